@@ -1,0 +1,11 @@
+#pragma once
+// Placeholder until the store is built: the Game context owns one of each.
+namespace game { class Game; }
+
+class MapDataBase {
+public:
+    explicit MapDataBase(game::Game& g) : game_(g) {}
+
+private:
+    game::Game& game_;
+};

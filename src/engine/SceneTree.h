@@ -1,0 +1,122 @@
+#pragma once
+// The scene tree and its frame: input, physics, due timers, animation, process, group calls, frees.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace eng {
+
+using TimerId = uint64_t;
+
+struct TimerOptions {
+    bool repeat = false;
+    bool process_when_paused = false;
+};
+
+class SceneTree {
+public:
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Node* root() { return root_.get(); }
+    // First node of that name anywhere in the tree (depth-first).
+    Node* find_node(const std::string& name) const;
+
+    // One frame of dt seconds of virtual time.
+    void step(double dt);
+    double time() const { return time_; }         // virtual seconds since the tree began
+    uint64_t frame_count() const { return frames_; }
+
+    bool paused() const { return paused_; }
+    void set_paused(bool p) { paused_ = p; }
+
+    // Deferred call by method name to every member, delivered at the end of the frame in issue order.
+    // Members are taken now; members freed (or queued for freeing) meanwhile are skipped.
+    void call_group(const std::string& group, const std::string& method, Args args = {});
+    // Deferred call to one node, delivered in the same queue.
+    void call_deferred(Node* target, const std::string& method, Args args = {});
+    // Deferred closure, delivered in the same queue.
+    void call_deferred(const Owner& owner, std::function<void()> fn);
+    std::vector<Node*> nodes_in_group(const std::string& group) const;
+    Node* first_in_group(const std::string& group) const;
+    size_t group_size(const std::string& group) const;
+
+    // Every delivered call: group (empty for a direct deferred call), method, target, arguments.
+    using TraceHook = std::function<void(const std::string& group, const std::string& method, Node* target,
+                                         const Args& args)>;
+    void set_trace(TraceHook hook) { trace_ = std::move(hook); }
+
+    // Timers and waits: run fn after `seconds` of tree time unless the owner ended first.
+    // Due timers run in the order they were started. A repeating timer keeps its phase.
+    TimerId start_timer(const Owner& owner, double seconds, std::function<void()> fn, TimerOptions opt = {});
+    TimerId wait(const Owner& owner, double seconds, std::function<void()> fn) {
+        return start_timer(owner, seconds, std::move(fn));
+    }
+    void stop_timer(TimerId id);
+    bool timer_active(TimerId id) const;
+    double timer_left(TimerId id) const;  // 0 when not active
+    size_t active_timer_count() const;
+
+    // Work posted from other threads; drained on the main thread at the start of each frame.
+    void post_to_main(std::function<void()> fn);
+
+    // Input hook run first in each frame (the window routes SDL events here).
+    std::function<void()> on_input;
+
+    // Called for every node that enters or leaves the tree (UI host, physics use it).
+    std::function<void(Node*)> on_node_entered;
+    std::function<void(Node*)> on_node_exiting;
+
+private:
+    friend class Node;
+    void register_group(Node* n, const std::string& group);
+    void unregister_group(Node* n, const std::string& group);
+    void queue_free(Node* n);
+    void run_timers();
+    void flush_calls();
+    void flush_frees();
+    template <class F>
+    void each_node(F&& f);
+
+    struct Call {
+        std::string group;
+        std::string method;
+        NodeRef target;
+        Args args;
+        std::weak_ptr<char> owner;       // for closures
+        std::function<void()> closure;
+    };
+    struct Timer {
+        TimerId id;
+        std::weak_ptr<char> owner;
+        double left;      // seconds until due
+        double interval;
+        TimerOptions opt;
+        std::function<void()> fn;
+    };
+
+    std::unique_ptr<Node> root_;
+    std::map<std::string, std::vector<Node*>> groups_;
+    std::deque<Call> calls_;
+    std::vector<NodeRef> frees_;
+    std::vector<Timer> timers_;  // kept in start order
+    TimerId next_timer_ = 1;
+    TraceHook trace_;
+    double time_ = 0;
+    uint64_t frames_ = 0;
+    double run_timers_dt_ = 0;
+    bool paused_ = false;
+    std::mutex main_mu_;
+    std::vector<std::function<void()>> main_queue_;
+};
+
+}  // namespace eng

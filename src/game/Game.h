@@ -1,0 +1,61 @@
+#pragma once
+// The one context of a running game: the scene tree, the platform services and every store.
+// Tests build a fresh Game on a temporary user-data folder; nothing here is global.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/SceneTree.h"
+#include "platform/Platform.h"
+
+class SqLiteDataBase;
+class SettingDataBase;
+class RoleDataBase;
+class BagDataBase;
+class GoodsDataBase;
+class FireFbDataBase;
+class SkillDataBase;
+class CampDataBase;
+class MapDataBase;
+class MosterDataBase;
+class CardDataBase;
+
+namespace game {
+
+class Game {
+public:
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    eng::SceneTree tree;
+    plat::Platform platform;
+
+    // Stores, created with the context (each takes the Game it belongs to).
+    std::unique_ptr<SqLiteDataBase> sqlite;
+    std::unique_ptr<SettingDataBase> settings;
+    std::unique_ptr<RoleDataBase> role;
+    std::unique_ptr<BagDataBase> bag;
+    std::unique_ptr<GoodsDataBase> goods;
+    std::unique_ptr<FireFbDataBase> fb;
+    std::unique_ptr<SkillDataBase> skills;
+    std::unique_ptr<CampDataBase> camp;
+    std::unique_ptr<MapDataBase> maps;
+    std::unique_ptr<MosterDataBase> monsters;
+    std::unique_ptr<CardDataBase> cards;
+
+    // One-line message over every screen. The toast layer installs the shower; every toast is
+    // also kept in toast_log so that controllers can be tested without a window.
+    void toast(const std::string& text);
+    std::function<void(const std::string&)> toast_shower;
+    std::vector<std::string> toast_log;
+
+    // Shorthand for broadcasting to a group at the end of the frame.
+    void broadcast(const std::string& group, const std::string& method, eng::Args args = {}) {
+        tree.call_group(group, method, std::move(args));
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "platform/Platform.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+namespace plat {
+
+static fs::path default_user_data() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "heroidle";
+    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "heroidle";
+    return fs::temp_directory_path() / "heroidle";
+}
+
+static fs::path default_res_root() {
+    if (const char* r = std::getenv("HEROIDLE_RES"); r && *r) return r;
+#ifdef HEROIDLE_SOURCE_DIR
+    return fs::path(HEROIDLE_SOURCE_DIR) / "res";
+#else
+    return fs::current_path() / "res";
+#endif
+}
+
+Paths::Paths() : user_data_(default_user_data()), res_root_(default_res_root()) {}
+
+void Paths::set_user_data(const fs::path& p) { user_data_ = p; }
+
+int64_t Clock::system_ms() const {
+    if (pinned_ms_) return *pinned_ms_;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int64_t Clock::unix_time() const { return system_ms() / 1000; }
+
+double Clock::monotonic() const {
+    if (pinned_mono_) return *pinned_mono_;
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::tm Clock::local_date() const {
+    std::time_t t = static_cast<std::time_t>(unix_time());
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+
+Random::Random() : gen_(std::random_device{}()) {}
+
+void Random::seed(uint64_t s) {
+    gen_.seed(s);
+    seeded_ = true;
+}
+
+void Random::randomize() {
+    if (seeded_) return;
+    gen_.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+int64_t Random::randi_mod(int64_t n) {
+    if (n <= 0) return 0;
+    if (!script_.empty()) {
+        auto v = static_cast<int64_t>(script_.front());
+        script_.pop_front();
+        return ((v % n) + n) % n;
+    }
+    return static_cast<int64_t>(gen_() % static_cast<uint64_t>(n));
+}
+
+double Random::randf_range(double a, double b) {
+    double lo = a < b ? a : b, hi = a < b ? b : a;
+    if (!script_.empty()) {
+        double v = script_.front();
+        script_.pop_front();
+        return v < lo ? lo : (v > hi ? hi : v);
+    }
+    std::uniform_real_distribution<double> d(lo, hi);
+    return d(gen_);
+}
+
+}  // namespace plat

@@ -1,0 +1,89 @@
+#include "util/Json.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace util {
+
+static json integralised(const json& j) {
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) return static_cast<int64_t>(d);
+        return j;
+    }
+    if (j.is_object()) {
+        json out = json::object();
+        for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = integralised(it.value());
+        return out;
+    }
+    if (j.is_array()) {
+        json out = json::array();
+        for (auto& e : j) out.push_back(integralised(e));
+        return out;
+    }
+    return j;
+}
+
+std::string dump(const json& j, int indent) {
+    return integralised(j).dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<json> parse(const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+double num(const json& j, double fallback) {
+    if (j.is_number()) return j.get<double>();
+    if (j.is_boolean()) return j.get<bool>() ? 1.0 : 0.0;
+    return fallback;
+}
+
+double num(const json& obj, const char* key, double fallback) {
+    if (!obj.is_object()) return fallback;
+    auto it = obj.find(key);
+    return it == obj.end() ? fallback : num(*it, fallback);
+}
+
+int64_t whole(const json& j, int64_t fallback) {
+    if (j.is_number_integer()) return j.get<int64_t>();
+    if (j.is_number()) {
+        double d = j.get<double>();
+        if (!std::isfinite(d)) return fallback;
+        return static_cast<int64_t>(std::trunc(d));
+    }
+    return fallback;
+}
+
+int64_t whole(const json& obj, const char* key, int64_t fallback) {
+    if (!obj.is_object()) return fallback;
+    auto it = obj.find(key);
+    return it == obj.end() ? fallback : whole(*it, fallback);
+}
+
+std::string str(const json& obj, const char* key, const std::string& fallback) {
+    if (!obj.is_object()) return fallback;
+    auto it = obj.find(key);
+    return (it == obj.end() || !it->is_string()) ? fallback : it->get<std::string>();
+}
+
+std::string number_text(double v) {
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.0e15) return std::to_string(static_cast<int64_t>(v));
+    return json(v).dump();
+}
+
+bool fill_missing(json& obj, const json& defaults) {
+    if (!obj.is_object() || !defaults.is_object()) return false;
+    bool added = false;
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        if (!obj.contains(it.key())) {
+            obj[it.key()] = it.value();
+            added = true;
+        }
+    }
+    return added;
+}
+
+}  // namespace util

@@ -1,0 +1,32 @@
+#pragma once
+// JSON helpers shared by every store: whole reals written without a decimal point, lenient reads.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace util {
+
+using json = nlohmann::ordered_json;
+
+// Serialises with whole reals as integers ("3", not "3.0"); indent < 0 is compact.
+std::string dump(const json& j, int indent = -1);
+// Parses; nullopt on any syntax error (no exception escapes).
+std::optional<json> parse(const std::string& text);
+
+// Numbers read back from files are reals: these read them leniently.
+double num(const json& j, double fallback = 0.0);
+double num(const json& obj, const char* key, double fallback = 0.0);
+// Whole part toward zero.
+int64_t whole(const json& j, int64_t fallback = 0);
+int64_t whole(const json& obj, const char* key, int64_t fallback = 0);
+std::string str(const json& obj, const char* key, const std::string& fallback = "");
+// A whole real as "12", otherwise the shortest form that reads back ("12.5").
+std::string number_text(double v);
+
+// Every key of `defaults` missing from `obj` is copied in (appended, keeping obj's order).
+// Returns true when something was added.
+bool fill_missing(json& obj, const json& defaults);
+
+}  // namespace util
