@@ -11,10 +11,15 @@
 #include "database/MapDataBase.h"
 #include "database/MosterDataBase.h"
 #include "database/CardDataBase.h"
+#include "platform/sdk/AdPlugin.h"
+#include "platform/sdk/TapTapPlugin.h"
 
 namespace game {
 
-Game::Game() {}
+Game::Game() {
+    taptap = std::make_unique<plat::TapTapPlugin>(tree);
+    ads = std::make_unique<plat::BmobPlugin>();
+}
 
 Game::~Game() {
     // Nodes may reference stores: take the tree's children down first.

@@ -20,6 +20,10 @@ class CampDataBase;
 class MapDataBase;
 class MosterDataBase;
 class CardDataBase;
+namespace plat {
+class TapTapPlugin;
+class BmobPlugin;
+}
 
 namespace game {
 
@@ -45,6 +49,10 @@ public:
     std::unique_ptr<MapDataBase> maps;
     std::unique_ptr<MosterDataBase> monsters;
     std::unique_ptr<CardDataBase> cards;
+
+    // Platform SDK and advert layers (no native plugin bound: the desktop build).
+    std::unique_ptr<plat::TapTapPlugin> taptap;
+    std::unique_ptr<plat::BmobPlugin> ads;
 
     // One-line message over every screen. The toast layer installs the shower; every toast is
     // also kept in toast_log so that controllers can be tested without a window.
