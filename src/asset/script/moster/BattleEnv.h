@@ -1,0 +1,72 @@
+#pragma once
+// What the battlefield, the monsters and the walking panel need of the stores and of the hero.
+// GameEnv wires it to the real stores and the Player node; tests put a double in its place.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "database/AttrTypes.h"
+
+namespace eng { class Node2D; class SceneTree; }
+namespace plat { class Random; }
+
+// Same order as RoleWalkStatus and WorldMode of Utils.
+enum class WalkStatus : int { WALK = 0, IDLE, ATK, DIE, WAIT_ATK, FB };
+enum class World : int { NOR = 0, YS = 1, DARK = 2 };
+
+class BattleEnv {
+public:
+    using json = nlohmann::ordered_json;
+    virtual ~BattleEnv() = default;
+
+    virtual eng::SceneTree& tree() = 0;
+    virtual plat::Random& random() = 0;
+    virtual void toast(const std::string& text) = 0;
+
+    // Records (null json when the store holds none).
+    virtual json& role() = 0;          // role_data of RoleDataBase
+    virtual json& map() = 0;           // map_data of MapDataBase
+    virtual const json& map_rows() = 0;  // base_data of MapDataBase
+    virtual const json& cards() = 0;     // card_data of CardDataBase
+    virtual json& settings() = 0;      // setting_data of SettingDataBase
+    virtual bool auto_fight() = 0;
+    virtual bool sy_auto() = 0;
+
+    // Catalogues.
+    virtual std::optional<json> find_moster(const std::string& name) = 0;  // deep copy
+    virtual std::string goods_name(int64_t id) = 0;
+
+    // Derived hero data.
+    virtual double luck() = 0;               // role_attr[5]
+    virtual double role_power() = 0;         // role_pwoer
+    virtual double atk_speed() = 0;          // role_atk_attr speed
+    virtual attrs::BattleAttr& battle_attr() = 0;   // role_in_atk_attr
+    virtual attrs::BuffMap& battle_buff() = 0;      // role_in_atk_buff
+    virtual attrs::SetCounts sets() = 0;             // from role_tz
+    // Second value of the battle skill "攻击削弱" when the hero (job 0) has it in use.
+    virtual std::optional<double> weaken_skill_value() = 0;
+    virtual WalkStatus walk_status() = 0;
+    virtual void set_walk_status(WalkStatus s) = 0;
+
+    // Grants.
+    virtual void add_exp(double amount) = 0;
+    virtual void add_gold(const std::string& currency, double amount) = 0;
+    virtual void add_adv_exp(double amount) = 0;
+    virtual void append_bag(int64_t id, int64_t count) = 0;
+    virtual std::optional<json> create_equ(const std::string& prefix, const std::string& quality) = 0;
+    virtual void post_save() = 0;
+    virtual void save_map() = 0;  // save of MapDataBase
+    virtual void show_win_box(const json& reward, bool battle) = 0;
+    virtual void title_show(const std::string& text) = 0;
+
+    // The hero (Player). Null before the battlefield has one.
+    virtual eng::Node2D* hero() = 0;
+    virtual bool hero_is_atk() = 0;
+    virtual bool hero_in_fb() = 0;
+    virtual World hero_world() = 0;
+    virtual void set_hero_world(World w) = 0;
+    virtual std::string hero_anim() = 0;  // animation the hero's sprite plays
+    virtual void hero_hurt_over() = 0;    // direct call
+};

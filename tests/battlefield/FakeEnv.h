@@ -1,0 +1,118 @@
+#pragma once
+// Store and hero double for the battlefield tests: plain records, a log of every grant.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "asset/script/moster/BattleEnv.h"
+#include "engine/SceneTree.h"
+#include "platform/Platform.h"
+#include "util/Json.h"
+
+struct FakeEnv : BattleEnv {
+    eng::SceneTree t;
+    plat::Random rng;
+    json role_rec = json::object(), map_rec = json::object(), rows = json::array(), card_rows = json::array(),
+         setting = json::object();
+    json catalogue = json::array();
+    std::map<int64_t, std::string> goods_names{{1, "铁块"}, {2, "金块"}, {3, "木材"}, {4, "石块"}, {5, "劣等晶石"},
+                                               {6, "中等晶石"}, {7, "上等晶石"}, {8, "完美晶石"}, {35, "宝石精华"},
+                                               {53, "领悟之石"}, {54, "暗黑碎片"}};
+    bool fight_auto = false, abyss_auto = false;
+    double luck_v = 0, power = 0, speed_v = 0;
+    attrs::BattleAttr battle;
+    attrs::BuffMap buff;
+    std::vector<std::string> tz;
+    std::optional<double> weaken;
+    WalkStatus status = WalkStatus::WALK;
+    std::vector<std::string> toasts, grants;
+    json bag = json::array();
+    int saves = 0, map_saves = 0, equ_made = 0;
+    bool bag_full = false;
+    std::vector<json> win_boxes;
+    std::vector<std::string> titles;
+    eng::NodeRef hero_ref;
+    bool is_atk = false, in_fb = false;
+    World world = World::NOR;
+    std::string anim = "run";
+    std::function<void()> on_hurt_over;
+
+    FakeEnv() {
+        rng.seed(1);
+        role_rec = {{"mode", 1}, {"dark_map", 1}, {"dark_map_max", 1}, {"sy", 0}, {"strength", 100},
+                    {"role_lv", 1}, {"ach", {{"ach_count", {{"kill_count", 0}}}}}};
+        map_rec = {{"local_id", 1}, {"local_lv", 1}, {"local_distance", 0}, {"lucky", 0},
+                   {"map_lock", json::array()}};
+        json first = json::array({0, -1, -1});
+        map_rec["map_lock"].push_back(first);
+        for (int i = 0; i < 9; ++i) map_rec["map_lock"].push_back(json::array({-1, -1, -1}));
+        setting = {{"speed", true}, {"num_show", true}, {"boss_check", false}};
+    }
+
+    eng::SceneTree& tree() override { return t; }
+    plat::Random& random() override { return rng; }
+    void toast(const std::string& s) override { toasts.push_back(s); }
+    json& role() override { return role_rec; }
+    json& map() override { return map_rec; }
+    const json& map_rows() override { return rows; }
+    const json& cards() override { return card_rows; }
+    json& settings() override { return setting; }
+    bool auto_fight() override { return fight_auto; }
+    bool sy_auto() override { return abyss_auto; }
+    std::optional<json> find_moster(const std::string& name) override {
+        for (const auto& m : catalogue)
+            if (util::str(m, "name") == name) return m;
+        return std::nullopt;
+    }
+    std::string goods_name(int64_t id) override {
+        auto it = goods_names.find(id);
+        return it == goods_names.end() ? "" : it->second;
+    }
+    double luck() override { return luck_v; }
+    double role_power() override { return power; }
+    double atk_speed() override { return speed_v; }
+    attrs::BattleAttr& battle_attr() override { return battle; }
+    attrs::BuffMap& battle_buff() override { return buff; }
+    attrs::SetCounts sets() override { return attrs::SetCounts::from_list(tz); }
+    std::optional<double> weaken_skill_value() override { return weaken; }
+    WalkStatus walk_status() override { return status; }
+    void set_walk_status(WalkStatus s) override { status = s; }
+    void add_exp(double a) override { grants.push_back("exp " + util::number_text(a)); }
+    void add_gold(const std::string& c, double a) override { grants.push_back(c + " " + util::number_text(a)); }
+    void add_adv_exp(double a) override { grants.push_back("adv " + util::number_text(a)); }
+    void append_bag(int64_t id, int64_t n) override {
+        grants.push_back("bag " + std::to_string(id) + " " + std::to_string(n));
+        bag.push_back(json::array({id, n}));
+    }
+    std::optional<json> create_equ(const std::string& prefix, const std::string& quality) override {
+        grants.push_back("equ " + prefix + " " + quality);
+        if (bag_full) return std::nullopt;
+        ++equ_made;
+        return json{{"name", prefix + "武器"}, {"quality", quality}};
+    }
+    void post_save() override { ++saves; }
+    void save_map() override { ++map_saves; ++saves; }
+    void show_win_box(const json& r, bool) override { win_boxes.push_back(r); }
+    void title_show(const std::string& s) override { titles.push_back(s); }
+    eng::Node2D* hero() override { return hero_ref.as<eng::Node2D>(); }
+    bool hero_is_atk() override { return is_atk; }
+    bool hero_in_fb() override { return in_fb; }
+    World hero_world() override { return world; }
+    void set_hero_world(World w) override { world = w; }
+    std::string hero_anim() override { return anim; }
+    void hero_hurt_over() override {
+        is_atk = false;
+        status = WalkStatus::WALK;
+        if (on_hurt_over) on_hurt_over();
+    }
+
+    static json moster(const std::string& name, const std::string& quality, double hp, double atk, double def,
+                       double speed, double exp = 10, double gold = 5) {
+        return json{{"name", name},
+                    {"quality", quality},
+                    {"attr", {{"max_hp", hp}, {"hp", hp}, {"atk", atk}, {"def", def}, {"speed", speed}}},
+                    {"goods", {{"exp", exp}, {"gold", gold}, {"adv", 1}, {"goods", json::array()}}},
+                    {"anim", "goblin"},
+                    {"node", {{"pos_x", 0}, {"pos_y", 0}, {"size", 1}, {"is_flip", false}, {"title_y", -60}}}};
+    }
+};
