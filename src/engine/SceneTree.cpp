@@ -2,14 +2,53 @@
 
 #include <algorithm>
 
+#include "engine/Audio.h"
+#include "engine/Physics.h"
+
 namespace eng {
 
-SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) { root_->enter_tree(this); }
+SceneTree::SceneTree()
+    : root_(std::make_unique<Node>("root")),
+      physics_(std::make_unique<PhysicsWorld>()),
+      audio_(std::make_unique<Audio>()) {
+    root_->enter_tree(this);
+    auto ov = std::make_unique<Node>("OverlayLayer");
+    ov->pause_mode = PauseMode::Process;
+    overlay_ = NodeRef(root_->add_child(std::move(ov)));
+}
 
 SceneTree::~SceneTree() {
-    // Destroy the tree before the group table it unregisters from.
+    // Destroy the tree before the group table it unregisters from; no contact events while leaving.
+    physics_->clear();
     root_->exit_tree();
     root_.reset();
+}
+
+Node* SceneTree::change_scene_to(std::unique_ptr<Node> scene) {
+    if (Node* old = current_.get()) old->queue_free();
+    if (!scene) {
+        current_ = NodeRef();
+        return nullptr;
+    }
+    Node* n = root_->add_child(std::move(scene));
+    current_ = NodeRef(n);
+    if (on_scene_changed) on_scene_changed(n);
+    return n;
+}
+
+void SceneTree::register_scene(const std::string& path, SceneFactory factory) { scenes_[path] = std::move(factory); }
+
+std::unique_ptr<Node> SceneTree::instance_scene(const std::string& path) const {
+    auto it = scenes_.find(path);
+    if (it == scenes_.end() || !it->second) return nullptr;
+    return it->second();
+}
+
+bool SceneTree::change_scene(const std::string& path) {
+    auto scene = instance_scene(path);
+    if (!scene) return false;
+    change_scene_to(std::move(scene));
+    return true;
 }
 
 Node* SceneTree::find_node(const std::string& name) const {
@@ -44,7 +83,9 @@ void SceneTree::step(double dt) {
         for (auto& w : work) w();
     }
     if (on_input) on_input();
+    physics_dt_ = dt;
     each_node([&](Node* n) { n->_physics_process(dt); });
+    physics_->step();
     time_ += dt;
     run_timers_dt_ = dt;
     run_timers();

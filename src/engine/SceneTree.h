@@ -13,6 +13,10 @@
 
 namespace eng {
 
+class Canvas;
+class Audio;
+class PhysicsWorld;
+
 using TimerId = uint64_t;
 
 struct TimerOptions {
@@ -69,6 +73,34 @@ public:
     // Work posted from other threads; drained on the main thread at the start of each frame.
     void post_to_main(std::function<void()> fn);
 
+    // Physics bodies of this tree; stepped after the physics callbacks of each frame.
+    PhysicsWorld& physics() { return *physics_; }
+    double physics_dt() const { return physics_dt_; }  // the step of the frame being run
+
+    // Music and sound effects. Silent (but switchable) until the window opens a device.
+    Audio& audio() { return *audio_; }
+
+    // Drawing surface of the window; null headless, where nothing is drawn.
+    Canvas* canvas = nullptr;
+
+    // The layer above every screen: a child of the root that outlives scene changes and is drawn
+    // (and given its ImGui pass) after everything else. Toasts and the fade overlay live here.
+    Node* overlay() const { return overlay_.get(); }
+
+    // The current screen: a child of the root, replaced by change_scene.
+    Node* current_scene() const { return current_.get(); }
+    // Makes `scene` the current screen at once; the old one is freed at the end of the frame.
+    Node* change_scene_to(std::unique_ptr<Node> scene);
+    // Screens by path ("asset/login/Login"): registered factories, built on change_scene(path).
+    using SceneFactory = std::function<std::unique_ptr<Node>()>;
+    void register_scene(const std::string& path, SceneFactory factory);
+    bool has_scene(const std::string& path) const { return scenes_.count(path) != 0; }
+    std::unique_ptr<Node> instance_scene(const std::string& path) const;  // null for an unknown path
+    // False (and nothing changes) for an unknown path.
+    bool change_scene(const std::string& path);
+    // Every change of screen, with the new screen (App prints them headless).
+    std::function<void(Node*)> on_scene_changed;
+
     // Input hook run first in each frame (the window routes SDL events here).
     std::function<void()> on_input;
 
@@ -105,6 +137,12 @@ private:
     };
 
     std::unique_ptr<Node> root_;
+    NodeRef overlay_;
+    NodeRef current_;
+    std::map<std::string, SceneFactory> scenes_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Audio> audio_;
+    double physics_dt_ = 0;
     std::map<std::string, std::vector<Node*>> groups_;
     std::deque<Call> calls_;
     std::vector<NodeRef> frees_;

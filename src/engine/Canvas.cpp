@@ -1,0 +1,92 @@
+#include "engine/Canvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <imgui.h>
+
+namespace eng {
+
+static ImU32 to_u32(Color c, double alpha) {
+    auto b = [](double v) { return int(v < 0 ? 0 : v > 1 ? 255 : v * 255.0 + 0.5); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a * alpha));
+}
+
+Canvas::Canvas(SDL_Renderer* renderer, std::filesystem::path res_root)
+    : renderer_(renderer), res_root_(std::move(res_root)) {}
+
+Canvas::~Canvas() {
+    for (auto& [k, e] : cache_)
+        if (e.tex) SDL_DestroyTexture(e.tex);
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+SDL_Texture* Canvas::placeholder() {
+    if (placeholder_ || !renderer_) return placeholder_;
+    // A magenta and grey checker: plainly a stand-in, stretched to the size asked for.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const Uint32 a = SDL_MapRGBA(s->format, 200, 0, 200, 220);
+    const Uint32 b = SDL_MapRGBA(s->format, 90, 90, 90, 220);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) px[y * (s->pitch / 4) + x] = ((x / 4 + y / 4) % 2) ? a : b;
+    placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    return placeholder_;
+}
+
+TextureInfo Canvas::texture(const std::string& path, Vec2 fallback_size) {
+    auto it = cache_.find(path);
+    if (it == cache_.end()) {
+        Entry e;
+        if (renderer_ && !path.empty()) {
+            if (SDL_Surface* s = IMG_Load((res_root_ / path).string().c_str())) {
+                e.tex = SDL_CreateTextureFromSurface(renderer_, s);
+                e.w = s->w;
+                e.h = s->h;
+                SDL_FreeSurface(s);
+            }
+        }
+        it = cache_.emplace(path, e).first;
+    }
+    if (it->second.tex) return {it->second.tex, it->second.w, it->second.h, false};
+    return {placeholder(), int(fallback_size.x), int(fallback_size.y), true};
+}
+
+static ImDrawList* list(bool fg) { return fg ? ImGui::GetForegroundDrawList() : ImGui::GetBackgroundDrawList(); }
+
+void Canvas::draw_texture(const std::string& path, Vec2 top_left, Vec2 size, bool flip_h, bool flip_v, Color tint) {
+    TextureInfo t = texture(path, size);
+    if (!t.tex || alpha <= 0) return;
+    ImVec2 uv0(flip_h ? 1.f : 0.f, flip_v ? 1.f : 0.f);
+    ImVec2 uv1(flip_h ? 0.f : 1.f, flip_v ? 0.f : 1.f);
+    list(foreground)->AddImage(reinterpret_cast<ImTextureID>(t.tex), ImVec2(float(top_left.x), float(top_left.y)),
+                               ImVec2(float(top_left.x + size.x), float(top_left.y + size.y)), uv0, uv1,
+                               to_u32(tint, alpha));
+}
+
+void Canvas::draw_rect(const Rect2& r, Color c, bool filled, float thickness, float rounding) {
+    if (alpha <= 0) return;
+    ImVec2 a(float(r.pos.x), float(r.pos.y));
+    ImVec2 b(float(r.pos.x + r.size.x), float(r.pos.y + r.size.y));
+    if (filled) list(foreground)->AddRectFilled(a, b, to_u32(c, alpha), rounding);
+    else list(foreground)->AddRect(a, b, to_u32(c, alpha), rounding, 0, thickness);
+}
+
+void Canvas::draw_text(const std::string& text, Vec2 top_left, float font_size, Color c) {
+    if (alpha <= 0 || text.empty()) return;
+    list(foreground)->AddText(ImGui::GetFont(), font_size, ImVec2(float(top_left.x), float(top_left.y)),
+                              to_u32(c, alpha), text.data(), text.data() + text.size());
+}
+
+Vec2 Canvas::text_size(const std::string& text, float font_size) const {
+    ImVec2 s = ImGui::GetFont()->CalcTextSizeA(font_size, 1e9f, 0.f, text.data(), text.data() + text.size());
+    return {s.x, s.y};
+}
+
+Vec2 Canvas::screen_size() const {
+    ImVec2 s = ImGui::GetIO().DisplaySize;
+    return {s.x, s.y};
+}
+
+}  // namespace eng

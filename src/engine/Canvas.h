@@ -1,0 +1,75 @@
+#pragma once
+// Drawing for the window: textures by res/ path (a placeholder for a missing file), rectangles, text.
+// Nodes draw through the tree's canvas from _draw(); there is no canvas headless.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Node.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    static Color rgba8(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+    Color with_alpha(float na) const { return {r, g, b, na}; }
+    bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
+struct Rect2 {
+    Vec2 pos, size;
+    bool intersects(const Rect2& o) const {
+        return pos.x < o.pos.x + o.size.x && o.pos.x < pos.x + size.x && pos.y < o.pos.y + o.size.y &&
+               o.pos.y < pos.y + size.y;
+    }
+    bool contains(Vec2 p) const { return p.x >= pos.x && p.y >= pos.y && p.x < pos.x + size.x && p.y < pos.y + size.y; }
+};
+
+struct TextureInfo {
+    SDL_Texture* tex = nullptr;  // also usable as an ImTextureID for ImGui::Image
+    int w = 0, h = 0;
+    bool placeholder = false;
+};
+
+class Canvas {
+public:
+    Canvas(SDL_Renderer* renderer, std::filesystem::path res_root);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // A texture by game path ("textrue/UI/equ_1.png"). A missing or unreadable file gives a generated
+    // placeholder whose size is `fallback_size`.
+    TextureInfo texture(const std::string& path, Vec2 fallback_size = {64, 64});
+
+    // Window-pixel coordinates. Everything is multiplied by `alpha` (set per node by the UI host).
+    void draw_texture(const std::string& path, Vec2 top_left, Vec2 size, bool flip_h = false, bool flip_v = false,
+                      Color tint = {});
+    void draw_rect(const Rect2& r, Color c, bool filled = true, float thickness = 1.f, float rounding = 0.f);
+    void draw_text(const std::string& text, Vec2 top_left, float font_size, Color c);
+    Vec2 text_size(const std::string& text, float font_size) const;
+    Vec2 screen_size() const;
+
+    // Set by the UI host around each node's _draw.
+    double alpha = 1.0;
+    bool foreground = false;  // the overlay layer draws over every screen
+
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    SDL_Texture* placeholder();
+    SDL_Renderer* renderer_;
+    std::filesystem::path res_root_;
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<std::string, Entry> cache_;  // a null tex marks a missing file
+    SDL_Texture* placeholder_ = nullptr;
+};
+
+}  // namespace eng
