@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
         else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--user-data" && i + 1 < argc) user_data = argv[++i];
     }
-    game::Game g;
-    if (!user_data.empty()) g.platform.paths.set_user_data(user_data);
+    game::Game::Options opt;
+    opt.user_data = user_data;
+    game::Game g(opt);
     const double dt = 1.0 / 60.0;
     long frames = static_cast<long>(seconds * 60.0 + 0.5);
     for (long f = 0; f < frames; ++f) g.tree.step(dt);

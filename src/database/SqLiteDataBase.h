@@ -1,11 +1,158 @@
 #pragma once
-// Placeholder until the store is built: the Game context owns one of each.
+// The save store: one folder per hero ("v1role_" + whole-number id) in the user data folder, one
+// JSON file per table (VERSION + table + ".json") with ".tmp" and ".bak" companions.
+//
+// Saving: a post() has the main thread serialise every registered table of the current hero into
+// text at that moment (a snapshot bound to the hero); the saver thread writes snapshots under the
+// save mutex, one full save per post. The direct full save (quit, pause) takes the same mutex. The
+// saver never reads or changes a store.
+//
+// Stores plug in with register_table(name, serialiser); the full save writes the known tables in
+// the order role, map, bag, ys, skill, equ, camp, then any other table in registration order.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <semaphore>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "util/Json.h"
+
 namespace game { class Game; }
 
 class SqLiteDataBase {
 public:
-    explicit SqLiteDataBase(game::Game& g) : game_(g) {}
+    using json = util::json;
+    using Serialiser = std::function<json()>;  // null: the store holds no record (skipped)
+
+    static constexpr const char* role_table = "role_table";
+    static constexpr const char* map_table = "map_table";
+    static constexpr const char* bag_table = "bag_table";
+    static constexpr const char* ys_table = "ys_table";
+    static constexpr const char* skill_table = "skill_table";
+    static constexpr const char* equ_table = "equ_table";
+    static constexpr const char* camp_table = "camp_table";
+
+    explicit SqLiteDataBase(game::Game& g);
+    ~SqLiteDataBase();  // writes what is still queued, then stops the saver
+    SqLiteDataBase(const SqLiteDataBase&) = delete;
+    SqLiteDataBase& operator=(const SqLiteDataBase&) = delete;
+
+    // ---- tables ----
+    // The serialiser runs on the main thread when a save is posted or a full save runs.
+    void register_table(const std::string& table, Serialiser fn);
+    // The equipment guard: an equipment record with an empty `equ_array` is never written over a
+    // stored one that holds equipment; the store is asked (on the main thread) to reload instead.
+    void set_equipment_reload(std::function<void()> fn) { equ_reload_ = std::move(fn); }
+
+    // ---- paths ----
+    // "v1role_<n>" for a whole-number id (number, whole real or digit text); nullopt otherwise.
+    static std::optional<std::string> hero_folder_name(const json& role_id);
+    std::optional<std::filesystem::path> hero_folder(const json& role_id) const;
+    std::optional<std::filesystem::path> get_save_file_path(const std::string& table, const json& role_id) const;
+    // Creates the hero folder (hero creation does it before its first write).
+    bool make_hero_folder(const json& role_id) const;
+
+    // ---- reading ----
+    struct LoadResult {
+        bool ok = false;
+        std::string text;
+        json result = nullptr;
+    };
+    LoadResult load_json_file(const std::filesystem::path& path) const;
+    // The table's record, repaired from ".bak" then ".tmp" when the main file is unreadable; null
+    // when no copy exists. When copies exist but none is readable the player is told and saving
+    // for that hero is refused for this run (its files are kept as they are).
+    json LoadData(const std::string& table, const json& role_id);
+
+    // ---- writing ----
+    // One table at once on the calling thread (takes the save mutex). A null record writes nothing.
+    bool save(const std::string& table, const json& role_id, const json& record);
+    bool save_json_atomic(const std::filesystem::path& path, const std::string& text);
+    bool write_save_text(const std::filesystem::path& path, const std::string& text);
+    // The direct full save (quit, pause): every table of the hero, on the calling thread, under the
+    // save mutex. Writes only the hero opened for saving. true when every table was written.
+    bool save_all_for_role(const json& role_id);
+
+    // The saver writes nothing until the main scene opens the current hero for saving.
+    void open_save();
+    bool is_save_start() const { return is_save_start_; }
+    // The save semaphore: one full save of the current hero, serialised now, written by the saver.
+    void post();
+
+    // Device-wide ad-free flag in the settings record, written at once.
+    void add_mg();
+
+    // Saving is refused for a hero once one of its tables (or a catalogue it needs) could not be
+    // read: writing the stores' fallbacks would replace what is stored.
+    void refuse_saving(const json& role_id, const std::string& reason);
+    bool saving_refused(const json& role_id) const;
+
+    // The save mutex (recursive: a main-thread caller may already hold it around save()).
+    std::recursive_mutex& mutex() { return mutex_; }
+
+    // ---- observation (tests, the headless runner) ----
+    void wait_idle();                      // until every posted save is written
+    uint64_t full_saves_written() const { return full_saves_; }
+    uint64_t files_written() const { return files_written_; }
+    int max_concurrent_writes() const { return max_writers_; }
+    uint64_t saves_superseded() const { return superseded_; }
 
 private:
+    struct Snapshot {
+        uint64_t seq = 0;
+        std::string folder;
+        std::filesystem::path dir;
+        struct Table {
+            std::string name;
+            std::string text;
+            bool empty_equipment = false;
+        };
+        std::vector<Table> tables;
+    };
+
+    Snapshot take_snapshot(const std::string& folder);
+    // Under the save mutex. Returns true when every table was written.
+    bool write_snapshot(const Snapshot& s);
+    bool stored_equipment_present(const std::filesystem::path& path) const;
+    void saver_loop();
+    void ask_equipment_reload();
+
     game::Game& game_;
+    std::vector<std::pair<std::string, Serialiser>> tables_;
+    std::function<void()> equ_reload_;
+
+    std::recursive_mutex mutex_;
+    std::counting_semaphore<> semaphore_{0};
+    std::mutex queue_mu_;
+    std::condition_variable idle_cv_;
+    std::deque<Snapshot> queue_;
+    int in_flight_ = 0;
+    bool stop_ = false;
+
+    std::atomic<bool> is_save_start_{false};
+    std::string opened_folder_;
+    std::set<std::string> refused_;
+    std::set<std::string> warned_;
+    uint64_t next_seq_ = 1;
+    std::map<std::string, uint64_t> last_written_;  // under mutex_
+
+    std::atomic<uint64_t> full_saves_{0};
+    std::atomic<uint64_t> files_written_{0};
+    std::atomic<uint64_t> superseded_{0};
+    std::atomic<int> writers_{0};
+    std::atomic<int> max_writers_{0};
+
+    std::shared_ptr<char> life_ = std::make_shared<char>(0);
+    std::thread thread_;
 };

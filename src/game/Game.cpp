@@ -16,14 +16,31 @@
 
 namespace game {
 
-Game::Game() {
+Game::Game(const Options& opt) {
+    if (!opt.user_data.empty()) platform.paths.set_user_data(opt.user_data);
+    if (!opt.res_root.empty()) platform.paths.set_res_root(opt.res_root);
+    if (!opt.os_name.empty()) platform.set_os_name(opt.os_name);
     taptap = std::make_unique<plat::TapTapPlugin>(tree);
     ads = std::make_unique<plat::BmobPlugin>();
+    // Settings first: they hold the data-file password and the current hero.
+    settings = std::make_unique<SettingDataBase>(*this);
+    sqlite = std::make_unique<SqLiteDataBase>(*this);
+    role = std::make_unique<RoleDataBase>(*this);
+    bag = std::make_unique<BagDataBase>(*this);
+    goods = std::make_unique<GoodsDataBase>(*this);
+    fb = std::make_unique<FireFbDataBase>(*this);
+    skills = std::make_unique<SkillDataBase>(*this);
+    camp = std::make_unique<CampDataBase>(*this);
+    maps = std::make_unique<MapDataBase>(*this);
+    monsters = std::make_unique<MosterDataBase>(*this);
+    cards = std::make_unique<CardDataBase>(*this);
 }
 
 Game::~Game() {
     // Nodes may reference stores: take the tree's children down first.
     while (!tree.root()->children().empty()) tree.root()->remove_child(tree.root()->children().back().get());
+    // Let the saver finish what was posted before the stores go.
+    if (sqlite) sqlite->wait_idle();
 }
 
 void Game::toast(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one context of a running game: the scene tree, the platform services and every store.
 // Tests build a fresh Game on a temporary user-data folder; nothing here is global.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +30,14 @@ namespace game {
 
 class Game {
 public:
-    Game();
+    // Set before any store is created (the settings store reads its file at once).
+    struct Options {
+        std::filesystem::path user_data;  // empty: the platform default
+        std::filesystem::path res_root;   // empty: the platform default
+        std::string os_name;              // empty: the desktop build
+    };
+    Game() : Game(Options{}) {}
+    explicit Game(const Options& opt);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

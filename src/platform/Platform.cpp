@@ -46,6 +46,14 @@ std::tm Clock::local_date() const {
     return out;
 }
 
+std::optional<std::tm> Clock::local_date_opt() const {
+    if (!date_available_) return std::nullopt;
+    std::time_t t = static_cast<std::time_t>(unix_time());
+    std::tm out{};
+    if (!localtime_r(&t, &out)) return std::nullopt;
+    return out;
+}
+
 Random::Random() : gen_(std::random_device{}()) {}
 
 void Random::seed(uint64_t s) {
@@ -77,6 +85,32 @@ double Random::randf_range(double a, double b) {
     }
     std::uniform_real_distribution<double> d(lo, hi);
     return d(gen_);
+}
+
+std::string Platform::device_id() {
+    const fs::path dir = paths.user_data();
+    if (!device_id_.empty() && device_id_dir_ == dir) return device_id_;
+    const fs::path file = dir / "device_id";
+    auto valid = [](const std::string& s) {
+        if (s.size() != 32) return false;
+        for (char c : s)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        return true;
+    };
+    std::string id;
+    if (auto bytes = read_file(file)) {
+        id = *bytes;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
+    }
+    if (!valid(id)) {
+        id = random_hex_id();
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        write_atomic(file, id);
+    }
+    device_id_ = id;
+    device_id_dir_ = dir;
+    return id;
 }
 
 }  // namespace plat

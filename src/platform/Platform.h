@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "platform/Files.h"
+
 namespace plat {
 
 namespace fs = std::filesystem;
@@ -35,6 +37,9 @@ public:
     int64_t system_ms() const;       // milliseconds since the epoch
     double monotonic() const;        // seconds, never goes back
     std::tm local_date() const;      // local calendar time of unix_time()
+    // The local date, or nullopt when the system gives none (tests can take it away).
+    std::optional<std::tm> local_date_opt() const;
+    void set_date_available(bool a) { date_available_ = a; }
 
     void pin_unix_ms(int64_t ms) { pinned_ms_ = ms; }
     void advance_ms(int64_t ms) { if (pinned_ms_) *pinned_ms_ += ms; if (pinned_mono_) *pinned_mono_ += ms / 1000.0; }
@@ -44,6 +49,7 @@ public:
 private:
     std::optional<int64_t> pinned_ms_;
     std::optional<double> pinned_mono_;
+    bool date_available_ = true;
 };
 
 // The one source of randomness. Seeded, or scripted for tests (scripted values are used first, in order).
@@ -72,9 +78,26 @@ struct Platform {
     Paths paths;
     Clock clock;
     Random random;
+    // Holds the data-file key once the settings store has set the password.
+    Crypto crypto;
     // "Linux" or "Windows" is the desktop build; "Android" the phone build. Tests set it.
     std::string os_name = "Linux";
     bool is_phone() const { return os_name == "Android"; }
+    void set_os_name(const std::string& name) { os_name = name; }
+
+    // Saves, settings and game data are encrypted on the phone build, plain on the desktop build.
+    bool encrypted_files() const { return is_phone(); }
+    // The file's text in the build's form; nullopt when missing, unreadable or in the other form.
+    std::optional<std::string> read_text(const fs::path& p) const { return plat::read_text(p, encrypted_files(), crypto); }
+    // Bytes to write for `text` in the build's form.
+    std::optional<std::string> encode(std::string_view text) const { return encode_text(text, encrypted_files(), crypto); }
+
+    // A random identifier of this installation, made once and kept in the user data folder.
+    std::string device_id();
+
+private:
+    std::string device_id_;
+    fs::path device_id_dir_;
 };
 
 }  // namespace plat

@@ -1,0 +1,266 @@
+#include "database/RoleDataBase.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "database/SettingDataBase.h"
+#include "database/SqLiteDataBase.h"
+#include "game/Game.h"
+
+namespace {
+
+using json = util::json;
+
+json six_nulls() { return json::array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}); }
+json five_zeros() { return json::array({0, 0, 0, 0, 0}); }
+
+json bless_zeros() {
+    return json{{"edge", 0},   {"barrier", 0}, {"quick", 0},  {"crit", 0},
+                {"echo", 0},   {"pierce", 0},  {"secret", 0}, {"immortal", 0}};
+}
+
+json ach_counts() { return json{{"kill_count", 0}, {"login_count", 0}, {"ad_count", 0}, {"remake_count", 0}}; }
+
+json full_soul_trial() {
+    return json{{"layer", 1},   {"max_layer", 1},        {"rebirth_count", 0}, {"point", 0},
+                {"essence", 0}, {"attr", five_zeros()}, {"bless", bless_zeros()}};
+}
+
+}  // namespace
+
+RoleDataBase::RoleDataBase(game::Game& g) : game_(g) {
+    game_.sqlite->register_table(SqLiteDataBase::role_table, [this] { return role_data; });
+    game_.sqlite->register_table(SqLiteDataBase::ys_table, [this] { return role_hq; });
+}
+
+void RoleDataBase::post_save() { game_.sqlite->post(); }
+
+json RoleDataBase::role_id() const { return game_.settings->role; }
+
+json RoleDataBase::new_role_record(int64_t id, const std::string& device_id, const std::string& name, int64_t job,
+                                   const json& base_attr, int64_t mode) {
+    json equ_1 = six_nulls();
+    equ_1[0] = 1;
+    return json{
+        {"id", id},
+        {"role_id", device_id},
+        {"role_name", name},
+        {"role_job", job},
+        {"base_attr", base_attr},
+        {"role_attr", base_attr},
+        {"role_lv", 1},
+        {"role_exp", 0},
+        {"strength", max_strength},
+        {"attr_count", 0},
+        {"gold", 10000},
+        {"dims", 50},
+        {"skill_num", 3},
+        {"talent_num", 1},
+        {"talent_array", json::array()},
+        {"equ_1", equ_1},
+        {"equ_2", six_nulls()},
+        {"equ_3", six_nulls()},
+        {"equ_index", 1},
+        {"adv_attr",
+         json{{"adv_lv", 1}, {"adv_exp", 0}, {"adv_grade", 1}, {"adv_atk", 10}, {"adv_def", 5}, {"adv_hp", 100},
+              {"adv_speed", 5}}},
+        {"sy", 0},
+        {"mode", mode},
+        {"cdk", json::array()},
+        {"lvgif", json::array()},
+        {"field", json{{"type", ""}, {"array", json::array()}}},
+        {"dark_map", 1},
+        {"dark_map_max", 1},
+        {"book", json{{"lv", 0}, {"skill", json::array()}}},
+        {"soul_trial", json{{"layer", 1}, {"max_layer", 1}, {"point", 0}, {"attr", five_zeros()}}},
+        {"new_role_choose", true},
+        {"lv_seal_break", false},
+        {"ach", json{{"ach_count", ach_counts()}, {"ach_array", json::array()}}},
+        {"ad_daily_date", ""},
+        {"ad_daily_count", 0},
+        {"world_boss_daily_date", ""},
+        {"world_boss_daily_count", json::object()},
+        {"world_boss_first_clear", json::array()},
+        {"tap_cloud_archive_uuid", ""},
+        {"tap_cloud_archive_file_id", ""},
+        {"tap_cloud_archive_name", ""},
+        {"daily_sign_in_date", ""},
+        {"last_offline_sync_unix", 0},
+        {"title", json::array()},
+    };
+}
+
+int64_t RoleDataBase::draw_new_role_id() {
+    for (;;) {
+        int64_t id = game_.platform.clock.system_ms() + game_.platform.random.randi_mod(10000);
+        auto dir = game_.sqlite->hero_folder(id);
+        std::error_code ec;
+        if (dir && !std::filesystem::exists(*dir, ec)) return id;
+        game_.platform.clock.advance_ms(1);
+    }
+}
+
+void RoleDataBase::migrate(json& rec) {
+    if (!rec.is_object()) return;
+    if (!rec.contains("equ_index")) {
+        rec["equ_index"] = 1;
+        rec["equ_1"] = (rec.contains("equ") && rec["equ"].is_array()) ? rec["equ"] : six_nulls();
+        rec["equ_2"] = six_nulls();
+        rec["equ_3"] = six_nulls();
+    }
+    if (!rec.contains("lv_seal_break")) rec["lv_seal_break"] = false;
+
+    // A soul trial or achievement record of the wrong shape cannot be filled in: start it afresh.
+    if (!rec.contains("soul_trial") || !rec["soul_trial"].is_object()) {
+        rec["soul_trial"] = full_soul_trial();
+    } else if (!rec["soul_trial"].contains("attr")) {
+        rec["soul_trial"]["attr"] = five_zeros();
+    }
+    json& st = rec["soul_trial"];
+    if (!st.contains("rebirth_count")) st["rebirth_count"] = 0;
+    if (!st.contains("essence")) st["essence"] = 0;
+    if (!st.contains("bless")) st["bless"] = bless_zeros();
+
+    if (!rec.contains("ach") || !rec["ach"].is_object())
+        rec["ach"] = json{{"ach_count", ach_counts()}, {"ach_array", json::array()}};
+    json& ach = rec["ach"];
+    if (!ach.contains("ach_count") || !ach["ach_count"].is_object()) ach["ach_count"] = ach_counts();
+    util::fill_missing(ach["ach_count"], ach_counts());
+    if (!ach.contains("ach_array")) ach["ach_array"] = json::array();
+
+    util::fill_missing(rec, json{{"ad_daily_date", ""},
+                                 {"ad_daily_count", 0},
+                                 {"tap_cloud_archive_uuid", ""},
+                                 {"tap_cloud_archive_file_id", ""},
+                                 {"tap_cloud_archive_name", ""},
+                                 {"daily_sign_in_date", ""},
+                                 {"last_offline_sync_unix", 0}});
+}
+
+json RoleDataBase::get_role_data() {
+    json rec = game_.sqlite->LoadData(SqLiteDataBase::role_table, role_id());
+    if (!rec.is_object()) {
+        role_data = nullptr;
+        return role_data;
+    }
+    role_data = std::move(rec);
+    migrate(role_data);
+    ensure_world_boss_daily_state();
+    if (!role_data.contains("world_boss_first_clear") || !role_data["world_boss_first_clear"].is_array()) {
+        role_data["world_boss_first_clear"] = json::array();
+        post_save();
+    }
+    return role_data;
+}
+
+std::string RoleDataBase::get_today_day_key() const {
+    auto d = game_.platform.clock.local_date_opt();
+    if (!d) return "";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d->tm_year + 1900, d->tm_mon + 1, d->tm_mday);
+    return buf;
+}
+
+std::string RoleDataBase::boss_key(const json& boss_id) {
+    if (boss_id.is_string()) return boss_id.get<std::string>();
+    if (boss_id.is_number()) return util::number_text(boss_id.get<double>());
+    if (boss_id.is_null()) return "";
+    return boss_id.dump();
+}
+
+void RoleDataBase::ensure_world_boss_daily_state() {
+    if (!role_data.is_object()) return;
+    bool changed = false;
+    if (!role_data.contains("world_boss_daily_date")) {
+        role_data["world_boss_daily_date"] = "";
+        changed = true;
+    }
+    if (!role_data.contains("world_boss_daily_count") || !role_data["world_boss_daily_count"].is_object()) {
+        role_data["world_boss_daily_count"] = json::object();
+        changed = true;
+    }
+    const std::string today = get_today_day_key();
+    const json& stored = role_data["world_boss_daily_date"];
+    const std::string stored_text = stored.is_string() ? stored.get<std::string>() : "";
+    if (!today.empty() && (!stored.is_string() || stored_text != today)) {
+        role_data["world_boss_daily_date"] = today;
+        role_data["world_boss_daily_count"] = json::object();
+        changed = true;
+    }
+    if (changed) post_save();
+}
+
+int64_t RoleDataBase::get_world_boss_today_remaining(const json& boss_id) {
+    if (!role_data.is_object()) return WORLD_BOSS_DAILY_CHALLENGE_LIMIT;
+    ensure_world_boss_daily_state();
+    const int64_t used = util::whole(role_data["world_boss_daily_count"], boss_key(boss_id).c_str(), 0);
+    const int64_t left = WORLD_BOSS_DAILY_CHALLENGE_LIMIT - used;
+    return left < 0 ? 0 : left;
+}
+
+bool RoleDataBase::consume_world_boss_challenge(const json& boss_id) {
+    return consume_world_boss_challenges(boss_id, 1) == 1;
+}
+
+int64_t RoleDataBase::consume_world_boss_challenges(const json& boss_id, double count) {
+    if (!role_data.is_object()) return 0;
+    const int64_t left = get_world_boss_today_remaining(boss_id);
+    int64_t n = static_cast<int64_t>(count);
+    if (left < n) n = left;
+    if (n <= 0) return 0;
+    json& counts = role_data["world_boss_daily_count"];
+    const std::string key = boss_key(boss_id);
+    counts[key] = util::whole(counts, key.c_str(), 0) + n;
+    post_save();
+    return n;
+}
+
+json& RoleDataBase::first_clear_list() {
+    if (!role_data.contains("world_boss_first_clear") || !role_data["world_boss_first_clear"].is_array())
+        role_data["world_boss_first_clear"] = json::array();
+    return role_data["world_boss_first_clear"];
+}
+
+bool RoleDataBase::has_world_boss_first_clear(const json& boss_id) {
+    if (!role_data.is_object()) return false;
+    const std::string key = boss_key(boss_id);
+    for (const auto& e : first_clear_list())
+        if (boss_key(e) == key) return true;
+    return false;
+}
+
+void RoleDataBase::mark_world_boss_first_clear(const json& boss_id) {
+    if (!role_data.is_object()) return;
+    if (has_world_boss_first_clear(boss_id)) return;
+    first_clear_list().push_back(boss_key(boss_id));
+    post_save();
+}
+
+void RoleDataBase::apply_soul_trial_cap_fix_if_needed() {
+    if (!role_data.is_object()) return;
+    auto mark = role_data.find(SOUL_TRIAL_CAP_FIX_MARK);
+    if (mark != role_data.end() && mark->is_boolean() && mark->get<bool>()) return;
+    auto st = role_data.find("soul_trial");
+    if (st == role_data.end() || !st->is_object()) return;
+    (*st)["layer"] = 1;
+    (*st)["max_layer"] = 1;
+    (*st)["rebirth_count"] = 0;
+    (*st)["point"] = 0;
+    (*st)["attr"] = five_zeros();
+    role_data[SOUL_TRIAL_CAP_FIX_MARK] = true;
+    post_save();
+}
+
+bool RoleDataBase::should_show_soul_trial_fix_notice() const {
+    if (!role_data.is_object()) return false;
+    auto fixed = role_data.find(SOUL_TRIAL_CAP_FIX_MARK);
+    if (fixed == role_data.end() || !fixed->is_boolean() || !fixed->get<bool>()) return false;
+    auto seen = role_data.find(SOUL_TRIAL_CAP_FIX_NOTICE_MARK);
+    return seen == role_data.end() || !seen->is_boolean() || !seen->get<bool>();
+}
+
+void RoleDataBase::mark_soul_trial_fix_notice_seen() {
+    if (!role_data.is_object()) return;
+    role_data[SOUL_TRIAL_CAP_FIX_NOTICE_MARK] = true;
+    post_save();
+}

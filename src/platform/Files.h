@@ -1,0 +1,65 @@
+#pragma once
+// Whole-file access for saves, settings and game data: plain or encrypted, and the atomic write.
+//
+// Encrypted file layout: "HIDLENC1" (8 bytes) | nonce (12) | AES-256-GCM ciphertext | tag (16).
+// The magic is bound into the tag as associated data. The key comes from the data-file password
+// through PBKDF2-HMAC-SHA256, derived once per run and per password.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+class Crypto {
+public:
+    static constexpr std::string_view kMagic = "HIDLENC1";
+    static constexpr size_t kNonceLen = 12;
+    static constexpr size_t kTagLen = 16;
+    static constexpr size_t kOverhead = 8 + kNonceLen + kTagLen;
+
+    // The password is kept only in memory and never logged.
+    void set_password(const std::string& password);
+    bool has_password() const { return key_ != nullptr; }
+
+    // nullopt only when OpenSSL fails or no password is set.
+    std::optional<std::string> encrypt(std::string_view plain) const;
+    // nullopt for a plain file, a wrong password, a tampered or a truncated file.
+    std::optional<std::string> decrypt(std::string_view blob) const;
+    static bool has_magic(std::string_view bytes) { return bytes.substr(0, kMagic.size()) == kMagic; }
+
+private:
+    std::shared_ptr<const std::array<unsigned char, 32>> key_;
+};
+
+// Raw bytes of a file; nullopt when it cannot be opened or read.
+std::optional<std::string> read_file(const fs::path& p);
+// Writes and flushes the bytes to disk (fsync). false on any failure.
+bool write_file_synced(const fs::path& p, std::string_view bytes);
+// Flushes a folder's entries to disk (after a rename).
+bool sync_dir(const fs::path& dir);
+
+// Replaces `p` so that it is a complete file at every moment: write "p.tmp" and flush it,
+// copy the current main file to "p.bak", rename "p.tmp" over "p", flush the folder.
+// false when the new bytes are not in place; the main file is then untouched.
+bool write_atomic(const fs::path& p, std::string_view bytes);
+
+fs::path tmp_path(const fs::path& p);
+fs::path bak_path(const fs::path& p);
+
+// Text of a file read as the build expects it: plain, or encrypted under `crypto`.
+// A plain file is refused where encryption is expected and the reverse.
+std::optional<std::string> read_text(const fs::path& p, bool encrypted, const Crypto& crypto);
+// Bytes to store for `text` in that form (nullopt when encryption fails).
+std::optional<std::string> encode_text(std::string_view text, bool encrypted, const Crypto& crypto);
+std::optional<std::string> decode_bytes(std::string_view bytes, bool encrypted, const Crypto& crypto);
+
+// 32 lowercase hex digits from the system's secure random source.
+std::string random_hex_id();
+
+}  // namespace plat
