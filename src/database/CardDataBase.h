@@ -1,10 +1,16 @@
 #pragma once
-// Placeholder until the store is built: the Game context owns one of each.
+// The catalogue of walking-event cards.
+#include "util/Json.h"
+
 namespace game { class Game; }
 
 class CardDataBase {
 public:
-    explicit CardDataBase(game::Game& g) : game_(g) {}
+    using json = util::json;
+    explicit CardDataBase(game::Game& g);
+    void load();
+
+    json card_data;  // list, or null when the file could not be read
 
 private:
     game::Game& game_;

@@ -1,10 +1,20 @@
 #pragma once
-// Placeholder until the store is built: the Game context owns one of each.
+// The monster catalogue; records are handed out as independent copies.
+#include <string>
+
+#include "util/Json.h"
+
 namespace game { class Game; }
 
 class MosterDataBase {
 public:
-    explicit MosterDataBase(game::Game& g) : game_(g) {}
+    using json = util::json;
+    explicit MosterDataBase(game::Game& g);
+    void load();
+
+    json moster_data;  // list, or null when the file could not be read
+
+    json findMoster(const std::string& name) const;  // copy or null
 
 private:
     game::Game& game_;

@@ -2,8 +2,11 @@
 // The hero's state: the role record of the current hero (loaded and migrated here), the walk
 // status, and the store's derived data. Sections below are kept by the code that fills them.
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "database/AttrTypes.h"
+#include "database/BlessingData.h"
 #include "engine/Value.h"
 #include "util/Json.h"
 #include "util/Utils.h"
@@ -62,6 +65,78 @@ public:
     // ================= equipment blessings, attribute pipeline, battle copies =================
 
     // ================= progress: experience, currencies, seal, rank, soul trial, gems =================
+    // (stores) experience, levels, currencies, seal, adventurer rank, soul trial, gems, soul
+    // artifact sums, gift codes, book and transfer skills, equipment blessings.
+    // Defined in RoleDataBase_progress.cpp.
+    static int64_t get_up_lv_exp(double lv);
+    void addExp(double gain);
+    void is_LvUp(double gain);
+    int64_t get_max_role_lv() const;
+    void direct_lvup_to_1000();
+    void addGold(const std::string& type, double n);
+    bool useGold(const std::string& type, double n);
+    bool is_lv_seal_break() const;
+    double get_remake_count() const;
+    bool can_break_lv_seal();
+    std::string get_lv_seal_break_check();
+    std::string break_lv_seal();
+
+    static int64_t get_adv_lv_exp(double rank, double grade);
+    void addAdvExp(double gain);
+    void is_LvAdvUp(double gain);
+    void advAttrUpdate();
+
+    // The 16 soul trial blessings in table order: id → {name, max_lv, base_cost, quality, icon, info, require}.
+    static const util::json& get_soul_trial_bless_defs();
+    int64_t get_soul_trial_bless_level(const std::string& id);
+    int64_t get_soul_trial_bless_cost(const std::string& id);
+    bool is_soul_trial_bless_max(const std::string& id);
+    bool is_soul_trial_bless_unlocked(const std::string& id);
+    std::string get_soul_trial_bless_require_text(const std::string& id);
+    void apply_soul_trial_bless_attr(attrs::CombatAttr& attr, attrs::BuffMap& buff);
+    util::json upgrade_soul_trial_bless(const std::string& id);
+
+    util::json* get_soul_trial_data();  // live record, missing parts added; nullptr without a role record
+    int64_t get_soul_trial_rebirth_count();
+    int64_t get_soul_trial_rebirth_need_layer();
+    double get_soul_trial_difficulty_multiplier();
+    static util::json get_soul_trial_rebirth_rewards();
+    bool can_rebirth_soul_trial();
+    util::json grant_soul_trial_reward();
+    util::json rebirth_soul_trial();
+    bool add_soul_trial_attr(int64_t index, int64_t count);
+    util::json reset_soul_trial_attr();
+    bool add_soul_trial_point(double count);
+    bool add_soul_trial_fragemt(double count);
+    void set_fb_last_clear_time(const std::string& fb_name, double seconds);
+    double get_fb_last_clear_time(const std::string& fb_name) const;
+
+    // Gems of one equipped piece into the pipeline; gems 45..49 go to base points 0, 2, 4, 1, 3.
+    void addGems(attrs::CombatAttr& attr, attrs::BuffMap& buff, std::span<double> base_points, const util::json& piece);
+    util::json* get_hq_name(const std::string& name);  // live artifact of role_hq, or nullptr
+    void addCdk(const std::string& code);
+    bool hasBookSkill(const std::string& name) const;
+    util::json getTransSkill(int64_t id);               // copy with `lv`, or null
+    // Soul artifact sums: elements into `ys`, base entries into attr and buff.
+    void get_ys_data(attrs::CombatAttr& attr, attrs::BuffMap& buff, attrs::ElementArray& ys);
+
+    // Equipment blessings (data, texts, caches); the pipeline adds the mechanic sums.
+    BlessingData blessing;
+    const util::json& get_blessing_data_list() { return blessing.get_blessing_data_list(game_); }
+    util::json get_blessing_data_by_id(const util::json& id) { return blessing.get_blessing_data_by_id(game_, id); }
+    int64_t get_blessing_level(const util::json& id, const util::json& lv) { return blessing.get_blessing_level(game_, id, lv); }
+    double get_blessing_value(const util::json& id, const util::json& lv) { return blessing.get_blessing_value(game_, id, lv); }
+    std::string get_blessing_display_name(const util::json& id, const util::json& lv) {
+        return blessing.get_blessing_display_name(game_, id, lv);
+    }
+    std::string get_blessing_desc(const util::json& id, const util::json& lv) { return blessing.get_blessing_desc(game_, id, lv); }
+    void rebuild_equipped_blessing_bonus_cache(const util::json& role_equ) {
+        blessing.rebuild_equipped_blessing_bonus_cache(game_, role_equ);
+    }
+    double get_equipped_blessing_bonus(const std::string& s) const { return blessing.get_equipped_blessing_bonus(s); }
+    double get_skill_blessing_multiplier(const std::string& s) const { return blessing.get_skill_blessing_multiplier(s); }
+    double get_mechanic_blessing_bonus(const std::string& k) const { return blessing.get_mechanic_blessing_bonus(k); }
+    void apply_equipped_blessing_mechanics(attrs::CombatAttr& attr, attrs::BuffMap& buff);
 
 private:
     void post_save();

@@ -1,11 +1,43 @@
 #pragma once
-// Placeholder until the store is built: the Game context owns one of each.
+// The skill catalogues (skills, legend book, transfer skills), the hero's learned skills and their
+// battle copy, in which every per-level value is already multiplied by the skill's level.
+#include <cstdint>
+#include <string>
+
+#include "util/Json.h"
+
 namespace game { class Game; }
 
 class SkillDataBase {
 public:
-    explicit SkillDataBase(game::Game& g) : game_(g) {}
+    using json = util::json;
+    static constexpr int64_t SKILL_MAX_LV = 150;
+
+    explicit SkillDataBase(game::Game& g);
+    void load();  // reads the catalogues again
+
+    json all_skill = json::array();      // list of skill records
+    json all_book = json::object();      // "0".."7" → legend-book skills of that class
+    json all_transkill = json::object(); // "0".."7" → transfer skills of that class
+    std::string talent_file = "database/Talent.json";
+
+    json role_skill = json::array();          // the hero's skills (unscaled values)
+    json role_skill_in_atk = json::array();   // battle copy (scaled by level)
+
+    void refreshSkill();
+    void reload_in_atk();
+    void reload_temp_skill(json& in_atk, const json& stored);
+    bool addNewSkill(const std::string& name);
+    json* findSkill_Role(const std::string& name);         // live
+    json* findSkill_Role_in_atk(const std::string& name);  // live
+    json find_in_trans(int64_t id) const;                  // copy or null
+
+    // Per-level values of a json_array: index 1 .. n-1 for n == 2, 1 .. n-2 for n >= 3.
+    static void scale_values(json& values, double lv, const json* unscaled = nullptr);
 
 private:
     game::Game& game_;
+    bool loaded_ = false;
+    void sync_and_copy(bool cap_levels);
+    const json* catalogue(const std::string& name) const;
 };

@@ -1,0 +1,339 @@
+#include "database/BagDataBase.h"
+
+#include <cmath>
+#include <map>
+
+#include "database/GoodsDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/SqLiteDataBase.h"
+#include "database/StoreSupport.h"
+#include "game/Game.h"
+
+using stores::same_id;
+using json = util::json;
+
+BagDataBase::BagDataBase(game::Game& g) : game_(g) {
+    game_.sqlite->register_table(SqLiteDataBase::bag_table, [this] { return bag_data; });
+    game_.sqlite->register_table(SqLiteDataBase::equ_table, [this] { return equ; });
+    // The save store refuses to write an empty list over stored equipment and asks for it back.
+    game_.sqlite->set_equipment_reload([this] {
+        json data = stores::load_table(game_, SqLiteDataBase::equ_table);
+        if (data.is_object() && data.contains("equ_array") && data["equ_array"].is_array()) equ = std::move(data);
+    });
+}
+
+json* BagDataBase::equ_data() {
+    if (!equ.is_object()) return nullptr;
+    auto it = equ.find("equ_array");
+    if (it == equ.end() || !it->is_array()) return nullptr;
+    return &*it;
+}
+
+// ---- goods ----------------------------------------------------------------------------------
+
+void BagDataBase::getBag() {
+    json data = stores::load_table(game_, "bag_table");
+    if (!data.is_object()) {
+        data = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", ""}};
+    }
+    if (!data.contains("item_array") || !data["item_array"].is_array()) data["item_array"] = json::array();
+    if (!data.contains("gems") || !data["gems"].is_array()) data["gems"] = json::array();
+    bag_data = std::move(data);
+    game_.broadcast("bag_data", "bagDataUpdate");
+}
+
+json* BagDataBase::find_in_bag(int64_t id) {
+    if (!bag_data.is_object() || !bag_data["item_array"].is_array()) return nullptr;
+    for (auto& pair : bag_data["item_array"]) {
+        if (pair.is_array() && pair.size() >= 2 && same_id(pair[0], double(id)) && util::num(pair[1]) > 0) return &pair;
+    }
+    return nullptr;
+}
+
+void BagDataBase::append_bag(int64_t id, int64_t count) {
+    if (count == 0) return;
+    if (!bag_data.is_object()) return;
+    if (json* pair = find_in_bag(id)) {
+        (*pair)[1] = util::whole((*pair)[1]) + count;
+        return;
+    }
+    bag_data["item_array"].push_back(json::array({id, count}));
+}
+
+void BagDataBase::append_array(const json& pairs) {
+    if (!pairs.is_array()) return;
+    for (auto& p : pairs) {
+        if (p.is_array() && p.size() >= 2) append_bag(util::whole(p[0]), util::whole(p[1]));
+    }
+}
+
+bool BagDataBase::use_from_id(int64_t id, int64_t count) {
+    if (count < 0) count = 0;
+    if (!bag_data.is_object()) return false;
+    json& items = bag_data["item_array"];
+    for (size_t i = 0; i < items.size(); ++i) {
+        json& pair = items[i];
+        if (!pair.is_array() || pair.size() < 2 || !same_id(pair[0], double(id))) continue;
+        double held = util::num(pair[1]);
+        if (held < double(count)) continue;
+        double left = held - double(count);
+        if (left == 0) items.erase(i);
+        else pair[1] = left;
+        game_.broadcast("bag_data", "bagDataUpdate");
+        return true;
+    }
+    return false;
+}
+
+bool BagDataBase::use_from_array(const json& pairs) {
+    if (!bag_data.is_object() || !pairs.is_array()) return false;
+    // Sum the need per goods first so that two lines of the same goods are checked together.
+    std::vector<std::pair<int64_t, int64_t>> need;
+    for (auto& p : pairs) {
+        if (!p.is_array() || p.size() < 2) continue;
+        int64_t id = util::whole(p[0]);
+        int64_t n = util::whole(p[1]);
+        if (n <= 0) continue;
+        auto it = std::find_if(need.begin(), need.end(), [&](auto& e) { return e.first == id; });
+        if (it == need.end()) need.emplace_back(id, n);
+        else it->second += n;
+    }
+    for (auto& [id, n] : need) {
+        json* pair = find_in_bag(id);
+        if (!pair || util::num((*pair)[1]) < double(n)) return false;
+    }
+    for (auto& [id, n] : need) {
+        json* pair = find_in_bag(id);
+        (*pair)[1] = util::num((*pair)[1]) - double(n);
+    }
+    json kept = json::array();
+    for (auto& pair : bag_data["item_array"]) {
+        if (pair.is_array() && pair.size() >= 2 && util::num(pair[1]) <= 0) continue;
+        kept.push_back(pair);
+    }
+    bag_data["item_array"] = std::move(kept);
+    game_.broadcast("bag_data", "bagDataUpdate");
+    return true;
+}
+
+int64_t BagDataBase::remove_bag_id(int64_t id) {
+    if (!bag_data.is_object()) return 0;
+    json& items = bag_data["item_array"];
+    for (size_t i = 0; i < items.size(); ++i) {
+        json& pair = items[i];
+        if (pair.is_array() && pair.size() >= 2 && same_id(pair[0], double(id)) && util::num(pair[1]) > 0) {
+            int64_t n = util::whole(pair[1]);
+            items.erase(i);
+            game_.broadcast("bag_data", "bagDataUpdate");
+            return n;
+        }
+    }
+    return 0;
+}
+
+json BagDataBase::find_in_type(const std::vector<std::string>& types) {
+    json out = json::array();
+    if (!bag_data.is_object() || !game_.goods) return out;
+    for (auto& type : types) {
+        for (auto& pair : bag_data["item_array"]) {
+            if (!pair.is_array() || pair.size() < 2) continue;
+            json goods = game_.goods->getGoodsId(util::whole(pair[0]));
+            if (!goods.is_object() || util::str(goods, "type") != type) continue;
+            goods["num"] = util::whole(pair[1]);
+            out.push_back(std::move(goods));
+        }
+    }
+    return out;
+}
+
+// ---- gems -----------------------------------------------------------------------------------
+
+json* BagDataBase::find_in_gems_bag(int64_t id, int64_t lv) {
+    if (!bag_data.is_object() || !bag_data["gems"].is_array()) return nullptr;
+    for (auto& g : bag_data["gems"]) {
+        if (same_id(g.value("id", json()), double(id)) && same_id(g.value("lv", json()), double(lv))) return &g;
+    }
+    return nullptr;
+}
+
+void BagDataBase::append_bag_gems(int64_t id, int64_t lv, int64_t count) {
+    if (count == 0 || !bag_data.is_object()) return;
+    if (json* g = find_in_gems_bag(id, lv)) (*g)["num"] = util::whole(*g, "num") + count;
+    else bag_data["gems"].push_back(json{{"id", id}, {"lv", lv}, {"num", count}});
+    game_.broadcast("gems_bag_data", "bagDataUpdate");
+}
+
+bool BagDataBase::remove_in_gems_bag(int64_t id, int64_t lv, int64_t count) {
+    json* g = find_in_gems_bag(id, lv);
+    if (!g) return false;
+    double held = util::num(*g, "num");
+    if (held < double(count)) return false;
+    double left = held - double(count);
+    if (left <= 0) {
+        json& gems = bag_data["gems"];
+        for (size_t i = 0; i < gems.size(); ++i) {
+            if (&gems[i] == g) { gems.erase(i); break; }
+        }
+    } else {
+        (*g)["num"] = left;
+    }
+    game_.broadcast("gems_bag_data", "bagDataUpdate");
+    return true;
+}
+
+// ---- equipment ------------------------------------------------------------------------------
+
+int64_t BagDataBase::slot_index(const std::string& slot_name) {
+    static const char* kSlots[] = {"武器", "副手", "头盔", "护甲", "鞋子", "饰品"};
+    for (int i = 0; i < 6; ++i) {
+        if (slot_name == kSlots[i]) return i;
+    }
+    return -1;
+}
+
+void BagDataBase::get_equdata() {
+    json data = stores::load_table(game_, "equ_table");
+    if (!data.is_object()) data = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
+    if (!data.contains("equ_array") || !data["equ_array"].is_array()) data["equ_array"] = json::array();
+    equ = std::move(data);
+
+    // A piece marked as worn that no preset holds would be lost to the player: give it back.
+    const json* role = stores::role_record(game_);
+    auto in_presets = [&](const json& id) {
+        if (!role || !role->is_object()) return false;
+        for (const char* key : {"equ_1", "equ_2", "equ_3"}) {
+            auto it = role->find(key);
+            if (it == role->end() || !it->is_array()) continue;
+            for (auto& v : *it) {
+                if (v.is_number() && id.is_number() && v.get<double>() == id.get<double>()) return true;
+            }
+        }
+        return false;
+    };
+    for (auto& entry : equ["equ_array"]) {
+        if (!entry.is_object() || !entry.value("on_body", false)) continue;
+        if (!in_presets(entry.value("id", json()))) {
+            entry["on_body"] = false;
+            game_.toast("检测玩家穿戴装备丢失，已恢复至背包！");
+        }
+    }
+    game_.broadcast("equ_bag", "equ_update");
+}
+
+json* BagDataBase::get_equ_id(int64_t id) {
+    json* list = equ_data();
+    if (!list) return nullptr;
+    for (auto& e : *list) {
+        if (e.is_object() && same_id(e.value("id", json()), double(id))) return &e;
+    }
+    return nullptr;
+}
+
+json BagDataBase::find_equ_array_id(const json& ids) {
+    json out = json::array();
+    json* list = equ_data();
+    if (!list || !ids.is_array()) return out;
+    for (auto& e : *list) {
+        if (!e.is_object()) continue;
+        const json& eid = e.value("id", json());
+        if (!eid.is_number()) continue;
+        for (auto& want : ids) {
+            if (want.is_null() || !want.is_number()) continue;
+            if (double(util::whole(want)) == eid.get<double>()) out.push_back(e);
+        }
+    }
+    return out;
+}
+
+bool BagDataBase::can_add_equ() {
+    json* list = equ_data();
+    return !list || int64_t(list->size()) < EQU_MAX_SIZE;
+}
+
+void BagDataBase::show_equ_bag_full_toast() {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "装备背包已满，最多可存放%lld件装备", static_cast<long long>(EQU_MAX_SIZE));
+    game_.toast(buf);
+}
+
+bool BagDataBase::equ_id_taken(int64_t id) { return get_equ_id(id) != nullptr; }
+
+int64_t BagDataBase::unique_equ_id() {
+    int64_t id;
+    do {
+        id = game_.platform.clock.system_ms() + game_.platform.random.randi_mod(10000);
+    } while (equ_id_taken(id));
+    return id;
+}
+
+bool BagDataBase::addEqu(json body) {
+    if (!can_add_equ()) {
+        show_equ_bag_full_toast();
+        return false;
+    }
+    if (!equ.is_object()) equ = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
+    // Two pieces drawn in the same millisecond may share an identifier: redraw until unique,
+    // since every lookup (presets, selling, inlay) goes by it.
+    int64_t id = util::whole(body.value("id", json()));
+    if (!body.value("id", json()).is_number() || equ_id_taken(id)) {
+        id = unique_equ_id();
+        body["id"] = id;
+    }
+    json entry = json::object();
+    entry["id"] = body["id"];
+    entry["last_equ"] = body;
+    entry["local_equ"] = body;  // a separate deep copy: the reference body for enhancement
+    entry["type"] = slot_index(util::str(body, "type"));
+    entry["on_body"] = false;
+    entry["lock"] = false;
+    entry["qh"] = 0;
+    entry["blessing"] = json{{"state", "empty"}, {"stone_level", 0}, {"blessing_id", ""}, {"blessing_level", 0},
+                             {"extra", json::object()}};
+    equ["equ_array"].push_back(std::move(entry));
+    stores::post_save(game_);
+    return true;
+}
+
+void BagDataBase::refund_qh_stones(double spent) {
+    int64_t refund = static_cast<int64_t>(std::trunc(spent * 0.8));
+    append_bag(QH_STONE_ID, refund);
+    game_.broadcast("gems_bag_data", "bagDataUpdate");
+    // The stones are goods: open bag views list them too.
+    game_.broadcast("bag_data", "bagDataUpdate");
+}
+
+void BagDataBase::remove_equ_id(int64_t id) {
+    if (json* list = equ_data()) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            json& e = (*list)[i];
+            if (!e.is_object() || !same_id(e.value("id", json()), double(id))) continue;
+            if (e.contains("qh_num")) refund_qh_stones(util::num(e["qh_num"]));
+            list->erase(i);
+            break;
+        }
+    }
+    game_.broadcast("equ_data", "equ_update");
+}
+
+void BagDataBase::remove_equ_type(const std::string& quality) {
+    int64_t n = 0;
+    double q = 0;
+    if (json* list = equ_data()) {
+        json kept = json::array();
+        for (auto& e : *list) {
+            bool sell = e.is_object() && !e.value("on_body", false) && !e.value("lock", false) &&
+                        e.contains("last_equ") && util::str(e["last_equ"], "quality") == quality;
+            if (sell) {
+                ++n;
+                q += util::num(e, "qh_num");
+            } else {
+                kept.push_back(std::move(e));
+            }
+        }
+        *list = std::move(kept);
+    }
+    if (q > 0) refund_qh_stones(q);
+    if (game_.role) game_.role->addGold("绿宝石", double(n * 1000));
+    game_.toast("获得绿宝石 " + std::to_string(n * 1000));
+    stores::post_save(game_);
+}

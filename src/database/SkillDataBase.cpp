@@ -1,0 +1,116 @@
+#include "database/SkillDataBase.h"
+
+#include "database/SqLiteDataBase.h"
+#include "database/StoreSupport.h"
+#include "game/Game.h"
+
+using json = util::json;
+
+SkillDataBase::SkillDataBase(game::Game& g) : game_(g) {
+    load();
+    // Nothing is written for a hero whose skills were never loaded.
+    game_.sqlite->register_table(SqLiteDataBase::skill_table, [this] { return loaded_ ? role_skill : json(nullptr); });
+}
+
+void SkillDataBase::load() {
+    all_skill = stores::read_game_data(game_, "database/SkillData.json");
+    if (!all_skill.is_array()) all_skill = json::array();
+    all_book = stores::read_game_data(game_, "database/BookData.json");
+    if (!all_book.is_object()) all_book = json::object();
+    all_transkill = stores::read_game_data(game_, "database/TransferData.json");
+    if (!all_transkill.is_object()) all_transkill = json::object();
+}
+
+const json* SkillDataBase::catalogue(const std::string& name) const {
+    for (auto& s : all_skill) {
+        if (s.is_object() && util::str(s, "name") == name) return &s;
+    }
+    return nullptr;
+}
+
+void SkillDataBase::scale_values(json& values, double lv, const json* unscaled) {
+    if (!values.is_array()) return;
+    const size_t n = values.size();
+    if (n < 2) return;
+    const size_t last = n == 2 ? 1 : n - 2;
+    for (size_t i = 1; i <= last; ++i) {
+        const json& src = (unscaled && unscaled->is_array() && i < unscaled->size()) ? (*unscaled)[i] : values[i];
+        values[i] = util::num(src) * lv;
+    }
+}
+
+void SkillDataBase::reload_in_atk() {
+    for (auto& s : role_skill_in_atk) {
+        if (s.is_object() && s.contains("json_array")) scale_values(s["json_array"], util::num(s, "lv"));
+    }
+}
+
+void SkillDataBase::reload_temp_skill(json& in_atk, const json& stored) {
+    if (!in_atk.is_object() || !stored.is_object() || !in_atk.contains("json_array") || !stored.contains("json_array"))
+        return;
+    scale_values(in_atk["json_array"], util::num(in_atk, "lv"), &stored["json_array"]);
+}
+
+void SkillDataBase::sync_and_copy(bool cap_levels) {
+    for (auto& s : role_skill) {
+        if (!s.is_object()) continue;
+        if (cap_levels && util::num(s, "lv") > SKILL_MAX_LV) s["lv"] = SKILL_MAX_LV;
+        // Texts and values come from the catalogue so that a data change reaches saved skills;
+        // the level, the in-use flag and the owner stay as saved.
+        if (const json* cat = catalogue(util::str(s, "name"))) {
+            for (const char* key : {"info", "json_array", "job", "type", "skill_frames", "title", "img"}) {
+                if (cat->contains(key)) s[key] = (*cat)[key];
+            }
+        }
+    }
+    role_skill_in_atk = role_skill;
+    game_.broadcast("skill_panl", "reload");
+    reload_in_atk();
+}
+
+void SkillDataBase::refreshSkill() {
+    json data = stores::load_table(game_, "skill_table");
+    role_skill = data.is_array() ? data : json::array();
+    loaded_ = true;
+    if (role_skill.empty()) return;  // the role store rebuilds the battle copy
+    sync_and_copy(true);
+}
+
+bool SkillDataBase::addNewSkill(const std::string& name) {
+    if (findSkill_Role(name)) return false;
+    const json* cat = catalogue(name);
+    if (!cat) return false;
+    json rec = *cat;
+    rec["role_id"] = stores::current_role_id(game_);
+    if (const json* role = stores::role_record(game_); role && role->contains("id")) rec["role_id"] = (*role)["id"];
+    rec["is_use"] = false;
+    role_skill.push_back(std::move(rec));
+    sync_and_copy(false);
+    return true;
+}
+
+json* SkillDataBase::findSkill_Role(const std::string& name) {
+    for (auto& s : role_skill) {
+        if (s.is_object() && util::str(s, "name") == name) return &s;
+    }
+    return nullptr;
+}
+
+json* SkillDataBase::findSkill_Role_in_atk(const std::string& name) {
+    for (auto& s : role_skill_in_atk) {
+        if (s.is_object() && util::str(s, "name") == name) return &s;
+    }
+    return nullptr;
+}
+
+json SkillDataBase::find_in_trans(int64_t id) const {
+    const json* role = stores::role_record(game_);
+    if (!role) return nullptr;
+    const std::string job = std::to_string(util::whole(*role, "role_job"));
+    auto it = all_transkill.find(job);
+    if (it == all_transkill.end() || !it->is_array()) return nullptr;
+    for (auto& t : *it) {
+        if (t.is_object() && stores::same_id(t.value("id", json()), double(id))) return t;
+    }
+    return nullptr;
+}

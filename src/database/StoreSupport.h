@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers shared by the catalogue and hero stores: reading game data, the current hero's
+// tables, save posts and numeric identifier comparison (ids come back from files as reals).
+#include <string>
+
+#include "util/Json.h"
+
+namespace game { class Game; }
+
+namespace stores {
+
+using json = util::json;
+
+// A game-data file under res/ ("database/GoodsDataBase.json"); null when it cannot be read or parsed.
+json read_game_data(game::Game& g, const std::string& rel);
+
+// The current hero's table through the save store; null when none is stored.
+json load_table(game::Game& g, const std::string& table);
+// The identifier of the current hero (the settings store's `role`).
+json current_role_id(game::Game& g);
+// Asks the save thread for one full save of the current hero.
+void post_save(game::Game& g);
+// The role record of the current hero, or nullptr before it is loaded.
+json* role_record(game::Game& g);
+// Recomputes the hero's derived attributes (the role store's refresh).
+void refresh_role(game::Game& g);
+
+// Identifiers compare by numeric value, whether stored whole or as reals.
+inline bool same_id(const json& v, double id) { return v.is_number() && v.get<double>() == id; }
+
+}  // namespace stores

@@ -1,0 +1,117 @@
+#pragma once
+// A fresh Game on the small catalogues of tests/fixtures/stores, with a probe that records every
+// broadcast delivered to the groups the stores talk to.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/BagDataBase.h"
+#include "database/CampDataBase.h"
+#include "database/CardDataBase.h"
+#include "database/FireFbDataBase.h"
+#include "database/GoodsDataBase.h"
+#include "database/MapDataBase.h"
+#include "database/MosterDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/SettingDataBase.h"
+#include "database/SkillDataBase.h"
+#include "database/SqLiteDataBase.h"
+#include "game/Game.h"
+
+namespace stores_test {
+
+using json = util::json;
+
+struct Probe : eng::Node {
+    Probe() : eng::Node("probe") {
+        for (const char* m : {"bagDataUpdate", "equ_update", "roleDataUpdate", "roleLVup", "reload"}) bind(m, [](const eng::Args&) {});
+        for (const char* g : {"bag_data", "gems_bag_data", "equ_bag", "equ_data", "role_data", "role_status", "skill_panl"})
+            add_to_group(g);
+    }
+};
+
+class StoresTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("stores_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        game::Game::Options opt;
+        opt.user_data = dir;
+        opt.res_root = std::filesystem::path(TEST_FIXTURES_DIR) / "stores";
+        g = std::make_unique<game::Game>(opt);
+        g->settings->role = 42;
+        g->sqlite->make_hero_folder(42);
+        g->sqlite->open_save();
+        g->platform.random.seed(7);
+        g->platform.clock.pin_unix_ms(1'700'000'000'000);
+        g->tree.root()->make_child<Probe>();
+        g->tree.set_trace([this](const std::string& group, const std::string& method, eng::Node*, const eng::Args&) {
+            calls.push_back(group + "/" + method);
+        });
+    }
+    void TearDown() override {
+        g.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Delivers the queued broadcasts and hands back what was delivered since the last call.
+    std::vector<std::string> flush() {
+        g->tree.step(1.0 / 60);
+        auto out = calls;
+        calls.clear();
+        return out;
+    }
+    void put_table(const std::string& table, const json& data) { ASSERT_TRUE(g->sqlite->save(table, 42, data)); }
+    // Every post of the save semaphore leads to one full save (or one superseded by a later one).
+    int save_posts() const {
+        g->sqlite->wait_idle();
+        return int(g->sqlite->full_saves_written() + g->sqlite->saves_superseded());
+    }
+
+    // A hero at level 1 with empty presets.
+    json& hero(json extra = json::object()) {
+        json r = {{"id", 42},          {"role_job", 0},  {"role_lv", 1},  {"role_exp", 0},     {"attr_count", 0},
+                  {"skill_num", 0},    {"gold", 0},      {"dims", 0},     {"lv_seal_break", false},
+                  {"equ_index", 1},    {"equ_1", json::array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})},
+                  {"equ_2", json::array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})},
+                  {"equ_3", json::array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})},
+                  {"title", json::array()}, {"sy", 0},
+                  {"adv_attr", {{"adv_lv", 1}, {"adv_grade", 1}, {"adv_exp", 0}, {"adv_hp", 100}, {"adv_atk", 10},
+                                {"adv_def", 5}, {"adv_speed", 5}}},
+                  {"ach", {{"ach_count", {{"kill_count", 0}, {"login_count", 0}, {"ad_count", 0}, {"remake_count", 0}}},
+                           {"ach_array", json::array()}}}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
+        g->role->role_data = r;
+        return g->role->role_data;
+    }
+    // An empty bag and equipment list, loaded through the store.
+    void empty_bag() {
+        g->bag->getBag();
+        g->bag->get_equdata();
+        flush();
+    }
+    int64_t held(int64_t id) {
+        json* p = g->bag->find_in_bag(id);
+        return p ? util::whole((*p)[1]) : 0;
+    }
+    static json body(int64_t id, const std::string& slot = "武器", const std::string& quality = "普通") {
+        return json{{"id", id},        {"name", "铁剑"}, {"lv", 1}, {"type", slot}, {"class", "装备"},
+                    {"quality", quality}, {"sell", 10},  {"img", "x.png"}, {"base_attr", json::object()},
+                    {"other_attr", json::object()}, {"point", 1}};
+    }
+    const std::vector<std::string>& toasts() { return g->toast_log; }
+
+    std::filesystem::path dir;
+    std::unique_ptr<game::Game> g;
+    std::vector<std::string> calls;
+};
+
+}  // namespace stores_test

@@ -1,0 +1,202 @@
+#include "StoresFixture.h"
+
+using namespace stores_test;
+
+TEST_F(StoresTest, BagLoadsDefaultsWhenNoTableAndBroadcasts) {
+    hero();
+    g->bag->getBag();
+    EXPECT_EQ(g->bag->bag_data, (json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", ""}}));
+    EXPECT_EQ(flush(), std::vector<std::string>{"bag_data/bagDataUpdate"});
+
+    put_table("bag_table", json{{"item_array", json::array({json::array({5.0, 3.0})})}, {"max_size", 999}, {"role_id", 42}});
+    g->bag->getBag();
+    EXPECT_EQ(g->bag->bag_data["gems"], json::array());  // older saves lack the gem list
+    EXPECT_EQ(held(5), 3);  // identifiers read back as reals still match
+}
+
+TEST_F(StoresTest, BagAppendFindAndSpendOne) {
+    hero();
+    empty_bag();
+    g->bag->append_bag(5, 0);
+    EXPECT_TRUE(g->bag->bag_data["item_array"].empty());
+    g->bag->append_array(json::array({json::array({5, 3}), json::array({6, 1}), json::array({5, 2})}));
+    EXPECT_EQ(g->bag->bag_data["item_array"], json::parse("[[5,5],[6,1]]"));
+    EXPECT_TRUE(flush().empty()) << "adding goods does not broadcast";
+
+    // A live pair: a change through it is a change to the bag.
+    (*g->bag->find_in_bag(6))[1] = 4;
+    EXPECT_EQ(held(6), 4);
+
+    EXPECT_TRUE(g->bag->use_from_id(6, 0));
+    EXPECT_EQ(held(6), 4);
+    EXPECT_FALSE(g->bag->use_from_id(6, 5));
+    EXPECT_EQ(held(6), 4);
+    EXPECT_TRUE(g->bag->use_from_id(6, 4));  // exactly the held count removes the pair
+    EXPECT_EQ(g->bag->bag_data["item_array"], json::parse("[[5,5]]"));
+    EXPECT_EQ(flush(), (std::vector<std::string>{"bag_data/bagDataUpdate", "bag_data/bagDataUpdate"}));
+    EXPECT_EQ(save_posts(), 0) << "spending does not save";
+
+    // A pair whose count fell to 0 by hand is not found.
+    g->bag->bag_data["item_array"].push_back(json::array({9, 0}));
+    EXPECT_EQ(g->bag->find_in_bag(9), nullptr);
+}
+
+TEST_F(StoresTest, BagSpendManyIsAllOrNothing) {
+    hero();
+    empty_bag();
+    g->bag->bag_data["item_array"] = json::parse("[[5,7],[6,2],[8,0]]");
+    struct Case {
+        const char* spend;
+        bool ok;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"[[5,3],[5,5]]", false, "[[5,7],[6,2],[8,0]]"},   // 8 of goods 5 together: refused, nothing spent
+        {"[[5,3],[6,3]]", false, "[[5,7],[6,2],[8,0]]"},   // second line short: the first is not spent either
+        {"[[5,0]]", true, "[[5,7],[6,2]]"},                // nothing to spend: true, and empty pairs are swept
+        {"[[5,3],[5,4],[6],[6,-1]]", true, "[[6,2]]"},     // 7 of goods 5; short and non-positive lines skipped
+        {"[[6,2]]", true, "[]"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(g->bag->use_from_array(json::parse(c.spend)), c.ok) << c.spend;
+        EXPECT_EQ(g->bag->bag_data["item_array"], json::parse(c.after)) << c.spend;
+    }
+}
+
+TEST_F(StoresTest, BagRemoveAndFindInType) {
+    hero();
+    empty_bag();
+    g->bag->append_array(json::parse("[[36,2],[12,5],[999,1],[37,1]]"));
+    json found = g->bag->find_in_type({"材料", "宝石"});
+    ASSERT_EQ(found.size(), 3u);  // goods 999 is not in the catalogue
+    EXPECT_EQ(found[0]["name"], "晶石碎片");
+    EXPECT_EQ(found[0]["num"], 5);
+    EXPECT_EQ(found[1]["id"], 36);
+    EXPECT_EQ(found[2]["id"], 37);
+    found[0]["name"] = "changed";
+    EXPECT_EQ(g->goods->getGoodsId(12)["name"], "晶石碎片") << "find_in_type hands out copies";
+
+    EXPECT_EQ(g->bag->remove_bag_id(12), 5);
+    EXPECT_EQ(g->bag->remove_bag_id(12), 0);
+    EXPECT_EQ(flush(), std::vector<std::string>{"bag_data/bagDataUpdate"});
+}
+
+TEST_F(StoresTest, GemStacks) {
+    hero();
+    empty_bag();
+    g->bag->append_bag_gems(36, 2, 0);
+    EXPECT_TRUE(g->bag->bag_data["gems"].empty());
+    g->bag->append_bag_gems(36, 2, 3);
+    g->bag->append_bag_gems(36, 2, 1);
+    g->bag->append_bag_gems(36, 3, 1);
+    EXPECT_EQ(g->bag->bag_data["gems"], json::parse(R"([{"id":36,"lv":2,"num":4},{"id":36,"lv":3,"num":1}])"));
+    EXPECT_FALSE(g->bag->remove_in_gems_bag(36, 2, 5));
+    EXPECT_FALSE(g->bag->remove_in_gems_bag(37, 1, 1));
+    EXPECT_TRUE(g->bag->remove_in_gems_bag(36, 2, 4));
+    EXPECT_EQ(g->bag->find_in_gems_bag(36, 2), nullptr);
+    EXPECT_EQ(flush(), std::vector<std::string>(4, "gems_bag_data/bagDataUpdate"));
+}
+
+TEST_F(StoresTest, EquipmentLoadRepairsLostEquippedFlags) {
+    json& r = hero();
+    r["equ_2"][0] = 101.0;
+    auto entry = [](int64_t id, bool on) { return json{{"id", id}, {"on_body", on}, {"lock", false}, {"qh", 0}}; };
+    put_table("equ_table", json{{"equ_array", json::array({entry(100, true), entry(101, true), entry(102, false), entry(103, true)})},
+                                {"role_id", 42}});
+    g->bag->get_equdata();
+    auto& list = *g->bag->equ_data();
+    EXPECT_FALSE(list[0]["on_body"].get<bool>());
+    EXPECT_TRUE(list[1]["on_body"].get<bool>());  // held by the second preset
+    EXPECT_FALSE(list[3]["on_body"].get<bool>());
+    EXPECT_EQ(toasts(), std::vector<std::string>(2, "检测玩家穿戴装备丢失，已恢复至背包！"));
+    EXPECT_EQ(flush(), std::vector<std::string>{"equ_bag/equ_update"});
+    EXPECT_EQ(&g->bag->equ["equ_array"], g->bag->equ_data()) << "equ_data is the stored list itself";
+}
+
+TEST_F(StoresTest, EquipmentAddFindAndCap) {
+    hero();
+    empty_bag();
+    ASSERT_TRUE(g->bag->addEqu(body(7, "头盔", "精良")));
+    EXPECT_EQ(save_posts(), 1);
+    json* e = g->bag->get_equ_id(7);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ((*e)["type"], 2);
+    EXPECT_EQ((*e)["on_body"], false);
+    EXPECT_EQ((*e)["qh"], 0);
+    EXPECT_EQ((*e)["blessing"], json::parse(R"({"state":"empty","stone_level":0,"blessing_id":"","blessing_level":0,"extra":{}})"));
+    (*e)["last_equ"]["lv"] = 9;
+    EXPECT_EQ((*e)["local_equ"]["lv"], 1) << "the generated body is kept apart";
+    EXPECT_TRUE(flush().empty()) << "adding equipment does not broadcast";
+
+    g->bag->addEqu(body(5));
+    g->bag->addEqu(body(9));
+    json got = g->bag->find_equ_array_id(json::array({9, nullptr, 5.0, 7, 9}));
+    std::vector<int64_t> ids;
+    for (auto& x : got) ids.push_back(util::whole(x["id"]));
+    EXPECT_EQ(ids, (std::vector<int64_t>{7, 5, 9, 9})) << "list order, duplicates kept, nulls skipped";
+
+    auto& list = *g->bag->equ_data();
+    while (int64_t(list.size()) < 999) list.push_back(json{{"id", 100000 + int64_t(list.size())}});
+    EXPECT_TRUE(g->bag->addEqu(body(1)));  // the 1000th
+    EXPECT_FALSE(g->bag->addEqu(body(2)));
+    EXPECT_EQ(list.size(), 1000u);
+    EXPECT_EQ(toasts().back(), "装备背包已满，最多可存放1000件装备");
+}
+
+TEST_F(StoresTest, EquipmentIdentifierRedrawnWhenTaken) {
+    hero();
+    empty_bag();
+    g->bag->addEqu(body(55));
+    g->platform.random.script({3, 3, 8});  // the first redraw clashes again
+    g->platform.clock.pin_unix_ms(52);
+    g->bag->addEqu(body(55));
+    auto& list = *g->bag->equ_data();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]["id"], 60);  // 52 + 3 clashes twice, 52 + 8 is free
+    EXPECT_EQ(list[1]["id"], list[1]["last_equ"]["id"]);
+    EXPECT_EQ(list[1]["id"], list[1]["local_equ"]["id"]);
+}
+
+TEST_F(StoresTest, SellOneAndSellQualityRefundStones) {
+    hero();
+    empty_bag();
+    for (int64_t id : {1, 2, 3, 4, 5}) g->bag->addEqu(body(id, "武器", id == 5 ? "史诗" : "普通"));
+    auto set = [&](int64_t id, const char* key, json v) { (*g->bag->get_equ_id(id))[key] = v; };
+    set(1, "qh_num", 7);
+    set(2, "qh_num", 6);
+    set(3, "lock", true);
+    set(4, "on_body", true);
+    flush();
+    const int posts = save_posts();
+
+    g->bag->remove_equ_id(1);
+    EXPECT_EQ(held(22), 5);  // 7 × 0.8
+    EXPECT_EQ(g->bag->get_equ_id(1), nullptr);
+    EXPECT_EQ(flush(), (std::vector<std::string>{"gems_bag_data/bagDataUpdate", "bag_data/bagDataUpdate", "equ_data/equ_update"}));
+    g->bag->remove_equ_id(999);
+    EXPECT_EQ(flush(), std::vector<std::string>{"equ_data/equ_update"});
+    EXPECT_EQ(save_posts(), posts) << "selling one piece leaves the save to the caller";
+
+    // Two pieces of 7 and 6 stones refund 10 (one truncation of the sum), not 9.
+    g->bag->remove_equ_id(2);
+    g->bag->addEqu(body(6));
+    g->bag->addEqu(body(8));
+    set(6, "qh_num", 7);
+    set(8, "qh_num", 6);
+    g->bag->bag_data["item_array"] = json::array();
+    flush();
+    g->bag->remove_equ_type("普通");
+    EXPECT_EQ(held(22), 10);
+    std::vector<int64_t> left;
+    for (auto& e : *g->bag->equ_data()) left.push_back(util::whole(e["id"]));
+    EXPECT_EQ(left, (std::vector<int64_t>{3, 4, 5})) << "locked, worn and other qualities stay";
+    EXPECT_EQ(g->role->role_data["gold"], 2000);
+    EXPECT_EQ(toasts().back(), "获得绿宝石 2000");
+    EXPECT_EQ(flush(), (std::vector<std::string>{"gems_bag_data/bagDataUpdate", "bag_data/bagDataUpdate"}));
+
+    const int before = save_posts();
+    g->bag->remove_equ_type("神器");
+    EXPECT_EQ(toasts().back(), "获得绿宝石 0");
+    EXPECT_EQ(save_posts(), before + 1);
+    EXPECT_TRUE(flush().empty());
+}
