@@ -37,6 +37,8 @@ public:
     // Catalogues.
     virtual std::optional<json> find_moster(const std::string& name) = 0;  // deep copy
     virtual std::string goods_name(int64_t id) = 0;
+    // Animations of a sprite-frame set ("moster_<anim>"): {"<name>": {"frames", "fps", "loop"}}; {} when unknown.
+    virtual json sprite_anims(const std::string& set) = 0;
 
     // Derived hero data.
     virtual double luck() = 0;               // role_attr[5]

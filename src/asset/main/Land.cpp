@@ -1,0 +1,208 @@
+#include "asset/main/Land.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "asset/eventScene/NodeLabelItem.h"
+#include "asset/script/SkillBuffItem.h"
+#include "asset/script/moster/BaseMoster.h"
+#include "engine/SceneTree.h"
+#include "platform/Platform.h"
+#include "util/Json.h"
+
+using json = nlohmann::ordered_json;
+
+Land::Land(BattleEnv& env) : eng::Node2D("Land"), mosterUtils(env), env_(env) {
+    spawn = make_child<eng::Node2D>("spawn");
+    spawn->position = {900, 0};
+    msgbox = make_child<eng::Node2D>("msgbox");
+    role_row = make_child<eng::Node2D>("role_buff");
+    moster_row = make_child<eng::Node2D>("moster_buff");
+    bind("addMoster", [this](const eng::Args& a) { addMoster(eng::arg_str(a, 0)); });
+    bind("addCardMoster", [this](const eng::Args& a) { addCardMoster(eng::arg_str(a, 0)); });
+    bind("clearMoster", [this](const eng::Args&) { clearMoster(); });
+    bind("showTv", [this](const eng::Args& a) { showTv(eng::arg_str(a, 0), eng::arg_str(a, 1)); });
+    bind("win", [this](const eng::Args& a) { win(eng::arg_json(a, 0)); });
+    bind("addRoleBuff", [this](const eng::Args& a) { addRoleBuff(eng::arg_str(a, 0)); });
+    bind("removeRoleBuff", [this](const eng::Args& a) { removeRoleBuff(eng::arg_str(a, 0)); });
+    bind("addMosterBuff", [this](const eng::Args& a) { addMosterBuff(eng::arg_str(a, 0)); });
+    bind("removeMosterBuff", [this](const eng::Args& a) { removeMosterBuff(eng::arg_str(a, 0)); });
+    bind("removeAllBuff", [this](const eng::Args&) { removeAllBuff(); });
+}
+
+void Land::_ready() { add_to_group("land"); }
+
+void Land::addMoster(const std::string& name) { spawn_moster(name, Builder::Normal); }
+void Land::addCardMoster(const std::string& name) { spawn_moster(name, Builder::Card); }
+
+void Land::spawn_moster(const std::string& name, Builder b) {
+    std::optional<json> rec = env_.find_moster(name);
+    if (!rec) {
+        // A name the catalogue lacks would leave the hero idle for good: say so and walk on.
+        env_.toast("怪物数据缺失：" + name);
+        if (!env_.hero_is_atk() && env_.walk_status() == WalkStatus::IDLE) {
+            env_.set_walk_status(WalkStatus::WALK);
+            env_.tree().call_group("role_status", "roleStatusUpdate");
+        }
+        return;
+    }
+    if (env_.hero_is_atk()) {
+        env_.toast("正在战斗...");
+        return;
+    }
+    clearMoster();
+    json& m = *rec;
+    if (b == Builder::Card) mosterUtils.createCardMoster(m);
+    else if (env_.hero_world() == World::DARK) mosterUtils.createDarkMoster(m);
+    else mosterUtils.createMoster(m);
+    showTv("遭遇怪物：" + util::str(m, "quality") + "▪" + util::str(m, "name"), "#DA70D6");
+    auto node = std::make_unique<BaseMoster>(env_);
+    node->setData(m);
+    node->position = spawn->position;
+    node->velocity = {0, 0};
+    if (eng::Node2D* h = env_.hero()) {
+        if (node->position.x <= h->position.x + 220) node->position.x = h->position.x + 320;
+    }
+    BaseMoster* mon = static_cast<BaseMoster*>(add_child(std::move(node)));
+    env_.set_walk_status(WalkStatus::WAIT_ATK);
+    env_.tree().call_group("role_status", "wait_atk", {mon->ref(), m});
+}
+
+void Land::clearMoster() {
+    env_.tree().call_group("moster_hurt", "clear");
+    env_.hero_hurt_over();
+}
+
+void Land::showTv(const std::string& text, const std::string& colour) {
+    auto* l = msgbox->make_child<NodeLabelItem>();
+    if (!colour.empty()) l->colour = colour;
+    ++log_count;
+    env_.tree().call_deferred(l, "_on_show", {text});
+}
+
+void Land::run_steps(std::shared_ptr<std::vector<Step>> steps, size_t i) {
+    while (i < steps->size()) {
+        (*steps)[i].fn();
+        double w = (*steps)[i].wait_after;
+        ++i;
+        if (w > 0) {
+            env_.tree().start_timer(*this, w, [this, steps, i] { run_steps(steps, i); });
+            return;
+        }
+    }
+}
+
+void Land::win(const json& record) {
+    auto& tree = env_.tree();
+    if (env_.auto_fight() && env_.hero_world() == World::DARK) tree.call_group("land", "addMoster", {std::string("暗影傀儡")});
+    if (env_.sy_auto()) tree.call_group("land", "sy_mode", {true});
+
+    auto steps = std::make_shared<std::vector<Step>>();
+    const json goods = record.contains("goods") && record["goods"].is_object() ? record["goods"] : json::object();
+    for (auto& [key, val] : goods.items()) {
+        if (key == "exp") {
+            double n = std::trunc(util::num(val));
+            steps->push_back({[this, n] {
+                env_.add_exp(n);
+                showTv("EXP +" + util::number_text(n), "#1E90FF");
+            }, 0});
+        } else if (key == "gold") {
+            double n = std::trunc(util::num(val));
+            steps->push_back({[this, n] {
+                env_.add_gold("绿宝石", n);
+                showTv("绿宝石 +" + util::number_text(n), "#90EE90");
+            }, 0});
+        } else if (key == "adv") {
+            double n = std::trunc(util::num(val));
+            steps->push_back({[this, n] {
+                env_.add_adv_exp(n);
+                showTv("勋章经验 +" + util::number_text(n), "#DC143C");
+            }, 0});
+        } else if (key == "goods" && val.is_array()) {
+            for (const auto& pair : val) {
+                if (!pair.is_array() || pair.size() < 2) continue;
+                int64_t id = util::whole(pair[0]), n = util::whole(pair[1]);
+                steps->push_back({[this, id, n] {
+                    env_.append_bag(id, n);
+                    showTv(env_.goods_name(id) + " +" + std::to_string(n), "#FFFF00");
+                }, kPayWait});
+            }
+        }
+        steps->push_back({[] {}, kPayWait});
+    }
+    steps->push_back({[this] {
+        auto& rng = env_.random();
+        if (rng.randi_mod(100) < 3) {
+            env_.append_bag(53, 1);
+            showTv("领悟之石 + 1", "#FFFF00");
+        }
+        if (rng.randi_mod(100) < 3) {
+            env_.append_bag(35, 1);
+            showTv("宝石精华 + 1", "#FFFF00");
+        }
+        bool dark = env_.hero_world() == World::DARK;
+        if (dark) {
+            env_.tree().call_group("role_status", "roleStatusUpdate");
+            if (rng.randi_mod(100) < 25) {
+                int64_t n = static_cast<int64_t>(MosterUtils::G(0.3, 0.36, util::num(env_.role(), "dark_map", 1)));
+                env_.append_bag(54, n);
+                showTv("暗黑碎片 + " + std::to_string(n), "#FFFF00");
+            }
+        }
+        env_.tree().call_group("bag_data", "bagDataUpdate");
+        if (rng.randi_mod(100) < 5 + static_cast<int64_t>(env_.luck() / 3) && !dark) set_equ();
+        env_.post_save();
+    }, 0});
+    run_steps(steps, 0);
+}
+
+void Land::set_equ() {
+    int64_t q = env_.random().randi_mod(100);
+    std::string quality;
+    if (q >= 51) quality = "普通";
+    else if (q >= 21) quality = "精良";
+    else if (q >= 6) quality = "极品";
+    else if (q >= 2) quality = "史诗";
+    else return;
+    const json& st = env_.settings();
+    if (st.is_object() && st.contains("hp_array") && st["hp_array"].is_array()) {
+        for (const auto& e : st["hp_array"])
+            if (e.is_string() && e.get<std::string>() == quality) {
+                env_.add_gold("绿宝石", 1000);
+                return;
+            }
+    }
+    if (auto item = env_.create_equ("野外掉落的", quality)) {
+        showTv("拾取 +" + util::str(*item, "name"), "#DC143C");
+        env_.tree().call_group("equ_bag", "equ_update");
+    }
+}
+
+void Land::add_buff(std::vector<std::string>& list, eng::Node2D* row, const std::string& path) {
+    if (std::find(list.begin(), list.end(), path) == list.end()) {
+        auto* item = row->make_child<SkillBuffItem>();
+        list.push_back(path);
+        item->setData(path);
+        return;
+    }
+    for (const auto& c : row->children()) {
+        auto* item = dynamic_cast<SkillBuffItem*>(c.get());
+        if (item && !item->is_queued_for_deletion() && item->texture == path) item->plus(1);
+    }
+}
+
+void Land::remove_buff(std::vector<std::string>& list, eng::Node2D* row, const std::string& path) {
+    list.erase(std::remove(list.begin(), list.end(), path), list.end());
+    for (const auto& c : row->children()) {
+        auto* item = dynamic_cast<SkillBuffItem*>(c.get());
+        if (item && item->texture == path) item->clear();
+    }
+}
+
+void Land::removeAllBuff() {
+    for (eng::Node2D* row : {role_row, moster_row})
+        for (const auto& c : row->children())
+            if (auto* item = dynamic_cast<SkillBuffItem*>(c.get())) item->clear();
+    role_buff.clear();
+    moster_buff.clear();
+}

@@ -1,0 +1,546 @@
+#include "asset/script/moster/BaseMoster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "asset/eventScene/NodeLabelItem.h"
+#include "engine/SceneTree.h"
+#include "platform/Platform.h"
+#include "util/Json.h"
+
+using json = nlohmann::ordered_json;
+using attrs::SetId;
+
+int SpriteClock::advance(double dt) {
+    if (!playing || frames <= 0) return 0;
+    t += fps * dt;
+    int ended = 0;
+    while (t >= frames) {
+        if (!loop) {
+            t = frames - 1;
+            playing = false;
+            return 1;
+        }
+        t -= frames;
+        ++ended;
+    }
+    return ended;
+}
+
+BaseMoster::BaseMoster(BattleEnv& env, std::string name) : eng::Node2D(std::move(name)), env_(env) {
+    bind("hurt", [this](const eng::Args& a) { hurt(eng::arg_json(a, 0)); });
+    bind("removeHp", [this](const eng::Args& a) { removeHp(eng::arg_num(a, 0)); });
+    bind("set_speed", [this](const eng::Args& a) { set_speed(eng::arg_num(a, 0, 1.0)); });
+    bind("add_vfx", [this](const eng::Args& a) { add_vfx(eng::arg_node(a, 0)); });
+    bind("clear", [this](const eng::Args&) { clear(); });
+    bind("player_death", [this](const eng::Args&) { player_death(); });
+    vfx_anchor = make_child<eng::Node2D>("vfx");
+}
+
+bool BaseMoster::has_status(const std::string& s) const {
+    return std::find(status_buff.begin(), status_buff.end(), s) != status_buff.end();
+}
+bool BaseMoster::has_buff(const std::string& s) const {
+    return std::find(buff_array.begin(), buff_array.end(), s) != buff_array.end();
+}
+void BaseMoster::remove_status(const std::string& s) {
+    status_buff.erase(std::remove(status_buff.begin(), status_buff.end(), s), status_buff.end());
+}
+double BaseMoster::attr_num(const char* key) const {
+    return data.contains("attr") ? util::num(data["attr"], key) : 0.0;
+}
+double BaseMoster::snap_attr(const char* key) const {
+    return moster_temp_data.contains("attr") ? util::num(moster_temp_data["attr"], key) : 0.0;
+}
+int64_t BaseMoster::draw100() { return env_.random().randi_mod(100); }
+
+void BaseMoster::play(const std::string& anim) {
+    json all = env_.sprite_anims("moster_" + util::str(data, "anim"));
+    json a = all.is_object() && all.contains(anim) ? all[anim] : json::object();
+    sprite.name = anim;
+    sprite.frames = std::max<int64_t>(1, util::whole(a, "frames", anim == "idle" ? 4 : 6));
+    sprite.loop = a.contains("loop") && a["loop"].is_boolean() ? a["loop"].get<bool>() : anim != "die";
+    sprite.fps = anim == "atk" ? atk_fps : util::num(a, "fps", 10);
+    sprite.t = 0;
+    sprite.playing = true;
+}
+
+void BaseMoster::refresh_atk_rate() {
+    double s = attr_num("speed");
+    // A whole speed divides as whole numbers (toward zero), as the catalogue's integers did.
+    double f = s == std::trunc(s) ? std::trunc(s / 1000) : s / 1000;
+    atk_fps = std::round(6 * (1 + f) * 10) / 10;
+    if (sprite.name == "atk") sprite.fps = atk_fps;
+}
+
+void BaseMoster::heroSkill() {
+    attrs::SetCounts sets = env_.sets();
+    if (sets.has(SetId::FgGodless, 2))
+        for (const char* k : {"atk", "hp", "max_hp", "def"}) set_attr(k, attr_num(k) * 0.85);
+    if (sets.has(SetId::FgHeatwave, 2)) {
+        set_attr("speed", attr_num("speed") * 0.85);
+        if (sets.has(SetId::FgHeatwave, 6)) set_attr("def", attr_num("def") * 0.75);
+    }
+    if (auto v = env_.weaken_skill_value()) {
+        hurt_num = attr_num("atk") * (10 + *v) / 100;
+        set_attr("atk", attr_num("atk") - hurt_num);
+    }
+}
+
+void BaseMoster::setData(const json& record) {
+    if (!record.is_object()) {
+        queue_free();
+        env_.tree().call_group("land", "clearMoster");
+        return;
+    }
+    data = record;
+    if (!data.contains("attr") || !data["attr"].is_object()) data["attr"] = json::object();
+    heroSkill();
+    if (env_.hero_world() == World::DARK) speed = 10;
+    moster_temp_data = data;
+    hp = attr_num("hp");
+    std::string q = util::str(data, "quality");
+    title = util::number_text(util::num(data, "lv", 1)) + "阶" + q;
+    if (q == "强化级") tint = "#006aff";
+    else if (q == "精英级") tint = "#00ff04";
+    else if (q == "BOSS级") tint = "#eb00ff";
+    else if (q == "深渊级") speed = 3;
+    bar_max = attr_num("hp");
+    bar_value = hp;
+    moster_status = MosterStatus::RUN;
+    refresh_atk_rate();
+    play("run");
+    if (env_.sets().has(SetId::FgBurner, 6)) {
+        env_.tree().start_timer(*this, kBurnSeconds, [this] {
+            hp -= env_.battle_attr().max_hp;
+            showSkillTv("燃烧：" + get_hurt_string(hp), "#A52A2A");
+        }, {.repeat = true});
+    }
+}
+
+void BaseMoster::_ready() {
+    if (env_.sets().has(SetId::LavaArcherSoul, 6)) speed = env_.hero_world() == World::DARK ? 2 : 3;
+    add_to_group("moster_hurt");
+    env_.tree().start_timer(*this, 0.5, [this] {
+        if (hurt_num > 0) showSkillTv("削弱攻击-" + std::to_string(static_cast<int64_t>(hurt_num)), "#9f13af");
+        if (env_.sets().has(SetId::FgGodless, 2)) showSkillTv("目中无神属性削弱！", "#9f13af");
+    });
+    ready_ = true;
+    startup_kind();
+}
+
+void BaseMoster::_physics_process(double dt) {
+    if (!physics_on || moster_status == MosterStatus::DIE) return;
+    velocity.y += 100;
+    if (moster_status == MosterStatus::RUN) velocity.x -= speed;
+    position.x += velocity.x * dt;
+    velocity.y = 0;  // slides along the floor
+    eng::Node2D* h = env_.hero();
+    if (h && global_position().x <= h->global_position().x + kContactGap) {
+        physics_on = false;
+        attack();
+    }
+}
+
+void BaseMoster::_animate(double dt) {
+    std::string name = sprite.name;
+    int ended = sprite.advance(dt);
+    for (int i = 0; i < ended && !is_queued_for_deletion(); ++i) {
+        if (name == "die") {
+            queue_free();
+            return;
+        }
+        if (moster_status == MosterStatus::ATK) atk_cycle();
+    }
+}
+
+void BaseMoster::attack() {
+    if (hp <= 0) return;
+    if (util::str(data, "name") == "流放的落魄勇者") {
+        showSkillTv("勇者的光辉", "#A52A2A");
+        set_attr("atk", attr_num("atk") * 1.3);
+        env_.tree().start_timer(*this, 3.0, [this] { set_attr("atk", snap_attr("atk")); });
+    }
+    moster_status = MosterStatus::ATK;
+    play("atk");
+    is_atk_start = true;
+    env_.tree().call_group("player_hurt", "attack_mode");
+}
+
+double BaseMoster::get_moster_hurt(const json& record, double hero_def) {
+    const json& a = record.contains("attr") ? record["attr"] : json::object();
+    double A = util::num(a, "atk"), D = hero_def;
+    if (record.contains("other_attr") && record["other_attr"].is_object()) {
+        for (auto& [k, v] : record["other_attr"].items()) {
+            double x = util::num(v);
+            if (k == "atk_def") D -= D * x / 100;
+            else if (k == "atk_pass") A += A * x / 100;
+            else if (k == "atk_true") A += x;
+        }
+    }
+    double lv = util::num(record, "lv", 1);
+    return std::trunc(A * (1 - D / (D + lv * 10 + 3600)));
+}
+
+void BaseMoster::atk_cycle() {
+    double amount = get_moster_hurt(data, env_.battle_attr().def);
+    if (!has_status("干扰")) amount = boss_skill(amount);
+    env_.tree().call_group("player_hurt", "hurt", {amount, std::string("基础")});
+}
+
+double BaseMoster::boss_skill(double amount) {
+    const std::string name = util::str(data, "name");
+    const std::string red = "#A52A2A";
+    if (name == "丛林猎杀者") {
+        if (draw100() > 85) {
+            showSkillTv("穿刺长矛", red);
+            amount *= 1.5;
+        } else if (draw100() < 15) {
+            showSkillTv("秘技▪穿心矛", "#9932CC");
+            amount *= 2.5;
+        }
+    } else if (name == "怒海操纵者") {
+        if (draw100() > 70) {
+            showSkillTv("咆哮巨浪", red);
+            amount *= 1.7;
+        }
+    } else if (name == "魂武士") {
+        if (draw100() > 80) {
+            showSkillTv("斩", red);
+            amount *= 2;
+        }
+        self_buff_roll();
+    } else if (name == "白银守卫者") {
+        self_buff_roll();
+    } else if (name == "火焰操纵者") {
+        showSkillTv("火焰", red);
+        amount += env_.battle_attr().hp * 0.05;
+    } else if (name == "黑暗大法师") {
+        amount += ms;
+    } else if (name == "主宰者") {
+        self_buff_roll();
+        if (draw100() > 72) {
+            showSkillTv("世界终结者！", red);
+            amount *= 3.8;
+        }
+    }
+    return amount;
+}
+
+void BaseMoster::self_buff_roll() {
+    const std::string name = util::str(data, "name");
+    const std::string red = "#A52A2A";
+    auto end_buff = [this](const std::string& b) {
+        buff_array.erase(std::remove(buff_array.begin(), buff_array.end(), b), buff_array.end());
+    };
+    if (name == "魂武士") {
+        if (draw100() > 80) {
+            if (has_buff("破")) return;
+            showSkillTv("破", red);
+            buff_array.push_back("破");
+            set_attr("atk", attr_num("atk") * 1.15);
+            refresh_atk_rate();
+            env_.tree().start_timer(*this, 3.0, [this, end_buff] {
+                set_attr("atk", snap_attr("atk"));
+                refresh_atk_rate();
+                end_buff("破");
+            });
+        } else if (draw100() > 80) {
+            if (has_buff("魂")) return;
+            showSkillTv("魂", red);
+            buff_array.push_back("魂");
+            set_attr("speed", attr_num("speed") * 1.5);
+            refresh_atk_rate();
+            env_.tree().start_timer(*this, 2.0, [this, end_buff] {
+                set_attr("speed", snap_attr("speed"));
+                refresh_atk_rate();
+                end_buff("魂");
+            });
+        }
+    } else if (name == "白银守卫者") {
+        if (draw100() > 70 && !has_buff("主宰者庇护")) {
+            showSkillTv("主宰者庇护", red);
+            buff_array.push_back("主宰者庇护");
+            set_attr("def", attr_num("def") * 1.5);
+            env_.tree().start_timer(*this, 3.0, [this, end_buff] {
+                set_attr("def", snap_attr("def"));
+                end_buff("主宰者庇护");
+            });
+        }
+    } else if (name == "主宰者") {
+        if (draw100() > 85 && !has_buff("强化")) {
+            showSkillTv("强化", red);
+            buff_array.push_back("强化");
+            set_attr("atk", attr_num("atk") * 1.5);
+            set_attr("speed", attr_num("speed") + 3000);
+            refresh_atk_rate();
+            env_.tree().start_timer(*this, 5.0, [this, end_buff] {
+                set_attr("atk", snap_attr("atk"));
+                set_attr("speed", snap_attr("speed"));
+                refresh_atk_rate();
+                end_buff("强化");
+            });
+        }
+    }
+}
+
+double BaseMoster::other_buff(double a) {
+    if (data.contains("other_attr") && data["other_attr"].is_object() && data["other_attr"].contains("hurt_exempt")) {
+        double f = std::min(0.99, util::num(data["other_attr"]["hurt_exempt"]) / 100);
+        a -= a * f;
+    }
+    return a;
+}
+
+double BaseMoster::boss_skill_2(double a) {
+    double md = util::num(env_.role(), "mode", 1);
+    if (md == 2) a *= 0.95;
+    else if (md == 3) a *= 0.85;
+    if (!has_status("干扰")) {
+        const std::string name = util::str(data, "name");
+        if (name == "荒漠领主") {
+            a *= 0.95;
+        } else if (name == "黑暗大法师") {
+            ms = a * 0.15;
+            if (!has_buff("秘术") && hp < attr_num("hp") / 2) {
+                buff_array.push_back("秘术");
+                showSkillTv("秘术", "#A52A2A");
+                set_attr("atk", attr_num("atk") * 1.5);
+            }
+        } else if (name == "主宰者") {
+            a *= 0.65;
+        }
+    }
+    return std::trunc(a);
+}
+
+void BaseMoster::hurt(const json& packet) {
+    if (moster_status == MosterStatus::DIE) return;
+    double a = std::trunc(util::num(packet, "hurt_num"));
+    a = other_buff(a);
+    a = boss_skill_2(a);
+    attrs::SetCounts sets = env_.sets();
+    if (sets.has(SetId::AngelStigma, 4) && hp > attr_num("max_hp") * 0.7) a *= 1.45;
+    if (sets.has(SetId::AngelRevelationEye, 4)) a *= 1.55;
+    if (env_.hero_world() == World::DARK && env_.hero_anim() == "skill_4") a *= 0.63;
+    const std::string kind = util::str(packet, "hurt_type", "无");
+    const attrs::BuffMap& buff = env_.battle_buff();
+    if (kind.find("魔") != std::string::npos) {
+        if (buff.mtk_pass > 0) a += a * buff.mtk_pass / 100;
+    } else if (kind != "真伤") {
+        if (buff.atk_pass > 0) a += a * buff.atk_pass / 100;
+    }
+    if (sets.has(SetId::SwDestroyer, 6) && kind == "真伤") a *= 2;
+    if (a < 0) a = 1;
+    if (a > 0) {
+        if (has_status("气泡")) a += std::trunc(a * 0.15);
+        if (has_status("秘术探察") && (kind == "魔伤" || kind == "魔力" || kind == "魔力暴击")) a += std::trunc(a * 0.35);
+        if (has_status("天使启示")) a += std::trunc(a * 0.55);
+        hp -= a;
+        const json& st = env_.settings();
+        bool show = st.contains("num_show") && st["num_show"].is_boolean() ? st["num_show"].get<bool>() : true;
+        if (show) {
+            std::string colour;
+            int column = 0;
+            bool big = false;
+            kind_style(kind, colour, column, big);
+            label("-" + get_hurt_string(a), colour, column, big, false);
+        }
+    }
+    if (util::str(packet, "skill_type", "无") != "无") addMosterStatus(packet);
+    bar_value = hp;
+    if (sets.has(SetId::AngelStigma, 6) && !has_status("审判处决") && hp > 0 && hp <= attr_num("max_hp") * 0.15) {
+        status_buff.push_back("审判处决");
+        hp = 0;
+        showSkillTv("审判处决", "#FFD700");
+        bar_value = 0;
+    }
+    if (hp <= 0) {
+        if (util::str(data, "name") == "主宰者" && boss_hf > 0) {
+            boss_hf = 0;
+            hp = snap_attr("hp");
+            set_attr("atk", attr_num("atk") + snap_attr("atk") * 0.55);
+            set_attr("def", attr_num("def") + snap_attr("def") * 0.55);
+            return;
+        }
+        if (moster_status != MosterStatus::DIE) m_death();
+    }
+}
+
+void BaseMoster::addMosterStatus(const json& packet) {
+    const std::string s = util::str(packet, "skill_type", "无");
+    if (has_status(s)) return;
+    const std::string img = util::str(packet, "img");
+    env_.tree().call_group("land", "addMosterBuff", {img});
+    showSkillTv(s, "");
+    status_buff.push_back(s);
+    double num = util::num(packet, "hurt_type_num");
+    double secs = util::num(packet, "hurt_time");
+    auto& tree = env_.tree();
+    auto end_with_icon = [this, s, img](const std::string& text) {
+        if (!text.empty()) showSkillTv(text, "");
+        remove_status(s);
+        env_.tree().call_group("land", "removeMosterBuff", {img});
+    };
+    if (s == "碎甲") {
+        set_attr("def", attr_num("def") - num);
+    } else if (s == "破甲") {
+        set_attr("def", attr_num("def") - num);
+        tree.start_timer(*this, secs, [this, end_with_icon] {
+            set_attr("def", snap_attr("def"));
+            end_with_icon("破甲状态结束");
+        });
+    } else if (s == "缓速") {
+        set_attr("speed", std::max(200.0, attr_num("speed") * (1 - num / 100)));
+        refresh_atk_rate();
+        tree.start_timer(*this, secs, [this, end_with_icon] {
+            set_attr("speed", snap_attr("speed"));
+            refresh_atk_rate();
+            end_with_icon("缓速状态结束");
+        });
+    } else if (s == "干扰") {
+        tree.start_timer(*this, secs, [end_with_icon] { end_with_icon(""); });
+    } else if (s == "眩晕") {
+        moster_status = MosterStatus::IDLE;
+        play("idle");
+        tree.start_timer(*this, secs, [this, s, img] {
+            if (hp <= 0) return;  // the death's removeAllBuff takes the icon
+            remove_status(s);
+            if (moster_status != MosterStatus::DIE && moster_status != MosterStatus::ATK) {
+                moster_status = is_atk_start ? MosterStatus::ATK : MosterStatus::RUN;
+                play(is_atk_start ? "atk" : "run");
+            }
+            env_.tree().call_group("land", "removeMosterBuff", {img});
+        });
+    } else if (s == "气泡") {
+        tree.start_timer(*this, 2.0, [end_with_icon] { end_with_icon(""); });
+    } else if (s == "秘术探察") {
+        tree.start_timer(*this, 3.0, [end_with_icon] { end_with_icon(""); });
+    }
+}
+
+void BaseMoster::set_angel_revelation(double seconds) {
+    if (has_status("天使启示")) return;
+    status_buff.push_back("天使启示");
+    showSkillTv("天使启示", "#FFD700");
+    env_.tree().start_timer(*this, seconds, [this] { remove_status("天使启示"); });
+}
+
+void BaseMoster::removeHp(double amount) {
+    if (hp > 0) {
+        hp -= amount;
+        bar_value = hp;
+    }
+}
+
+void BaseMoster::set_speed(double factor) {
+    if (speed >= 0.001) speed *= factor;
+}
+
+void BaseMoster::add_vfx(eng::Node* effect) {
+    if (!effect || !vfx_anchor) return;
+    std::unique_ptr<eng::Node> owned;
+    if (effect->parent()) owned = effect->parent()->remove_child(effect);
+    if (owned) vfx_anchor->add_child(std::move(owned));
+}
+
+void BaseMoster::clear() { queue_free(); }
+
+void BaseMoster::m_death() {
+    moster_status = MosterStatus::DIE;
+    json& role = env_.role();
+    if (role.is_object()) {
+        json& ach = role["ach"];
+        if (!ach.is_object()) ach = json::object();
+        json& cnt = ach["ach_count"];
+        if (!cnt.is_object()) cnt = json::object();
+        cnt["kill_count"] = util::num(cnt, "kill_count") + 1;
+    }
+    auto& tree = env_.tree();
+    tree.call_group("land", "win", {data});
+    if (util::str(data, "quality") == "领主级") {
+        if (env_.hero_world() == World::DARK) {
+            double lv = util::num(data, "lv");
+            if (role.is_object() && util::num(role, "dark_map_max", 1) == (lv - 1000) / 10) {
+                role["dark_map_max"] = util::num(role, "dark_map_max", 1) + 1;
+                role["dark_map"] = role["dark_map_max"];
+                env_.toast("前往下一层进度！");
+                tree.call_group("walk_event", "reload");
+            }
+        } else {
+            tree.call_group("walk_event", "walkOver");
+        }
+    }
+    stop_anim();
+    play("die");
+    tree.call_group("player_hurt", "hurt_over");
+    tree.call_group("land", "removeAllBuff");
+}
+
+void BaseMoster::player_death() {
+    moster_status = MosterStatus::DIE;
+    stop_anim();
+    env_.tree().start_timer(*this, 1.0, [this] {
+        env_.tree().call_group("land", "removeAllBuff");
+        queue_free();
+    });
+}
+
+void BaseMoster::kind_style(const std::string& kind, std::string& colour, int& column, bool& big) {
+    big = false;
+    if (kind == "真伤") { colour = "#FFFFFF"; column = 2; }
+    else if (kind == "元素") { colour = "#DDA0DD"; column = 2; }
+    else if (kind == "魔伤") { colour = "#8d01ff"; column = 1; big = true; }
+    else if (kind == "撕咬") { colour = "#DC143C"; column = 1; big = true; }
+    else if (kind == "魔力") { colour = "#00BFFF"; column = 1; }
+    else if (kind == "魔力暴击") { colour = "#40E0D0"; column = 1; }
+    else if (kind == "暴击") { colour = "#FFFF00"; column = 0; }
+    else { colour = ""; column = 0; }
+}
+
+void BaseMoster::label(const std::string& text, const std::string& colour, int column, bool big, bool skill) {
+    auto* l = make_child<NodeLabelItem>();
+    if (!colour.empty()) l->colour = colour;
+    // Spread over the column's text box; a counter keeps it off the game's random draws.
+    ++label_seq_;
+    double jx = static_cast<double>((label_seq_ * 37) % 40), jy = static_cast<double>((label_seq_ * 17) % 30);
+    double x = skill ? -40 + 2 * jx : -60 + column * 60 + jx;
+    double y = skill ? -170 : -120 - jy;
+    l->position = {x, y};
+    if (big) { l->scale_k = 1.5; l->z_index = 1; }
+    env_.tree().call_deferred(l, skill ? "_on_skill_show" : "_on_show", {text});
+}
+
+void BaseMoster::showSkillTv(const std::string& text, const std::string& colour) { label(text, colour, 0, false, true); }
+
+void BaseMoster::showTv(const std::string& text, const std::string& colour) {
+    std::string c;
+    int column = 0;
+    bool big = false;
+    // The column follows the colour the caller chose.
+    for (const char* k : {"真伤", "元素", "魔伤", "撕咬", "魔力", "魔力暴击", "暴击"}) {
+        std::string kc;
+        int col;
+        bool b;
+        kind_style(k, kc, col, b);
+        if (kc == colour) { column = col; big = b; break; }
+    }
+    label(text, colour, column, big, false);
+}
+
+std::string BaseMoster::get_hurt_string(double v) {
+    auto r2 = [](double x) { return std::floor(x * 100 + 0.5) / 100; };
+    if (v < 10000) return util::number_text(v);
+    if (v < 1000000) return util::number_text(r2(v / 1000)) + "K";
+    if (v < 100000000) return util::number_text(r2(v / 1000000)) + "M";
+    return util::number_text(r2(v / 100000000)) + "亿";
+}
+
+void Moster::_physics_process(double dt) {
+    velocity.y += 20;
+    position.y += velocity.y * dt;
+    if (position.y >= floor_y) {
+        position.y = floor_y;
+        velocity.y = 0;
+    }
+}
