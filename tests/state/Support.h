@@ -39,3 +39,59 @@ inline void write_raw(const fs::path& p, const std::string& s) {
 }
 
 }  // namespace testsupport
+
+#include "database/RoleDataBase.h"
+#include "database/SettingDataBase.h"
+#include "database/SqLiteDataBase.h"
+
+namespace testsupport {
+
+// A hero with every table registered: the role store's own two, and stand-ins for the others.
+struct HeroWorld {
+    fs::path dir;
+    std::unique_ptr<game::Game> g;
+    json id;
+    json map = json{{"role_id", 0}, {"local_id", 1}};
+    json bag = json{{"role_id", 0}, {"item_array", json::array()}, {"max_size", 999}};
+    json skill = json::array();
+    json equ = json{{"equ_array", json::array({json{{"id", 1}}})}, {"role_id", 0}};
+    json camp = nullptr;
+    std::vector<std::string> serialised;  // order in which the tables were serialised
+    int equ_reloads = 0;
+
+    explicit HeroWorld(const std::string& tag, const std::string& os = "", int64_t hero = 1001)
+        : dir(fresh_dir(tag)), g(make_game(dir, os)), id(hero) {
+        attach();
+    }
+    void attach() {
+        auto reg = [this](const char* name, json* rec) {
+            g->sqlite->register_table(name, [this, name, rec] {
+                serialised.push_back(name);
+                return *rec;
+            });
+        };
+        // Registered out of order on purpose: the store keeps its own order.
+        reg(SqLiteDataBase::camp_table, &camp);
+        reg(SqLiteDataBase::equ_table, &equ);
+        reg(SqLiteDataBase::skill_table, &skill);
+        reg(SqLiteDataBase::bag_table, &bag);
+        reg(SqLiteDataBase::map_table, &map);
+        g->sqlite->set_equipment_reload([this] { ++equ_reloads; });
+        g->settings->role = id;
+        g->sqlite->make_hero_folder(id);
+        g->role->role_data = RoleDataBase::new_role_record(id.get<int64_t>(), "dev", "阿尔", 0,
+                                                           json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
+        g->role->role_hq = json{{"role_id", id}, {"hq_array", json::array()}};
+    }
+    fs::path file(const std::string& table) const {
+        return dir / ("v1role_" + util::number_text(id.get<double>())) / ("batev3" + table + ".json");
+    }
+    json on_disk(const std::string& table) const {
+        auto t = g->platform.read_text(file(table));
+        if (!t) return json("<unreadable>");
+        auto p = util::parse(*t);
+        return p ? *p : json("<bad>");
+    }
+};
+
+}  // namespace testsupport

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "Support.h"
+
+using namespace testsupport;
+
+namespace {
+const char* kAll[] = {"role_table", "map_table", "bag_table", "ys_table", "skill_table", "equ_table", "camp_table"};
+}
+
+TEST(SaveStoreRepair, EachRepairPath) {
+    HeroWorld w("repair");
+    auto& db = *w.g->sqlite;
+    const fs::path main = w.file("bag_table"), bak = plat::bak_path(main), tmp = plat::tmp_path(main);
+    const std::string good = R"({"item_array":[[1,2]],"max_size":999})";
+    const std::string good2 = R"({"item_array":[[3,4]],"max_size":999})";
+    struct Case {
+        const char* what;
+        const char* main_text;  // nullptr: absent
+        const char* bak_text;
+        const char* tmp_text;
+        json expect;
+        std::string main_after, bak_after;
+        bool tmp_after;
+    };
+    const Case cases[] = {
+        {"bad main, good bak", "{\"item_arr", good.c_str(), nullptr, json::parse(good), good, "{\"item_arr", false},
+         {"empty main, good bak", "", good.c_str(), nullptr, json::parse(good), good, "", false},
+        {"only bak", nullptr, good.c_str(), nullptr, json::parse(good), good, good, false},
+        {"only tmp", nullptr, nullptr, good.c_str(), json::parse(good), good, "<missing>", false},
+        {"bad main and bak, good tmp", "x", "y", good2.c_str(), json::parse(good2), good2, "x", false},
+        {"bak wins over tmp", "x", good.c_str(), good2.c_str(), json::parse(good), good, "x", false},
+        {"null main keeps companions untried", "null", good.c_str(), nullptr, json(nullptr), "null", good, false},
+        {"good main", good.c_str(), good2.c_str(), nullptr, json::parse(good), good, good2, false},
+    };
+    for (const auto& c : cases) {
+        for (auto& p : {main, bak, tmp}) fs::remove(p);
+        if (c.main_text) write_raw(main, c.main_text);
+        if (c.bak_text) write_raw(bak, c.bak_text);
+        if (c.tmp_text) write_raw(tmp, c.tmp_text);
+        EXPECT_EQ(db.LoadData("bag_table", w.id), c.expect) << c.what;
+        EXPECT_EQ(read_raw(main), c.main_after) << c.what;
+        EXPECT_EQ(read_raw(bak), c.bak_after) << c.what;
+        EXPECT_EQ(fs::exists(tmp), c.tmp_after) << c.what;
+    }
+    EXPECT_TRUE(w.g->toast_log.empty());
+    EXPECT_FALSE(db.saving_refused(w.id));
+    // Nothing stored at all is a fresh table, not a damaged one.
+    EXPECT_TRUE(db.LoadData("camp_table", w.id).is_null());
+    EXPECT_FALSE(db.saving_refused(w.id));
+}
+
+TEST(SaveStoreRepair, UnreadableTableStopsSavingThatHero) {
+    HeroWorld w("refuse");
+    auto& db = *w.g->sqlite;
+    const fs::path main = w.file("bag_table");
+    write_raw(main, "{broken");
+    write_raw(plat::bak_path(main), "");
+    ASSERT_TRUE(db.save("role_table", w.id, w.g->role->role_data));
+    const std::string role_before = read_raw(w.file("role_table"));
+
+    EXPECT_TRUE(db.LoadData("bag_table", w.id).is_null());
+    ASSERT_EQ(w.g->toast_log.size(), 1u);
+    EXPECT_NE(w.g->toast_log[0].find("bag_table"), std::string::npos);
+    EXPECT_TRUE(db.saving_refused(w.id));
+
+    db.open_save();
+    EXPECT_FALSE(db.is_save_start());
+    EXPECT_EQ(w.g->toast_log.size(), 2u);
+    w.g->role->role_data["gold"] = 5;
+    db.post();
+    db.wait_idle();
+    EXPECT_FALSE(db.save_all_for_role(w.id));
+    EXPECT_FALSE(db.save("bag_table", w.id, w.bag));
+    EXPECT_EQ(read_raw(main), "{broken") << "the damaged file is kept for recovery";
+    EXPECT_EQ(read_raw(w.file("role_table")), role_before);
+    EXPECT_EQ(db.full_saves_written(), 0u);
+
+    // Another hero is unaffected.
+    json other = 2002;
+    db.make_hero_folder(other);
+    EXPECT_TRUE(db.save("bag_table", other, w.bag));
+}
+
+TEST(SaveStoreWrite, NullRecordAndMissingFolder) {
+    HeroWorld w("nullrec");
+    auto& db = *w.g->sqlite;
+    ASSERT_TRUE(db.save("map_table", w.id, json{{"v", 1}}));
+    EXPECT_FALSE(db.save("map_table", w.id, nullptr));
+    EXPECT_EQ(w.on_disk("map_table"), json({{"v", 1}}));
+    EXPECT_FALSE(fs::exists(plat::bak_path(w.file("map_table"))));
+    // No folder: ".tmp" cannot be written, nothing changes, and the store does not create it.
+    json ghost = 31337;
+    EXPECT_FALSE(db.save("map_table", ghost, json{{"v", 1}}));
+    EXPECT_FALSE(fs::exists(w.dir / "v1role_31337"));
+    EXPECT_FALSE(db.save("map_table", json("role1"), json{{"v", 1}}));
+}
+
+TEST(SaveStoreSaver, PostBeforeOpenSaveWritesNothingAndIsNotReplayed) {
+    HeroWorld w("preopen");
+    auto& db = *w.g->sqlite;
+    for (int i = 0; i < 3; ++i) db.post();
+    db.wait_idle();
+    for (auto t : kAll) EXPECT_FALSE(fs::exists(w.file(t))) << t;
+    db.open_save();
+    ASSERT_TRUE(db.is_save_start());
+    db.wait_idle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(db.full_saves_written(), 0u);
+    for (auto t : kAll) EXPECT_FALSE(fs::exists(w.file(t))) << t;
+    db.post();
+    db.wait_idle();
+    EXPECT_EQ(db.full_saves_written(), 1u);
+}
+
+TEST(SaveStoreSaver, TenPostsGiveTenFullSavesOfTheStateAtEachPost) {
+    HeroWorld w("tenposts");
+    w.camp = json{{"role_id", 1001}, {"lv", 1}};
+    auto& db = *w.g->sqlite;
+    db.open_save();
+    for (int i = 1; i <= 10; ++i) {
+        w.g->role->role_data["gold"] = i;
+        db.post();
+        // Changes after the post are not part of that save.
+        w.g->role->role_data["gold"] = -1;
+    }
+    db.wait_idle();
+    EXPECT_EQ(db.full_saves_written(), 10u);
+    EXPECT_EQ(db.files_written(), 70u);
+    EXPECT_EQ(w.on_disk("role_table")["gold"], 10);
+    for (auto t : kAll) EXPECT_TRUE(fs::exists(w.file(t))) << t;
+    // Serialised in the fixed order on every post, whatever the registration order.
+    std::vector<std::string> one(std::begin(kAll), std::end(kAll));
+    ASSERT_EQ(w.serialised.size(), 50u);  // the two role-store tables are not traced
+    std::vector<std::string> expect_traced = {"map_table", "bag_table", "skill_table", "equ_table", "camp_table"};
+    for (size_t i = 0; i < w.serialised.size(); ++i) EXPECT_EQ(w.serialised[i], expect_traced[i % 5]);
+}
+
+TEST(SaveStoreSaver, NullTablesAreSkippedOthersWritten) {
+    HeroWorld w("skipnull");
+    w.camp = nullptr;
+    w.g->role->role_hq = nullptr;
+    auto& db = *w.g->sqlite;
+    db.open_save();
+    db.post();
+    db.wait_idle();
+    EXPECT_EQ(db.files_written(), 5u);
+    EXPECT_FALSE(fs::exists(w.file("camp_table")));
+    EXPECT_FALSE(fs::exists(w.file("ys_table")));
+}
+
+TEST(SaveStoreSaver, DirectFullSaveAndSaverNeverWriteAtOnceAndNewestWins) {
+    HeroWorld w("overlap");
+    // A heavy bag so that writes take a while.
+    for (int i = 0; i < 2000; ++i) w.bag["item_array"].push_back(json::array({i, i * 3}));
+    auto& db = *w.g->sqlite;
+    db.open_save();
+    for (int i = 1; i <= 60; ++i) {
+        w.g->role->role_data["gold"] = i;
+        db.post();
+        db.post();
+        if (i % 3 == 0) {
+            w.g->role->role_data["gold"] = i * 1000;
+            ASSERT_TRUE(db.save_all_for_role(w.id));
+        }
+    }
+    w.g->role->role_data["gold"] = 777;
+    ASSERT_TRUE(db.save_all_for_role(w.id));
+    db.wait_idle();
+    EXPECT_EQ(db.max_concurrent_writes(), 1);
+    EXPECT_EQ(w.on_disk("role_table")["gold"], 777) << "a queued older snapshot never lands over a newer save";
+    EXPECT_EQ(db.full_saves_written() + db.saves_superseded(), 120u + 21u);
+}
+
+TEST(SaveStoreSaver, DirectSaveWaitsForTheSaveMutex) {
+    HeroWorld w("mutex");
+    auto& db = *w.g->sqlite;
+    db.open_save();
+    std::atomic<bool> done{false};
+    std::unique_lock<std::recursive_mutex> hold(db.mutex());
+    // The saver holds off while the mutex is taken elsewhere.
+    db.post();
+    std::thread other([&] {
+        db.wait_idle();
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(fs::exists(w.file("role_table")));
+    hold.unlock();
+    other.join();
+    EXPECT_TRUE(fs::exists(w.file("role_table")));
+}
+
+TEST(SaveStoreSaver, OnlyTheHeroOpenedForSavingIsWritten) {
+    HeroWorld w("otherhero");
+    auto& db = *w.g->sqlite;
+    db.open_save();
+    json b = 2002;
+    db.make_hero_folder(b);
+    w.g->settings->role = b;  // back on the entry screens, another hero chosen, not yet opened
+    db.post();
+    db.wait_idle();
+    EXPECT_FALSE(db.save_all_for_role(b));
+    EXPECT_TRUE(fs::is_empty(w.dir / "v1role_2002"));
+    db.open_save();
+    db.post();
+    db.wait_idle();
+    EXPECT_FALSE(fs::is_empty(w.dir / "v1role_2002"));
+}
+
+TEST(SaveStoreGuard, EmptyEquipmentNeverReplacesStoredEquipment) {
+    HeroWorld w("equguard");
+    auto& db = *w.g->sqlite;
+    ASSERT_TRUE(db.save("equ_table", w.id, w.equ));
+    const std::string stored = read_raw(w.file("equ_table"));
+    w.equ["equ_array"] = json::array();
+
+    db.open_save();
+    db.post();
+    db.wait_idle();
+    EXPECT_EQ(read_raw(w.file("equ_table")), stored);
+    EXPECT_TRUE(fs::exists(w.file("bag_table"))) << "the other tables are still written";
+    EXPECT_EQ(w.equ_reloads, 0) << "the reload runs on the main thread";
+    w.g->tree.step(1.0 / 60);
+    EXPECT_EQ(w.equ_reloads, 1);
+
+    EXPECT_FALSE(db.save("equ_table", w.id, w.equ));
+    EXPECT_EQ(w.equ_reloads, 2);
+    ASSERT_TRUE(db.save_all_for_role(w.id));
+    EXPECT_EQ(read_raw(w.file("equ_table")), stored);
+
+    // With no equipment stored, an empty list is written.
+    json fresh = 3003;
+    db.make_hero_folder(fresh);
+    EXPECT_TRUE(db.save("equ_table", fresh, w.equ));
+}
+
+TEST(SaveStoreEncrypted, PhoneBuildRoundTripAndRefusalOfPlainFiles) {
+    HeroWorld w("phone", "Android");
+    auto& db = *w.g->sqlite;
+    db.open_save();
+    w.g->role->role_data["role_name"] = "雪";
+    db.post();
+    db.wait_idle();
+    const std::string raw = read_raw(w.file("role_table"));
+    EXPECT_TRUE(plat::Crypto::has_magic(raw));
+    EXPECT_FALSE(util::parse(raw).has_value()) << "not readable as plain JSON";
+    EXPECT_EQ(db.LoadData("role_table", w.id)["role_name"], "雪");
+
+    // A plain JSON file is not accepted as a save.
+    write_raw(w.file("map_table"), R"({"local_id":1})");
+    fs::remove(plat::bak_path(w.file("map_table")));
+    EXPECT_TRUE(db.LoadData("map_table", w.id).is_null());
+    EXPECT_TRUE(db.saving_refused(w.id));
+    EXPECT_EQ(read_raw(w.file("map_table")), R"({"local_id":1})");
+
+    // The desktop build does not take the encrypted file either.
+    HeroWorld desk("desk");
+    desk.g->platform.paths.set_user_data(w.dir);
+    EXPECT_TRUE(desk.g->sqlite->LoadData("role_table", w.id).is_null());
+}
