@@ -1,0 +1,36 @@
+#include "asset/login/AcceptDialog.h"
+
+#include "asset/login/SaveSlots.h"
+#include "platform/sdk/AdPlugin.h"
+#include "platform/sdk/TapTapPlugin.h"
+
+AcceptDialog::AcceptDialog(shell::Shell& s) : eng::Node("AcceptDialog"), shell_(s) { visible = false; }
+
+bool AcceptDialog::has_consent(game::Game& g) {
+    const auto& st = shell::settings_record(g);
+    return st.is_object() && st.contains("policy");
+}
+
+void AcceptDialog::grant_platform_consent(game::Game& g) {
+    g.taptap->set_consent(true);
+    g.ads->set_consent(true);
+}
+
+void AcceptDialog::_ready() {
+    visible = !has_consent(shell_.g);
+    if (!visible) grant_platform_consent(shell_.g);
+}
+
+void AcceptDialog::press_agree() {
+    auto& st = shell::settings_record(shell_.g);
+    if (!st.contains("policy")) {
+        st["policy"] = true;
+        shell::save_settings(shell_.g);
+    }
+    visible = false;
+    grant_platform_consent(shell_.g);
+}
+
+void AcceptDialog::press_refuse() { shell_.quit(); }
+
+void AcceptDialog::press_read() { shell_.open_url(shell_.config.terms_url); }

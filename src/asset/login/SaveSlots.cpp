@@ -1,0 +1,60 @@
+#include "asset/login/SaveSlots.h"
+
+#include <filesystem>
+
+#include "database/SettingDataBase.h"
+#include "database/SqLiteDataBase.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+std::vector<SaveSlot> find_save(game::Game& g) {
+    std::vector<SaveSlot> out;
+    std::error_code ec;
+    fs::directory_iterator it(g.platform.paths.user_data(), ec);
+    if (ec) return out;
+    for (const auto& e : it) {
+        std::error_code ec2;
+        // A link could lead outside the user data folder: only real folders are hero folders.
+        if (e.is_symlink(ec2) || !e.is_directory(ec2)) continue;
+        auto id = hero_id_from_folder(e.path().filename().string());
+        if (!id) continue;
+        json rec = load_table(g, "role_table", *id);
+        if (!rec.is_object()) continue;
+        out.push_back({*id, std::move(rec)});
+    }
+    return out;
+}
+
+json load_table(game::Game& g, const std::string& table, int64_t id) { return g.sqlite->LoadData(table, json(id)); }
+
+bool save_table(game::Game& g, const std::string& table, int64_t id, const json& record) {
+    return g.sqlite->save(table, json(id), record);
+}
+
+void set_current_role(game::Game& g, int64_t id) { g.settings->role = id; }
+
+json current_role(game::Game& g) { return g.settings->role; }
+void restore_current_role(game::Game& g, const json& previous) { g.settings->role = previous; }
+
+json& settings_record(game::Game& g) { return g.settings->setting_data; }
+
+void save_settings(game::Game& g) { g.settings->save(); }
+
+std::string device_id(game::Game& g) { return g.platform.device_id(); }
+
+void remove_hero_files(game::Game& g, int64_t id) {
+    fs::path dir = g.platform.paths.user_data() / hero_folder(id);
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return;
+    std::vector<fs::path> files;
+    for (const auto& e : it) {
+        std::error_code ec2;
+        if (e.is_regular_file(ec2) || e.is_symlink(ec2)) files.push_back(e.path());
+    }
+    for (auto& f : files) fs::remove(f, ec);
+}
+
+}  // namespace shell

@@ -1,0 +1,34 @@
+#pragma once
+// The heroes saved on this device, as the login and creation screens list them, and the calls
+// into the save store that the shell makes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "asset/login/Shell.h"
+
+namespace shell {
+
+struct SaveSlot {
+    int64_t id = -1;   // from the folder name: the only identifier that forms a path
+    json record;       // the role record as loaded
+};
+
+// Hero folders in listing order (unsorted); a folder whose role table does not load gives no slot.
+std::vector<SaveSlot> find_save(game::Game& g);
+
+// Store access, kept in one place.
+json load_table(game::Game& g, const std::string& table, int64_t id);
+bool save_table(game::Game& g, const std::string& table, int64_t id, const json& record);
+void set_current_role(game::Game& g, int64_t id);
+json current_role(game::Game& g);
+void restore_current_role(game::Game& g, const json& previous);
+json& settings_record(game::Game& g);
+void save_settings(game::Game& g);
+std::string device_id(game::Game& g);
+
+// Removes every file directly inside the hero folder (the folder stays, and gives no slot).
+void remove_hero_files(game::Game& g, int64_t id);
+
+}  // namespace shell

@@ -1,0 +1,319 @@
+// ImGui views of the shell's screens: they draw the controllers' state and forward presses.
+#include <imgui.h>
+
+#include <cstdio>
+
+#include "asset/login/AcceptDialog.h"
+#include "asset/login/Loading.h"
+#include "asset/login/Login.h"
+#include "asset/main/Dialog.h"
+#include "asset/main/MainScene.h"
+#include "asset/main/Popups.h"
+#include "asset/role/RoleCreate.h"
+#include "asset/role/RoleSaveItem.h"
+
+namespace {
+ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
+
+// A full-screen window of a screen.
+bool begin_screen(const char* id) {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(screen());
+    return ImGui::Begin(id, nullptr,
+                        ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                            ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                            ImGuiWindowFlags_NoSavedSettings);
+}
+
+// A centred popup window.
+bool begin_popup(const char* id, ImVec2 size) {
+    ImVec2 s = screen();
+    ImGui::SetNextWindowPos(ImVec2((s.x - size.x) / 2, (s.y - size.y) / 2));
+    ImGui::SetNextWindowSize(size);
+    ImGui::SetNextWindowFocus();
+    return ImGui::Begin(id, nullptr,
+                        ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                            ImGuiWindowFlags_NoSavedSettings);
+}
+
+void disabled_button(const char* label) {
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+    ImGui::Button(label);
+    ImGui::PopStyleVar();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("即将开放");
+}
+
+void draw_tile(RoleSaveItem& t, float w) {
+    ImGui::PushID(t.number());
+    ImGui::BeginGroup();
+    ImVec4 col = t.occupied() ? ImVec4(0.25f, 0.35f, 0.55f, 1) : ImVec4(0.2f, 0.2f, 0.2f, 1);
+    ImGui::PushStyleColor(ImGuiCol_Button, col);
+    char label[128];
+    if (t.occupied())
+        std::snprintf(label, sizeof label, "%d. %s\n%s", t.number(), t.label().c_str(),
+                      RoleCreate::jobs()[t.job()].name);
+    else
+        std::snprintf(label, sizeof label, "%d. %s", t.number(), t.label().c_str());
+    if (ImGui::Button(label, ImVec2(w, 56))) t.press();
+    ImGui::PopStyleColor();
+    if (t.delete_visible() && ImGui::SmallButton("删除")) t.press_delete();
+    if (t.confirm_visible()) {
+        if (ImGui::SmallButton("确认删除(点两次)")) t.press_confirm();
+        ImGui::SameLine();
+        if (ImGui::SmallButton("取消")) t.press_cancel();
+    }
+    ImGui::EndGroup();
+    ImGui::PopID();
+}
+
+void draw_tiles(const std::function<RoleSaveItem*(int)>& tile) {
+    float w = (ImGui::GetContentRegionAvail().x - 3 * 8) / 4;
+    for (int k = 1; k <= 8; ++k) {
+        draw_tile(*tile(k), w);
+        if (k % 4 != 0) ImGui::SameLine();
+    }
+}
+}  // namespace
+
+void AcceptDialog::_gui() {
+    if (!visible) return;
+    if (begin_popup("用户协议与隐私政策", ImVec2(460, 260))) {
+        ImGui::TextWrapped("欢迎来到游戏！在开始之前，请阅读并同意《用户协议》与《隐私政策》。"
+                           "我们仅在提供登录、防沉迷与存档服务所必需的范围内处理您的信息。");
+        ImGui::Spacing();
+        if (ImGui::Button("阅读协议")) press_read();
+        ImGui::SameLine();
+        if (ImGui::Button("同意")) press_agree();
+        ImGui::SameLine();
+        if (ImGui::Button("拒绝并退出")) press_refuse();
+    }
+    ImGui::End();
+}
+
+void NextTips::_gui() {
+    if (!visible) return;
+    if (begin_popup("新手提示", ImVec2(360, 180))) {
+        ImGui::TextWrapped("英雄会自动前进与战斗，记得常来看看升级、装备与天赋。");
+        if (ImGui::Button("知道了")) press_close();
+    }
+    ImGui::End();
+}
+
+void RoleSaveItem::_gui() {}  // drawn by the screen that holds the tile
+
+void Login::_gui() {
+    if (begin_screen("Login")) {
+        ImGui::SetWindowFontScale(1.6f);
+        ImGui::Text("放置勇者");
+        ImGui::SetWindowFontScale(1.0f);
+        ImGui::TextUnformatted(version_label().c_str());
+        ImGui::Separator();
+        if (login_button_visible()) {
+            if (!login_button_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+            if (ImGui::Button("TapTap 登录", ImVec2(200, 40))) press_taptap_login();
+            if (!login_button_enabled()) ImGui::PopStyleVar();
+        }
+        if (entry_open()) {
+            if (ImGui::Button("新的游戏", ImVec2(200, 40))) press_new_game();
+            if (ImGui::Button("继续游戏", ImVec2(200, 40))) press_next_game();
+        }
+        disabled_button("云存档恢复");
+        ImGui::SameLine();
+        disabled_button("备份存档");
+        ImGui::SameLine();
+        disabled_button("版本检查");
+        if (ImGui::Button("退出游戏", ImVec2(200, 40))) press_quit();
+        if (continue_panel_visible()) {
+            ImGui::Separator();
+            ImGui::Text("选择存档");
+            ImGui::SameLine();
+            if (ImGui::SmallButton("关闭")) press_continue_backdrop();
+            draw_tiles([this](int k) { return tile(k); });
+        }
+    }
+    ImGui::End();
+}
+
+void RoleCreate::_gui() {
+    if (begin_screen("RoleCreate")) {
+        const JobInfo& j = jobs()[select_id()];
+        if (ImGui::ArrowButton("left", ImGuiDir_Left)) press_left();
+        ImGui::SameLine();
+        ImGui::Text("%s", j.name);
+        ImGui::SameLine();
+        if (ImGui::ArrowButton("right", ImGuiDir_Right)) press_right();
+        ImGui::TextWrapped("%s", j.info);
+        ImGui::Separator();
+        for (int i = 0; i < 10; ++i) {
+            bool chosen = choose_index() == i;
+            if (chosen) ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.6f, 0.4f, 0.1f, 1));
+            if (ImGui::Button(attr_label(i).c_str(), ImVec2(110, 0))) press_attr(i);
+            if (chosen) ImGui::PopStyleColor();
+            if (i % 5 != 4) ImGui::SameLine();
+        }
+        ImGui::TextWrapped("%s", info_line().c_str());
+        ImGui::Text("当前：%d", attr_array()[choose_index()]);
+        ImGui::SameLine();
+        if (ImGui::Button(" - ")) press_minus();
+        ImGui::SameLine();
+        if (ImGui::Button(" + ")) press_plus();
+        ImGui::SameLine();
+        ImGui::TextUnformatted(points_label().c_str());
+        static const char* modes[4] = {"", "普通", "地狱", "深渊"};
+        ImGui::Text("难度：%s", modes[mode()]);
+        ImGui::SameLine();
+        if (ImGui::Button("选择难度")) press_mode_button();
+        if (mode_overlay_visible()) {
+            for (int m = 1; m <= 3; ++m) {
+                ImGui::SameLine();
+                if (ImGui::Button(modes[m])) press_mode_box(m);
+            }
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s", name().c_str());
+        if (ImGui::InputText("名称", buf, sizeof buf)) set_name(buf);
+        if (ImGui::Button("创建角色", ImVec2(200, 40))) press_create();
+        ImGui::SameLine();
+        ImGui::TextUnformatted(slot_counter().c_str());
+        ImGui::Separator();
+        draw_tiles([this](int k) { return tile(k); });
+    }
+    ImGui::End();
+}
+
+void Loading::_gui() {
+    if (begin_screen("Loading")) {
+        ImGui::SetCursorPosY(screen().y / 2 - 30);
+        ImGui::Text("正在加载...");
+        float frac = bar_max() > 0 ? static_cast<float>(bar_value()) / bar_max() : 1.0f;
+        ImGui::ProgressBar(frac, ImVec2(-1, 24));
+    }
+    ImGui::End();
+}
+
+void ComingSoon::_gui() {
+    if (!visible) return;
+    if (begin_popup(title().c_str(), ImVec2(320, 160))) {
+        ImGui::Text("%s", kText);
+        if (ImGui::Button("关闭")) press_close();
+    }
+    ImGui::End();
+}
+
+void tip_main::_gui() {
+    if (begin_popup("提示", ImVec2(420, 200))) {
+        ImGui::TextWrapped("英雄会自动行走并与怪物战斗。离线时也会获得收益。点击底部菜单查看角色、背包与地图。");
+        if (!close_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+        if (ImGui::Button("我知道了")) press_close();
+        if (!close_enabled()) ImGui::PopStyleVar();
+    }
+    ImGui::End();
+}
+
+void Title::_gui() {
+    ImVec2 s = screen();
+    ImGui::SetNextWindowPos(ImVec2(s.x / 2, s.y * 0.25f), 0, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    char id[32];
+    std::snprintf(id, sizeof id, "##title%p", static_cast<void*>(this));
+    if (ImGui::Begin(id, nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
+                         ImGuiWindowFlags_NoSavedSettings))
+        ImGui::TextUnformatted(text().c_str());
+    ImGui::End();
+}
+
+void HelpScene::_gui() {
+    if (begin_popup("帮助", ImVec2(520, 300))) {
+        ImGui::TextWrapped("%s", text());
+        if (ImGui::Button("关闭")) press_close();
+    }
+    ImGui::End();
+}
+
+void Dialog::_gui() {
+    if (!visible) return;
+    if (begin_popup("事件", ImVec2(480, 320))) {
+        if (event_scene()) ImGui::Text("%s", event_scene()->name().c_str());
+        if (!close_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+        if (ImGui::Button("关闭")) press_close();
+        if (!close_enabled()) ImGui::PopStyleVar();
+    }
+    ImGui::End();
+}
+
+void MainScene::_gui() {
+    ImVec2 s = screen();
+    // Top bar.
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(s.x, 64));
+    ImGui::SetNextWindowBgAlpha(0.7f);
+    if (ImGui::Begin("TopBar", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings)) {
+        ImGui::Text("%s   绿宝石 %s   红宝石 %s", level_label().c_str(), gold_label().c_str(), dims_label().c_str());
+        auto bar = [](const Bar& b, ImVec4 c) {
+            ImGui::PushStyleColor(ImGuiCol_PlotHistogram, c);
+            ImGui::ProgressBar(b.max > 0 ? static_cast<float>(b.value / b.max) : 0.f, ImVec2(220, 18),
+                               b.label.c_str());
+            ImGui::PopStyleColor();
+        };
+        bar(hp_bar(), ImVec4(0.8f, 0.2f, 0.2f, 1));
+        ImGui::SameLine();
+        bar(exp_bar(), ImVec4(0.2f, 0.5f, 0.9f, 1));
+        ImGui::SameLine();
+        bar(strength_bar(), ImVec4(0.3f, 0.7f, 0.3f, 1));
+    }
+    ImGui::End();
+    // Side buttons.
+    ImGui::SetNextWindowPos(ImVec2(s.x - 130, 70));
+    ImGui::SetNextWindowSize(ImVec2(124, 0));
+    ImGui::SetNextWindowBgAlpha(0.4f);
+    if (ImGui::Begin("SideBar", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings)) {
+        if (lv_gif_visible() && ImGui::Button(lv_gif().value("name", "等级礼包").c_str(), ImVec2(-1, 0)))
+            press_lv_gif();
+        if (ImGui::Button(go_home_text().c_str(), ImVec2(-1, 0))) press_go_home();
+        if (auto_fight_visible()) {
+            bool on = shell_.g.settings != nullptr && false;
+            if (ImGui::Checkbox("自动挑战", &on)) press_auto_fight(on);
+        }
+        if (ImGui::Button("领域", ImVec2(-1, 0))) press_field(1);
+        if (ImGui::Button("成就", ImVec2(-1, 0))) press_field(2);
+        if (field3_visible() && ImGui::Button("暗黑领域", ImVec2(-1, 0))) press_field(3);
+        if (ImGui::Button("聊天", ImVec2(-1, 0))) press_chat();
+        if (ImGui::Button("帮助", ImVec2(-1, 0))) press_help();
+        if (ImGui::Button("设置", ImVec2(-1, 0))) press_settings();
+        if (ImGui::Button("更多", ImVec2(-1, 0))) press_more();
+        if (ImGui::Button("退出游戏", ImVec2(-1, 0))) press_quit();
+    }
+    ImGui::End();
+    // Menu bar.
+    ImGui::SetNextWindowPos(ImVec2(0, s.y - 52));
+    ImGui::SetNextWindowSize(ImVec2(s.x, 52));
+    ImGui::SetNextWindowBgAlpha(0.7f);
+    if (ImGui::Begin("MenuBar", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings)) {
+        static const char* labels[5] = {"角色", "背包", "营地", "传奇之书", "地图"};
+        for (int i = 0; i < 5; ++i) {
+            if (ImGui::Button(labels[i], ImVec2(96, 36))) press_menu(i);
+            ImGui::SameLine();
+        }
+        if (ImGui::Button("属性点", ImVec2(96, 36))) press_role_jd();
+    }
+    ImGui::End();
+    if (need_show_visible()) {
+        if (begin_popup("难度提示", ImVec2(380, 160))) {
+            ImGui::TextWrapped("你选择了更高的难度：怪物更强，奖励与掉落也更丰厚。");
+            if (ImGui::Button("知道了")) press_neednow();
+        }
+        ImGui::End();
+    }
+    if (new_role_choose_visible()) {
+        if (begin_popup("新手选择", ImVec2(400, 180))) {
+            ImGui::TextWrapped("你是新玩家还是老玩家？老玩家将直接升到1000级。");
+            if (ImGui::Button("新玩家")) press_new_player();
+            ImGui::SameLine();
+            if (ImGui::Button("老玩家")) press_old_player();
+        }
+        ImGui::End();
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The event dialog: the frame in which a walking-event scene opens over the main scene.
+#include <memory>
+
+#include "asset/login/Shell.h"
+
+class Dialog : public eng::Node {
+public:
+    explicit Dialog(shell::Shell& s);
+    // Puts the event scene in; called before the dialog is placed in the main scene.
+    void add(std::unique_ptr<eng::Node> scene);
+    void _ready() override;
+    void _exit_tree() override;
+    void _gui() override;
+
+    bool close_enabled() const { return close_enabled_; }
+    void press_close();
+    void remove();
+    eng::Node* event_scene() const { return node_.get(); }
+
+private:
+    shell::Shell& shell_;
+    eng::NodeRef node_;
+    std::unique_ptr<eng::Node> pending_;
+    bool close_enabled_ = false;
+    bool removed_ = false;
+    bool busy_marked_ = false;
+};
+
+namespace shell {
+// The hero's busy mark (`is_in_things`) and walk status, as dialogs set them.
+void set_hero_busy(game::Game& g, bool busy);
+void set_walk_status_walk(game::Game& g);
+}  // namespace shell

@@ -1,0 +1,320 @@
+#include "asset/main/MainScene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "asset/login/AcceptDialog.h"
+#include "asset/login/SaveSlots.h"
+#include "asset/main/Popups.h"
+#include "database/RoleDataBase.h"
+#include "database/SettingDataBase.h"
+#include "database/SqLiteDataBase.h"
+#include "engine/SceneTree.h"
+#include "platform/sdk/AdPlugin.h"
+#include "util/Json.h"
+#include "util/Utils.h"
+
+using shell::json;
+
+// ---- store glue: every call into the stores made by this scene ----------------------------------
+namespace {
+json& role_record(game::Game& g) { return g.role->role_data; }
+
+// The hero's tables, in the order each relies on the ones before it.
+bool load_stage(game::Game& g, int stage, std::string& failure) {
+    switch (stage) {
+        case 0: {  // role record, with missing keys added
+            json r = g.role->get_role_data();
+            if (!r.is_object() || g.sqlite->saving_refused(g.settings->role)) {
+                failure = "角色数据读取失败，无法进入游戏";
+                return false;
+            }
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+void post_save(game::Game& g) { g.sqlite->post(); }
+void save_all(game::Game& g) {
+    std::lock_guard<std::recursive_mutex> lk(g.sqlite->mutex());
+    g.sqlite->save_all_for_role(g.settings->role);
+}
+void open_save(game::Game& g) { g.sqlite->open_save(); }
+json in_battle_attr(game::Game& g) { return json::object(); }
+bool hero_in_dark_world(game::Game& g) { return false; }
+void reset_map_distance(game::Game& g) {}
+void direct_lvup_to_1000(game::Game& g) {}
+void apply_soul_trial_fix(game::Game& g) { g.role->apply_soul_trial_cap_fix_if_needed(); }
+void show_reward_box(MainScene& m, game::Game& g, const json& goods) {}
+}  // namespace
+// -------------------------------------------------------------------------------------------------
+
+namespace shell {
+std::string gold_string(double amount) { return Utils::get_gold_string(amount); }
+int64_t up_lv_exp(int64_t lv) {
+    double l = static_cast<double>(lv);
+    return static_cast<int64_t>(0.01 * l * l * l * l + 150);
+}
+}  // namespace shell
+
+ComingSoon::ComingSoon(shell::Shell& s, std::string name, std::string title, bool popup)
+    : eng::Node(std::move(name)), shell_(s), title_(std::move(title)), popup_(popup) {}
+
+void ComingSoon::press_close() {
+    if (popup_)
+        queue_free();
+    else
+        visible = false;
+}
+
+MainScene::MainScene(shell::Shell& s) : eng::Node("MainScene"), shell_(s) {
+    bind("roleDataUpdate", [this](const eng::Args&) {
+        top_label_reload();
+        top_bar_reload();
+    });
+    bind("top_label_reload", [this](const eng::Args&) { top_label_reload(); });
+    bind("top_bar_reload", [this](const eng::Args&) { top_bar_reload(); });
+    bind("go_home_btn", [this](const eng::Args& a) { go_home_btn(eng::arg_str(a, 0)); });
+    bind("update_setting", [this](const eng::Args& a) { update_setting(eng::arg_json(a, 0)); });
+}
+
+MainScene::~MainScene() = default;
+
+int MainScene::stage_count() const { return 9; }
+
+bool MainScene::load_next_stage() {
+    if (loaded()) return true;
+    if (!load_stage(shell_.g, stages_done_, failure_)) return false;
+    if (stages_done_ == 0) hero_id_ = shell::whole_id(shell_.g.settings->role).value_or(-1);
+    if (stages_done_ == 7) {
+        // The battlefield with the hero and the walking world.
+        auto* land = make_child<eng::Node2D>("Land");
+        land_ = land->ref();
+    }
+    ++stages_done_;
+    return true;
+}
+
+void MainScene::_ready() {
+    game::Game& g = shell_.g;
+    add_to_group("role_data");
+    add_to_group("main");
+    json& r = role_record(g);
+    const json& st = shell::settings_record(g);
+    // 1. The third field button is gone once its reward was taken.
+    field3_visible_ = !r.contains("dark_bug");
+    // 2. First-run tip.
+    if (!st.value("tip", false)) add_popup(std::make_unique<tip_main>(shell_));
+    top_label_reload();
+    music_ = st.value("mute", false);
+    add_to_group("setting");
+    top_bar_reload();
+    // 8. Menu panels, created in menu order, added bag, camp, book, map, hero information.
+    static const char* names[5] = {"RoleInfo", "BagScene", "CampSence", "BookScene", "MapScene"};
+    static const char* titles[5] = {"角色信息", "背包", "营地", "传奇之书", "地图"};
+    std::array<std::unique_ptr<ComingSoon>, 5> made;
+    for (int i = 0; i < 5; ++i) {
+        made[i] = std::make_unique<ComingSoon>(shell_, names[i], titles[i], false);
+        made[i]->visible = false;
+        menu_[i] = made[i].get();
+    }
+    for (int i : {1, 2, 3, 4, 0}) add_child(std::move(made[i]));
+    // 9. Level gift.
+    pick_lv_gif();
+    // 10. Settings screen, hidden until its button.
+    settings_ = make_child<ComingSoon>(shell_, "Setting", "设置", false);
+    settings_->visible = false;
+    // 11. From here on every save request writes.
+    open_save(g);
+    // 12. Difficulty notice, once.
+    if (g.role->is_need_show) {
+        need_show_ = true;
+        g.role->is_need_show = false;
+    }
+    // 13. New or old player.
+    new_role_choose_ = r.value("new_role_choose", false) == true;
+    // 14. Adverts (held by the layer until the privacy consent).
+    if (AcceptDialog::has_consent(g)) g.ads->set_consent(true);
+    g.ads->initAd();
+    // 16. One-time soul trial reset.
+    apply_soul_trial_fix(g);
+    // Autosave.
+    g.tree.start_timer(*this, autosave_period(), [this] { autosave(); }, {.repeat = true});
+    started_ = true;
+}
+
+double MainScene::autosave_period() const { return shell_.config.autosave_seconds; }
+
+void MainScene::_process(double dt) {}
+
+void MainScene::add_popup(std::unique_ptr<eng::Node> n) {
+    eng::Node* p = add_child(std::move(n));
+    move_child_to_front(p);
+}
+
+void MainScene::top_label_reload() {
+    const json& r = role_record(shell_.g);
+    lv_label_ = "Lv." + util::number_text(util::whole(r, "role_lv"));
+    gold_label_ = shell::gold_string(std::trunc(util::num(r, "gold")));
+    dims_label_ = util::number_text(util::num(r, "dims"));
+}
+
+void MainScene::top_bar_reload() {
+    const json& r = role_record(shell_.g);
+    json a = in_battle_attr(shell_.g);
+    double max_hp = util::num(a, "max_hp"), hp = util::num(a, "hp");
+    hp_bar_ = {max_hp, hp,
+               "HP:" + util::number_text(std::trunc(hp)) + " / " + util::number_text(std::trunc(max_hp))};
+    int64_t need = shell::up_lv_exp(util::whole(r, "role_lv", 1));
+    double exp = util::num(r, "role_exp");
+    exp_bar_ = {static_cast<double>(need), exp,
+                "EXP:" + util::number_text(exp) + " / " + std::to_string(need)};
+    double strength = util::num(r, "strength");
+    strength_bar_ = {200, strength, "体力:" + util::number_text(strength) + "/200"};
+}
+
+void MainScene::toggle_menu(int index) {
+    ComingSoon* p = menu_[index];
+    if (!p) return;
+    if (!p->visible) {
+        for (auto* m : menu_)
+            if (m) m->visible = false;
+        p->visible = true;
+    } else {
+        p->visible = false;
+    }
+}
+
+void MainScene::press_menu(int index) {
+    if (index < 0 || index > 4) return;
+    if (index == 0)
+        menu_[0]->visible = true;  // the hero information screen only shows
+    else
+        toggle_menu(index);
+}
+
+void MainScene::press_role_jd() { press_menu(0); }
+
+void MainScene::press_field(int which) {
+    static const char* titles[4] = {"", "领域", "成就", "暗黑领域"};
+    if (which < 1 || which > 3) return;
+    if (which == 3) {
+        if (role_record(shell_.g).contains("dark_bug")) {
+            shell_.g.toast("已经领取过了！");
+            return;
+        }
+    }
+    add_popup(std::make_unique<ComingSoon>(shell_, "ComingSoon", titles[which]));
+}
+
+void MainScene::press_chat() { add_popup(std::make_unique<ComingSoon>(shell_, "ComingSoon", "聊天")); }
+void MainScene::press_help() { add_popup(std::make_unique<HelpScene>(shell_)); }
+void MainScene::press_settings() {
+    if (settings_) settings_->visible = true;
+}
+bool MainScene::settings_visible() const { return settings_ && settings_->visible; }
+void MainScene::press_more() { add_popup(std::make_unique<ComingSoon>(shell_, "ComingSoon", "更多功能")); }
+
+void MainScene::pick_lv_gif() {
+    lv_gif_ = json();
+    const json& all = shell_.g.settings->all_lv_gif;
+    const json& r = role_record(shell_.g);
+    const json claimed = r.contains("lvgif") && r["lvgif"].is_array() ? r["lvgif"] : json::array();
+    if (!all.is_array()) return;
+    for (const auto& gift : all) {
+        if (!gift.is_object()) continue;
+        bool taken = false;
+        for (const auto& c : claimed)
+            if (c == gift.value("name", json())) taken = true;
+        if (!taken) {
+            lv_gif_ = gift;
+            return;
+        }
+    }
+}
+
+void MainScene::press_lv_gif() {
+    if (!lv_gif_.is_object()) return;
+    game::Game& g = shell_.g;
+    json& r = role_record(g);
+    double need = util::num(lv_gif_, "lv");
+    if (util::num(r, "role_lv") < need) {
+        g.toast("需要" + util::number_text(need) + "级才可以领取");
+        return;
+    }
+    if (need == 20) g.toast("技能点是非常珍贵的东西哦！！");
+    show_reward_box(*this, g, lv_gif_.value("goods", json::object()));
+    if (!r.contains("lvgif") || !r["lvgif"].is_array()) r["lvgif"] = json::array();
+    r["lvgif"].push_back(lv_gif_["name"]);
+    pick_lv_gif();
+}
+
+void MainScene::go_home_btn(const std::string& text) { go_home_text_ = text; }
+
+void MainScene::press_go_home() {
+    game::Game& g = shell_.g;
+    if (hero_in_dark_world(g)) {
+        g.broadcast("role_status", "roleStatusUpdate");
+        g.broadcast("land", "addMoster", {std::string("暗影傀儡")});
+        return;
+    }
+    ++go_home_count_;
+    if (go_home_count_ >= 2) {
+        reset_map_distance(g);
+        g.toast("已返回至起点");
+        go_home_count_ = 0;
+    } else {
+        g.toast("再次点击返回起点");
+    }
+    g.tree.wait(*this, 2.0, [this] { go_home_count_ = 0; });
+}
+
+void MainScene::press_auto_fight(bool pressed) { shell_.g.settings->auto_fight = pressed; }
+
+void MainScene::press_new_player() {
+    role_record(shell_.g)["new_role_choose"] = false;
+    new_role_choose_ = false;
+    post_save(shell_.g);
+}
+
+void MainScene::press_old_player() {
+    role_record(shell_.g)["new_role_choose"] = false;
+    new_role_choose_ = false;
+    direct_lvup_to_1000(shell_.g);
+}
+
+void MainScene::update_setting(const json& data) {
+    if (!data.is_object()) return;
+    std::string type = data.value("type", "");
+    if (type == "mute")
+        music_ = data.value("is_play", false);
+    else if (type == "ad")
+        ad_gift_ = data.value("ad", false);
+    else if (type == "bgm")
+        music_ = true;
+}
+
+void MainScene::autosave() { post_save(shell_.g); }
+
+void MainScene::forced_save() {
+    game::Game& g = shell_.g;
+    role_record(g)["last_offline_sync_unix"] = g.platform.clock.unix_time();
+    save_all(g);
+}
+
+void MainScene::press_quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    shell_.g.toast("正在退出游戏...");
+    forced_save();
+    shell_.g.tree.wait(*this, 0.3, [this] { shell_.quit(); });
+}
+
+void MainScene::on_close_request() { forced_save(); }
+void MainScene::on_pause() { forced_save(); }
+void MainScene::on_focus_lost() {
+    role_record(shell_.g)["last_offline_sync_unix"] = shell_.g.platform.clock.unix_time();
+    post_save(shell_.g);
+}

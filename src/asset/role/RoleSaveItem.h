@@ -1,0 +1,55 @@
+#pragma once
+// One save slot tile: occupied or empty; deletes the hero it shows after a double confirm.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "asset/login/SaveSlots.h"
+
+class RoleSaveItem : public eng::Node {
+public:
+    RoleSaveItem(shell::Shell& s, int number);
+    // Fills the tile from entry `index` of `list` (an index past the end shows an empty slot).
+    void addData(const std::vector<shell::SaveSlot>& list, int index);
+
+    int number() const { return number_; }  // 1 to 8
+    int64_t id() const { return id_; }      // -1 when empty
+    int index() const { return i_; }
+    bool occupied() const { return id_ != -1; }
+    const std::string& frame_image() const { return frame_; }
+    std::string label() const;
+    const std::string& preview_anim() const { return anim_; }  // "" when empty
+    std::string preview_frames() const;                         // the job's animation set
+    int job() const { return job_; }
+    bool delete_visible() const { return delete_visible_; }
+    bool confirm_visible() const { return confirm_visible_; }
+    int count() const { return count_; }
+
+    void press_delete();
+    void press_cancel();
+    // Deletes on the second press within 0.3 seconds.
+    void press_confirm();
+    void removeRole();
+
+    // The screen that filled the tile drops the hero from its list.
+    std::function<void(int64_t id)> on_removed;
+    std::function<void(RoleSaveItem&)> on_pressed;
+    void press() {
+        if (on_pressed) on_pressed(*this);
+    }
+    void _gui() override;
+
+private:
+    void show_empty();
+    shell::Shell& shell_;
+    int number_;
+    int i_ = -1;
+    int64_t id_ = -1;
+    int count_ = 0;
+    int job_ = 0;
+    std::string name_;
+    std::string frame_ = "bd_1";
+    std::string anim_;
+    bool delete_visible_ = false;
+    bool confirm_visible_ = false;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// A fresh game on a temporary user data folder, with the shell on top.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "asset/login/SaveSlots.h"
+#include "asset/login/Shell.h"
+#include "game/Game.h"
+#include "platform/sdk/FakeTapTap.h"
+#include "platform/sdk/TapTapPlugin.h"
+#include "util/Json.h"
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("shell_test_" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+};
+
+struct ShellFixture : ::testing::Test {
+    TempDir dir;
+    game::Game g{game::Game::Options{dir.path, {}, {}}};
+    std::unique_ptr<shell::Shell> sh;
+    std::shared_ptr<plat::FakeTapTap> fake;
+
+    void SetUp() override {
+        g.platform.random.seed(7);
+        g.platform.clock.pin_unix_ms(1'700'000'000'000);
+        sh = std::make_unique<shell::Shell>(g);
+    }
+    void phone() {
+        g.platform.set_os_name("Android");
+        fake = std::make_shared<plat::FakeTapTap>();
+        g.taptap->bind(fake);
+    }
+    void frame(int n = 1) {
+        for (int i = 0; i < n; ++i) g.tree.step(1.0 / 60);
+    }
+    void seconds(double s) { frame(static_cast<int>(s * 60 + 0.5)); }
+    void consent() { shell::settings_record(g)["policy"] = true; }
+
+    // A hero folder written through the save store, as creation would write its role table.
+    void write_hero(int64_t id, const std::string& name, int job = 0) {
+        fs::create_directories(dir.path / shell::hero_folder(id));
+        shell::save_table(g, "role_table", id,
+                          shell::json{{"id", id}, {"role_name", name}, {"role_job", job}, {"role_lv", 1}});
+    }
+    size_t hero_folders() const {
+        size_t n = 0;
+        for (auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().rfind("v1role_", 0) == 0) ++n;
+        return n;
+    }
+    fs::path hero_dir(int64_t id) const { return dir.path / shell::hero_folder(id); }
+};
