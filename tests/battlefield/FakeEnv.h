@@ -68,11 +68,10 @@ struct FakeEnv : BattleEnv {
         auto it = goods_names.find(id);
         return it == goods_names.end() ? "" : it->second;
     }
-    json anims = {{"run", {{"frames", 6}, {"fps", 10}, {"loop", true}}},
-                  {"atk", {{"frames", 6}, {"fps", 6}, {"loop", true}}},
-                  {"idle", {{"frames", 4}, {"fps", 8}, {"loop", true}}},
-                  {"die", {{"frames", 6}, {"fps", 12}, {"loop", false}}}};
-    json sprite_anims(const std::string&) override { return anims; }
+    std::string anims = R"({"size": [96, 96], "anims": {"run": {"frames": 6, "fps": 10, "loop": true},
+        "atk": {"frames": 6, "fps": 6, "loop": true}, "idle": {"frames": 4, "fps": 8, "loop": true},
+        "die": {"frames": 6, "fps": 12, "loop": false}}})";
+    eng::SpriteFrames sprite_frames(const std::string& set) override { return eng::SpriteFrames::from_json(set, anims); }
     double luck() override { return luck_v; }
     double role_power() override { return power; }
     double atk_speed() override { return speed_v; }

@@ -7,25 +7,10 @@
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
 #include "util/Json.h"
+#include "util/Utils.h"
 
 using json = nlohmann::ordered_json;
 using attrs::SetId;
-
-int SpriteClock::advance(double dt) {
-    if (!playing || frames <= 0) return 0;
-    t += fps * dt;
-    int ended = 0;
-    while (t >= frames) {
-        if (!loop) {
-            t = frames - 1;
-            playing = false;
-            return 1;
-        }
-        t -= frames;
-        ++ended;
-    }
-    return ended;
-}
 
 BaseMoster::BaseMoster(BattleEnv& env, std::string name) : eng::Node2D(std::move(name)), env_(env) {
     bind("hurt", [this](const eng::Args& a) { hurt(eng::arg_json(a, 0)); });
@@ -34,7 +19,9 @@ BaseMoster::BaseMoster(BattleEnv& env, std::string name) : eng::Node2D(std::move
     bind("add_vfx", [this](const eng::Args& a) { add_vfx(eng::arg_node(a, 0)); });
     bind("clear", [this](const eng::Args&) { clear(); });
     bind("player_death", [this](const eng::Args&) { player_death(); });
+    sprite = make_child<eng::AnimatedSprite>("sprite");
     vfx_anchor = make_child<eng::Node2D>("vfx");
+    sprite->animation_finished.connect(*this, [this] { on_anim_finished(); });
 }
 
 bool BaseMoster::has_status(const std::string& s) const {
@@ -55,14 +42,18 @@ double BaseMoster::snap_attr(const char* key) const {
 int64_t BaseMoster::draw100() { return env_.random().randi_mod(100); }
 
 void BaseMoster::play(const std::string& anim) {
-    json all = env_.sprite_anims("moster_" + util::str(data, "anim"));
-    json a = all.is_object() && all.contains(anim) ? all[anim] : json::object();
-    sprite.name = anim;
-    sprite.frames = std::max<int64_t>(1, util::whole(a, "frames", anim == "idle" ? 4 : 6));
-    sprite.loop = a.contains("loop") && a["loop"].is_boolean() ? a["loop"].get<bool>() : anim != "die";
-    sprite.fps = anim == "atk" ? atk_fps : util::num(a, "fps", 10);
-    sprite.t = 0;
-    sprite.playing = true;
+    if (!sprite->frames.has(anim)) {
+        // Sets without this animation still cycle, so the fight goes on.
+        eng::AnimInfo a;
+        a.name = anim;
+        a.frames = anim == "idle" ? 4 : 6;
+        a.fps = anim == "die" ? 12 : 10;
+        a.loop = anim != "die";
+        sprite->frames.add(a);
+    }
+    if (anim == "atk") sprite->frames.set_fps("atk", atk_fps);
+    if (sprite->animation() == anim) sprite->set_animation("");  // restart from the first frame
+    sprite->play(anim);
 }
 
 void BaseMoster::refresh_atk_rate() {
@@ -70,7 +61,7 @@ void BaseMoster::refresh_atk_rate() {
     // A whole speed divides as whole numbers (toward zero), as the catalogue's integers did.
     double f = s == std::trunc(s) ? std::trunc(s / 1000) : s / 1000;
     atk_fps = std::round(6 * (1 + f) * 10) / 10;
-    if (sprite.name == "atk") sprite.fps = atk_fps;
+    if (sprite->frames.has("atk")) sprite->frames.set_fps("atk", atk_fps);
 }
 
 void BaseMoster::heroSkill() {
@@ -107,6 +98,13 @@ void BaseMoster::setData(const json& record) {
     else if (q == "深渊级") speed = 3;
     bar_max = attr_num("hp");
     bar_value = hp;
+    const json& node = data.contains("node") && data["node"].is_object() ? data["node"] : json::object();
+    sprite->frames = env_.sprite_frames("moster_" + util::str(data, "anim"));
+    sprite->offset = {util::num(node, "pos_x"), util::num(node, "pos_y")};
+    double sz = util::num(node, "size", 1);
+    sprite->scale = {sz, sz};
+    sprite->flip_h = node.contains("is_flip") && node["is_flip"].is_boolean() && node["is_flip"].get<bool>();
+    title_y = util::num(node, "title_y", -60);
     moster_status = MosterStatus::RUN;
     refresh_atk_rate();
     play("run");
@@ -142,16 +140,13 @@ void BaseMoster::_physics_process(double dt) {
     }
 }
 
-void BaseMoster::_animate(double dt) {
-    std::string name = sprite.name;
-    int ended = sprite.advance(dt);
-    for (int i = 0; i < ended && !is_queued_for_deletion(); ++i) {
-        if (name == "die") {
-            queue_free();
-            return;
-        }
-        if (moster_status == MosterStatus::ATK) atk_cycle();
+void BaseMoster::on_anim_finished() {
+    if (is_queued_for_deletion()) return;
+    if (sprite->animation() == "die") {
+        queue_free();
+        return;
     }
+    if (moster_status == MosterStatus::ATK) atk_cycle();
 }
 
 void BaseMoster::attack() {
@@ -168,18 +163,7 @@ void BaseMoster::attack() {
 }
 
 double BaseMoster::get_moster_hurt(const json& record, double hero_def) {
-    const json& a = record.contains("attr") ? record["attr"] : json::object();
-    double A = util::num(a, "atk"), D = hero_def;
-    if (record.contains("other_attr") && record["other_attr"].is_object()) {
-        for (auto& [k, v] : record["other_attr"].items()) {
-            double x = util::num(v);
-            if (k == "atk_def") D -= D * x / 100;
-            else if (k == "atk_pass") A += A * x / 100;
-            else if (k == "atk_true") A += x;
-        }
-    }
-    double lv = util::num(record, "lv", 1);
-    return std::trunc(A * (1 - D / (D + lv * 10 + 3600)));
+    return static_cast<double>(Utils::get_moster_hurt(record, hero_def));
 }
 
 void BaseMoster::atk_cycle() {

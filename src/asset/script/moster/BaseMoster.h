@@ -8,20 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "asset/script/moster/BattleEnv.h"
+#include "engine/AnimatedSprite.h"
 #include "engine/Node.h"
-
-// Frame clock of one sprite: which animation plays, at what rate, and when a cycle ends.
-struct SpriteClock {
-    std::string name;
-    int frames = 1;
-    double fps = 6;
-    bool loop = true;
-    bool playing = false;
-    double t = 0;  // position inside the current cycle, in frames
-    int frame() const { return static_cast<int>(t); }
-    // Advances; returns how many cycles ended (a one-shot animation ends once and stops).
-    int advance(double dt);
-};
 
 class BaseMoster : public eng::Node2D {
 public:
@@ -34,7 +22,6 @@ public:
     virtual void setData(const json& record);
     void _ready() override;  // the base start-up, then the kind's own (startup_kind)
     void _physics_process(double dt) override;
-    void _animate(double dt) override;
 
     // Steps that kinds replace.
     virtual void startup_kind() {}
@@ -84,7 +71,8 @@ public:
     std::string title;
     std::string tint;
     double bar_max = 0, bar_value = 0;
-    SpriteClock sprite;
+    double title_y = -60;
+    eng::AnimatedSprite* sprite = nullptr;  // the body's frames
     bool physics_on = true;
     double atk_fps = 6;
     eng::Node2D* vfx_anchor = nullptr;
@@ -95,7 +83,8 @@ public:
 protected:
     BattleEnv& env_;
     void play(const std::string& anim);
-    void stop_anim() { sprite.playing = false; }
+    void stop_anim() { sprite->stop(); }
+    void on_anim_finished();
     void refresh_atk_rate();
     double snap_attr(const char* key) const;
     json& attr() { return data["attr"]; }

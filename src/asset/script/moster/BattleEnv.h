@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "database/AttrTypes.h"
+#include "engine/SpriteFrames.h"
 
 namespace eng { class Node2D; class SceneTree; }
 namespace plat { class Random; }
@@ -37,8 +38,8 @@ public:
     // Catalogues.
     virtual std::optional<json> find_moster(const std::string& name) = 0;  // deep copy
     virtual std::string goods_name(int64_t id) = 0;
-    // Animations of a sprite-frame set ("moster_<anim>"): {"<name>": {"frames", "fps", "loop"}}; {} when unknown.
-    virtual json sprite_anims(const std::string& set) = 0;
+    // Frame data of a sprite set ("moster_<anim>"); an empty set when unknown.
+    virtual eng::SpriteFrames sprite_frames(const std::string& set) = 0;
 
     // Derived hero data.
     virtual double luck() = 0;               // role_attr[5]
