@@ -7,7 +7,12 @@
 #include "asset/login/AcceptDialog.h"
 #include "asset/login/SaveSlots.h"
 #include "asset/main/Popups.h"
+#include "database/BagDataBase.h"
+#include "database/CampDataBase.h"
+#include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
+#include "database/SkillDataBase.h"
+#include "database/StoreSupport.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "engine/SceneTree.h"
@@ -26,15 +31,30 @@ bool load_stage(game::Game& g, int stage, std::string& failure) {
     switch (stage) {
         case 0: {  // role record, with missing keys added
             json r = g.role->get_role_data();
-            if (!r.is_object() || g.sqlite->saving_refused(g.settings->role)) {
+            if (!r.is_object()) {
                 failure = "角色数据读取失败，无法进入游戏";
                 return false;
             }
-            return true;
+            break;
         }
-        default:
-            return true;
+        case 1: g.skills->refreshSkill(); break;
+        case 2: g.bag->getBag(); break;
+        case 3: g.bag->get_equdata(); break;
+        case 4:  // soul artifacts, then the attribute pipeline and the battle copy
+            g.role->role_hq = stores::load_table(g, SqLiteDataBase::ys_table);
+            stores::refresh_role(g);
+            break;
+        case 5: g.camp->reload(); break;
+        case 6: g.maps->refresh(); break;
+        default: break;
     }
+    // A table that could not be read: the hero is not opened, so its files are never replaced
+    // by the stores' fallbacks.
+    if (g.sqlite->saving_refused(g.settings->role)) {
+        failure = "角色存档读取失败，已停止进入该角色，存档文件未作改动";
+        return false;
+    }
+    return true;
 }
 void post_save(game::Game& g) { g.sqlite->post(); }
 void save_all(game::Game& g) {
@@ -44,8 +64,11 @@ void save_all(game::Game& g) {
 void open_save(game::Game& g) { g.sqlite->open_save(); }
 json in_battle_attr(game::Game& g) { return json::object(); }
 bool hero_in_dark_world(game::Game& g) { return false; }
-void reset_map_distance(game::Game& g) {}
-void direct_lvup_to_1000(game::Game& g) {}
+void reset_map_distance(game::Game& g) {
+    if (g.maps->map_data.is_object()) g.maps->map_data["local_distance"] = 0;
+    g.maps->save();
+}
+void direct_lvup_to_1000(game::Game& g) { g.role->direct_lvup_to_1000(); }
 void apply_soul_trial_fix(game::Game& g) { g.role->apply_soul_trial_cap_fix_if_needed(); }
 void show_reward_box(MainScene& m, game::Game& g, const json& goods) {}
 }  // namespace
@@ -53,10 +76,7 @@ void show_reward_box(MainScene& m, game::Game& g, const json& goods) {}
 
 namespace shell {
 std::string gold_string(double amount) { return Utils::get_gold_string(amount); }
-int64_t up_lv_exp(int64_t lv) {
-    double l = static_cast<double>(lv);
-    return static_cast<int64_t>(0.01 * l * l * l * l + 150);
-}
+int64_t up_lv_exp(int64_t lv) { return RoleDataBase::get_up_lv_exp(static_cast<double>(lv)); }
 }  // namespace shell
 
 ComingSoon::ComingSoon(shell::Shell& s, std::string name, std::string title, bool popup)

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "asset/login/Loading.h"
+#include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "engine/SceneTree.h"
@@ -162,14 +163,6 @@ bool RoleCreate::press_create() {
     return true;
 }
 
-json RoleCreate::new_map_record(int64_t id) {
-    json lock = json::array();
-    lock.push_back(json::array({0, -1, -1}));
-    for (int i = 0; i < 9; ++i) lock.push_back(json::array({-1, -1, -1}));
-    return json{{"role_id", id}, {"local_id", 1}, {"local_lv", 1}, {"local_distance", 0}, {"lucky", 0},
-                {"map_lock", lock}};
-}
-
 bool RoleCreate::role_create() {
     game::Game& g = shell_.g;
     json body = shell::starter_weapon(mode_);
@@ -179,7 +172,7 @@ bool RoleCreate::role_create() {
     for (int v : attr_array_) attrs.push_back(v);
     json role = RoleDataBase::new_role_record(id, shell::device_id(g), name_, select_id_, attrs, mode_);
     role["attr_count"] = base_attr_;
-    json map = new_map_record(id);
+    json map = MapDataBase::new_map_record(id);
     const json previous_role = shell::current_role(g);
     shell::set_current_role(g, id);
     json equ_entry = json{{"id", 1},

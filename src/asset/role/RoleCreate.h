@@ -58,8 +58,6 @@ public:
     // The new hero's identifier (after a successful create).
     int64_t created_id() const { return created_id_; }
 
-    // Records of a new hero (public for the tests of their shape).
-    static shell::json new_map_record(int64_t id);
 
 private:
     bool role_create();

@@ -1,0 +1,324 @@
+#include "ShellFixture.h"
+
+#include "asset/login/Loading.h"
+#include "asset/login/Login.h"
+#include "asset/main/Dialog.h"
+#include "asset/main/MainScene.h"
+#include "asset/main/Popups.h"
+#include "asset/role/RoleCreate.h"
+#include "database/MapDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/SettingDataBase.h"
+#include "database/SqLiteDataBase.h"
+#include "util/Utils.h"
+
+using shell::json;
+
+struct Main : ShellFixture {
+    // Creates a hero through the creation screen and runs the loading screen into the main scene.
+    MainScene* enter_new_hero(int mode = 1) {
+        consent();
+        auto* rc = sh->change_to<RoleCreate>(false);
+        frame();
+        rc->set_name("测试");
+        if (mode != 1) rc->press_mode_box(mode);
+        while (rc->points_left() > 0) rc->press_plus();
+        EXPECT_TRUE(rc->press_create());
+        hero = rc->created_id();
+        return run_loading();
+    }
+    MainScene* run_loading() {
+        for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) frame();
+        return dynamic_cast<MainScene*>(g.tree.find_node("MainScene"));
+    }
+    json disk(const std::string& table) {
+        // Read the file as written, without the store's repair.
+        auto p = g.sqlite->get_save_file_path(table, hero);
+        auto r = g.sqlite->load_json_file(*p);
+        return r.ok ? r.result : json();
+    }
+    int64_t hero = -1;
+};
+
+TEST_F(Main, LoadingBuildsTheMainSceneOneStageAFrameThenSwitches) {
+    consent();
+    write_hero(42, "甲");
+    shell::set_current_role(g, 42);
+    auto* loading = sh->change_to<Loading>(false);
+    frame();  // the screen opens; the first stage runs in this frame
+    const int n = 9;
+    EXPECT_EQ(loading->bar_max(), n - 1);
+    std::vector<int> bar{loading->bar_value()};
+    for (int i = 0; i < 20 && !g.tree.find_node("MainScene"); ++i) {
+        frame();
+        if (!g.tree.find_node("MainScene")) bar.push_back(loading->bar_value());
+    }
+    ASSERT_NE(g.tree.find_node("MainScene"), nullptr);
+    EXPECT_EQ(g.tree.find_node("Loading"), nullptr);
+    EXPECT_EQ(bar, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));  // never shows N
+}
+
+TEST_F(Main, AHeroWhoseRoleTableCannotBeReadIsNotOpened) {
+    consent();
+    shell::set_current_role(g, 999);  // no such hero
+    sh->change_to<Loading>(false);
+    frame(5);
+    EXPECT_EQ(g.tree.find_node("MainScene"), nullptr);
+    EXPECT_NE(g.tree.find_node("Login"), nullptr);
+    ASSERT_FALSE(g.toast_log.empty());
+    EXPECT_EQ(g.toast_log.back(), "角色数据读取失败，无法进入游戏");
+    EXPECT_FALSE(g.sqlite->is_save_start());
+}
+
+TEST_F(Main, StartStepsOfANewHero) {
+    auto* m = enter_new_hero(2);
+    ASSERT_NE(m, nullptr);
+    frame();
+    EXPECT_TRUE(g.sqlite->is_save_start());
+    EXPECT_EQ(m->level_label(), "Lv.1");
+    EXPECT_EQ(m->gold_label(), "10K");  // 10000 is not below 10000
+    EXPECT_EQ(m->dims_label(), "50");
+    EXPECT_EQ(m->exp_bar().label, "EXP:0 / 150");
+    EXPECT_EQ(m->strength_bar().label, "体力:200/200");
+    EXPECT_TRUE(m->need_show_visible());  // mode 2: the notice once
+    EXPECT_FALSE(g.role->is_need_show);
+    EXPECT_TRUE(m->new_role_choose_visible());
+    EXPECT_TRUE(m->field3_visible());
+    EXPECT_NE(m->find_node("tip_main"), nullptr);
+    // Menu panels: all hidden, the hero information screen added last (on top).
+    for (auto* p : m->menu_array()) EXPECT_FALSE(p->visible);
+    std::vector<std::string> order;
+    for (auto& c : m->children())
+        for (auto* p : m->menu_array())
+            if (c.get() == p) order.push_back(p->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"BagScene", "CampSence", "BookScene", "MapScene", "RoleInfo"}));
+    EXPECT_TRUE(m->is_in_group("role_data"));
+    EXPECT_TRUE(m->is_in_group("main"));
+    EXPECT_TRUE(m->is_in_group("setting"));
+    EXPECT_EQ(g.role->role_data.value("soul_trial_cap_1000_fixed", false), true);
+}
+
+TEST_F(Main, FirstRunTipCloseWaitsTwoSecondsAndIsRememberedForEveryHero) {
+    auto* m = enter_new_hero();
+    auto* tip = dynamic_cast<tip_main*>(m->find_node("tip_main"));
+    ASSERT_NE(tip, nullptr);
+    tip->press_close();
+    EXPECT_FALSE(tip->close_enabled());
+    EXPECT_FALSE(shell::settings_record(g).value("tip", false));
+    seconds(2.05);
+    ASSERT_TRUE(tip->close_enabled());
+    tip->press_close();
+    frame();
+    EXPECT_EQ(m->find_node("tip_main"), nullptr);
+    EXPECT_EQ(shell::settings_record(g)["tip"], true);
+    // A second hero on this device sees no tip.
+    auto* m2 = enter_new_hero();
+    ASSERT_NE(m2, nullptr);
+    EXPECT_EQ(m2->find_node("tip_main"), nullptr);
+}
+
+TEST_F(Main, MenusToggleAndHideEachOtherButHeroInformationOnlyShows) {
+    auto* m = enter_new_hero();
+    auto& menu = m->menu_array();
+    m->press_menu(0);
+    EXPECT_TRUE(menu[0]->visible);
+    m->press_menu(1);  // the bag hides all five first
+    EXPECT_FALSE(menu[0]->visible);
+    EXPECT_TRUE(menu[1]->visible);
+    m->press_menu(0);  // hero information over the open bag
+    EXPECT_TRUE(menu[0]->visible);
+    EXPECT_TRUE(menu[1]->visible);
+    m->press_menu(1);
+    EXPECT_FALSE(menu[1]->visible);
+    m->press_menu(4);
+    EXPECT_TRUE(menu[4]->visible);
+    // Screens of later features say so.
+    m->press_chat();
+    frame();
+    auto* cs = dynamic_cast<ComingSoon*>(m->find_node("ComingSoon"));
+    ASSERT_NE(cs, nullptr);
+    EXPECT_STREQ(ComingSoon::kText, "该功能尚未开放");
+    cs->press_close();
+    frame();
+    EXPECT_EQ(m->find_node("ComingSoon"), nullptr);
+    m->press_help();
+    frame();
+    auto* help = dynamic_cast<HelpScene*>(m->find_node("HelpScene"));
+    ASSERT_NE(help, nullptr);
+    help->press_backdrop();
+    frame();
+    EXPECT_EQ(m->find_node("HelpScene"), nullptr);
+    EXPECT_FALSE(m->settings_visible());
+    m->press_settings();
+    EXPECT_TRUE(m->settings_visible());
+}
+
+TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
+    g.settings->all_lv_gif = json::parse(R"([
+        {"name": "十级礼包", "img": "a.png", "lv": 10, "goods": {"gold": 1}},
+        {"name": "二十级礼包", "img": "b.png", "lv": 20, "goods": {"gold": 2}},
+        {"name": "三十级礼包", "img": "c.png", "lv": 30, "goods": {"gold": 3}}])");
+    auto* m = enter_new_hero();
+    g.toast_log.clear();
+    EXPECT_EQ(m->lv_gif()["name"], "十级礼包");
+    m->press_lv_gif();
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"需要10级才可以领取"});
+    EXPECT_EQ(m->lv_gif()["name"], "十级礼包");
+    g.role->role_data["role_lv"] = 25;
+    m->press_lv_gif();
+    g.toast_log.clear();
+    m->press_lv_gif();  // the level-20 gift warns first
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"技能点是非常珍贵的东西哦！！"});
+    EXPECT_EQ(g.role->role_data["lvgif"], json::parse(R"(["十级礼包","二十级礼包"])"));
+    g.toast_log.clear();
+    m->press_lv_gif();
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"需要30级才可以领取"});
+    g.role->role_data["role_lv"] = 30;
+    m->press_lv_gif();
+    EXPECT_FALSE(m->lv_gif_visible());
+}
+
+TEST_F(Main, GoHomeNeedsTwoPressesWithinTwoSeconds) {
+    auto* m = enter_new_hero();
+    g.maps->map_data["local_distance"] = 500;
+    g.toast_log.clear();
+    m->press_go_home();
+    seconds(2.1);
+    m->press_go_home();  // the counter went back to 0
+    EXPECT_EQ(g.maps->map_data["local_distance"], 500);
+    m->press_go_home();
+    EXPECT_EQ(g.maps->map_data["local_distance"], 0);
+    EXPECT_EQ(g.toast_log, (std::vector<std::string>{"再次点击返回起点", "再次点击返回起点", "已返回至起点"}));
+    EXPECT_FALSE(m->auto_fight_visible());
+    m->go_home_btn("挑战BOSS");
+    EXPECT_TRUE(m->auto_fight_visible());
+    m->press_auto_fight(true);
+    EXPECT_TRUE(g.settings->auto_fight);
+}
+
+TEST_F(Main, OldPlayerGoesToLevelThousandAndTheChoiceIsNotOfferedAgain) {
+    auto* m = enter_new_hero();
+    m->press_old_player();
+    EXPECT_FALSE(m->new_role_choose_visible());
+    EXPECT_EQ(g.role->role_data["new_role_choose"], false);
+    EXPECT_EQ(util::whole(g.role->role_data, "role_lv"), 1000);
+    EXPECT_EQ(util::whole(g.role->role_data, "skill_num"), 13);
+}
+
+TEST_F(Main, SettingsMessagesDriveMusicAndTheAdIcon) {
+    auto* m = enter_new_hero();
+    m->update_setting(json{{"type", "ad"}, {"ad", true}});
+    EXPECT_TRUE(m->ad_gift_visible());
+    m->update_setting(json{{"type", "mute"}, {"is_play", true}});
+    EXPECT_TRUE(m->music_playing());
+    m->update_setting(json{{"type", "speed"}});
+    EXPECT_TRUE(m->music_playing());
+    m->update_setting(json{{"type", "mute"}, {"is_play", false}});
+    EXPECT_FALSE(m->music_playing());
+}
+
+TEST_F(Main, QuitWritesEveryTableOfTheHeroThenQuitsAfterAShortWhile) {
+    auto* m = enter_new_hero();
+    g.sqlite->wait_idle();
+    // Changes that no autosave has written yet.
+    g.role->role_data["gold"] = 123456;
+    g.maps->map_data["local_distance"] = 77;
+    g.platform.clock.pin_unix_ms(1'800'000'000'000);
+    g.toast_log.clear();
+    m->press_quit();
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"正在退出游戏..."});
+    // Written at once, before the quit.
+    EXPECT_EQ(disk("role_table")["gold"], 123456);
+    EXPECT_EQ(disk("role_table")["last_offline_sync_unix"], 1'800'000'000);
+    EXPECT_EQ(disk("map_table")["local_distance"], 77);
+    for (const char* t : {"role_table", "map_table", "bag_table", "ys_table", "equ_table"})
+        EXPECT_TRUE(disk(t).is_object()) << t;
+    EXPECT_FALSE(sh->quit_requested);
+    seconds(0.35);
+    EXPECT_TRUE(sh->quit_requested);
+}
+
+TEST_F(Main, ContinueLoadsTheSameHeroAndState) {
+    auto* m = enter_new_hero();
+    g.role->role_data["gold"] = 4242;
+    m->on_close_request();
+    int64_t id = hero;
+    // A new run of the game on the same folder.
+    sh.reset();
+    game::Game g2{game::Game::Options{dir.path, {}, {}}};
+    shell::Shell sh2(g2);
+    auto* login = sh2.change_to<Login>(false);
+    g2.tree.step(1.0 / 60);
+    ASSERT_EQ(login->roleData().size(), 1u);
+    login->press_next_game();
+    login->press_tile(1);
+    for (int i = 0; i < 30 && !g2.tree.find_node("MainScene"); ++i) g2.tree.step(1.0 / 60);
+    ASSERT_NE(g2.tree.find_node("MainScene"), nullptr);
+    EXPECT_EQ(g2.settings->role, id);
+    EXPECT_EQ(util::whole(g2.role->role_data, "gold"), 4242);
+    EXPECT_EQ(g2.role->role_data["role_name"], "测试");
+}
+
+TEST_F(Main, AutosavePostsOneFullSavePerPeriodOnceSavingIsOpen) {
+    sh->config.autosave_seconds = 5;
+    auto* m = enter_new_hero();
+    ASSERT_NE(m, nullptr);
+    g.sqlite->wait_idle();
+    uint64_t before = g.sqlite->full_saves_written();
+    seconds(10.1);
+    g.sqlite->wait_idle();
+    EXPECT_EQ(g.sqlite->full_saves_written() - before, 2u);
+    m->on_focus_lost();
+    g.sqlite->wait_idle();
+    EXPECT_EQ(g.sqlite->full_saves_written() - before, 3u);
+}
+
+// ---- event dialog and banner ----------------------------------------------------------------------
+
+TEST_F(Main, EventDialogClosesOnceAndRestoresWalkingUnlessEventsRunUnseen) {
+    struct Case {
+        bool auto_off;
+        const char* scene;
+        bool visible;
+        int walk_after;
+    };
+    for (const Case& c : {Case{false, "DoingEventScene", true, Utils::WALK},
+                          Case{true, "DoingEventScene", false, Utils::ATK},
+                          Case{true, "ForgeEventScene", true, Utils::ATK}}) {
+        shell::settings_record(g)["auto_off"] = c.auto_off;
+        g.role->set_walk_status(Utils::ATK);
+        auto d = std::make_unique<Dialog>(*sh);
+        d->add(std::make_unique<eng::Node>(c.scene));
+        auto* dlg = static_cast<Dialog*>(g.tree.root()->add_child(std::move(d)));
+        EXPECT_EQ(dlg->visible, c.visible) << c.scene;
+        EXPECT_TRUE(dlg->close_enabled());
+        std::vector<std::string> trace;
+        g.tree.set_trace([&](const std::string& grp, const std::string& method, eng::Node*, const eng::Args&) {
+            trace.push_back(grp + "." + method);
+        });
+        g.broadcast("dialog_base", "remove");
+        g.broadcast("dialog_base", "remove");
+        frame();
+        g.tree.set_trace(nullptr);
+        EXPECT_EQ(g.tree.find_node("Dialog"), nullptr);
+        EXPECT_EQ(g.role->walk_status(), c.walk_after);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "dialog_base.remove"), 1);
+    }
+}
+
+TEST_F(Main, BannersEachLeaveAtTheEndOfTheirOwnAnimation) {
+    consent();
+    auto* a = static_cast<Title*>(g.tree.root()->add_child(std::make_unique<Title>(*sh)));
+    a->titleShow("到达新地图");
+    seconds(1.0);
+    auto* b = static_cast<Title*>(g.tree.root()->add_child(std::make_unique<Title>(*sh)));
+    b->titleShow("领主来袭");
+    seconds(Title::kShowSeconds - 1.0 + 0.05);
+    size_t titles = 0;
+    for (auto& c : g.tree.root()->children()) titles += dynamic_cast<Title*>(c.get()) != nullptr;
+    EXPECT_EQ(titles, 1u);
+    seconds(1.0);
+    titles = 0;
+    for (auto& c : g.tree.root()->children()) titles += dynamic_cast<Title*>(c.get()) != nullptr;
+    EXPECT_EQ(titles, 0u);
+}
