@@ -37,8 +37,8 @@ std::string BlessingData::legacy_base(const std::string& id, int* legacy_level) 
 const json& BlessingData::get_blessing_data_list(game::Game& g) {
     if (!loaded_) {
         loaded_ = true;
-        json data = stores::read_game_data(g, "database/BlessingDataBase.json");
-        if (!data.is_object() && !data.is_array()) data = stores::read_game_data(g, "BlessingDataBase.json");
+        json data = stores::read_game_data(g, "BlessingDataBase.json");
+        if (!data.is_object() && !data.is_array()) data = stores::read_game_data(g, "database/BlessingDataBase.json");
         blessing_data_cache = (data.is_object() || data.is_array()) ? data : json::array();
     }
     return blessing_data_cache;

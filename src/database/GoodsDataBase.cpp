@@ -240,7 +240,9 @@ void GoodsDataBase::useGoods(const json& goods) {
         if (bag->use_from_id(id, 1)) {
             Roll r = roll_hq(name);
             if (r.artifact.is_object()) {
+                // The popup refreshes the hero; without one the new artifact still has to count.
                 if (show_hq) show_hq(r.artifact);
+                else refresh_hero();
                 game_.toast("获得魂器【" + r.name + "】");
             } else {
                 bag->append_bag(HQ_FRAGMENT_ID, r.fragments);

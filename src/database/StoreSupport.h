@@ -2,6 +2,7 @@
 // Small helpers shared by the catalogue and hero stores: reading game data, the current hero's
 // tables, save posts and numeric identifier comparison (ids come back from files as reals).
 #include <string>
+#include <vector>
 
 #include "util/Json.h"
 
@@ -24,6 +25,10 @@ void post_save(game::Game& g);
 json* role_record(game::Game& g);
 // Recomputes the hero's derived attributes (the role store's refresh).
 void refresh_role(game::Game& g);
+
+// The catalogue files that could not be read (or hold nothing) when the stores started, so that
+// the hero is not entered as if the game data were whole.
+std::vector<std::string> unreadable_catalogues(game::Game& g);
 
 // Identifiers compare by numeric value, whether stored whole or as reals.
 inline bool same_id(const json& v, double id) { return v.is_number() && v.get<double>() == id; }

@@ -1,4 +1,5 @@
 #include "StoresFixture.h"
+#include "database/StoreSupport.h"
 
 using namespace stores_test;
 
@@ -212,4 +213,6 @@ TEST_F(StoresTest, MissingCatalogueFilesLeaveNullCatalogues) {
     EXPECT_TRUE(empty.fb->fb_data.at("熔岩副本").is_null());
     EXPECT_EQ(empty.role->get_blessing_display_name("bless_magic_blast", 1), "未祝福");
     EXPECT_EQ(empty.role->get_skill_blessing_multiplier("二连击"), 1.0);
+    EXPECT_EQ(stores::unreadable_catalogues(empty).size(), 14u);
+    EXPECT_EQ(stores::unreadable_catalogues(*g), std::vector<std::string>{"database/SwFbDataBase.json"});
 }

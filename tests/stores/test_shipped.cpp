@@ -1,5 +1,6 @@
 // The shipped catalogues under res/ load, and hold what the stores' rules look up by name or id.
 #include "StoresFixture.h"
+#include "database/StoreSupport.h"
 
 using namespace stores_test;
 
@@ -32,6 +33,7 @@ TEST_F(StoresTest, ShippedCataloguesLoad) {
     EXPECT_FALSE(s.cards->card_data.empty());
     const json& bless = s.role->get_blessing_data_list();
     EXPECT_FALSE(bless.empty());
+    EXPECT_EQ(stores::unreadable_catalogues(s), std::vector<std::string>{});
 
     // Ids and names the use of goods, the boxes and the seal rely on.
     struct { int64_t id; const char* name; } fixed[] = {
