@@ -47,6 +47,7 @@ struct HeroDouble : eng::Node2D {
         });
         bind("hurt_over", [this](const eng::Args&) { hurt_over(); });
         bind("roleStatusUpdate", [](const eng::Args&) {});
+        bind("eventTrigger", [](const eng::Args&) {});
     }
     void _ready() override {
         add_to_group("role_status");

@@ -1,0 +1,95 @@
+#include "asset/main/MainBackground.h"
+
+#include <cmath>
+
+#include "engine/Canvas.h"
+#include "engine/SceneTree.h"
+
+namespace {
+const char* kLayerNames[8] = {"pg_bg", "pg_sky_1", "pg_sky_2", "pg_sky_3", "pg_sky_4", "pg_sky_5", "pg_sky_6", "pg_land"};
+const double kMotion[8] = {0.2, 0.3, 0.4, 0.55, 0.7, 0.85, 1.0, 1.0};
+}  // namespace
+
+void BgLayer::_draw() {
+    eng::Canvas* c = tree() ? tree()->canvas : nullptr;
+    if (!c || texture.empty()) return;
+    eng::Vec2 screen = c->screen_size();
+    eng::TextureInfo info = c->texture(texture, screen);
+    double w = info.w > 0 ? info.w : screen.x, h = info.h > 0 ? info.h : screen.y;
+    double k = screen.y / h;  // fit the height, repeat across
+    double tw = w * k;
+    double off = std::fmod(scroll * motion_scale, tw);
+    if (off > 0) off -= tw;
+    for (double x = off; x < screen.x; x += tw) c->draw_texture(texture, {x, 0}, {tw, screen.y});
+}
+
+MainBackground::MainBackground(BattleEnv& env) : eng::Node2D("MainBackground"), env_(env) {
+    for (int i = 0; i < 8; ++i) {
+        layers[i] = make_child<BgLayer>(kLayerNames[i]);
+        layers[i]->motion_scale = kMotion[i];
+    }
+    auto first = layer_set(0);
+    for (int i = 0; i < 7; ++i) layers[i]->texture = "textrue/background/" + first[i];
+    layers[7]->texture = kGround;
+    bind("changeBackGround", [this](const eng::Args& a) { changeBackGround(static_cast<int>(eng::arg_int(a, 0))); });
+}
+
+void MainBackground::_ready() { add_to_group("background"); }
+
+std::array<std::string, 7> MainBackground::layer_set(int id) {
+    auto seq = [](const std::string& dir, int from, int to) {
+        std::array<std::string, 7> a{};
+        for (int i = from; i <= to; ++i) a[i - from + 1] = dir + std::to_string(i) + ".png";
+        return a;
+    };
+    std::array<std::string, 7> a{};
+    switch (id) {
+        case 1:
+            return {"Layers/sky_lightened.png", "Layers/cloud_lonely.png", "Layers/clouds_bg.png",
+                    "Layers/glacial_mountains_lightened.png", "Layers/clouds_mg_3.png", "Layers/clouds_mg_2.png",
+                    "Layers/clouds_mg_1.png"};
+        case 2: a = seq("NightForest/Layers/", 2, 6); a[0] = "NightForest/Layers/1.png"; return a;
+        case 3: return {"map3/far.png", "map3/foregound-merged.png", "", "", "", "", ""};
+        case 4:
+            return {"map4/Hills Layer 01.png", "map4/Hills Layer 02.png", "map4/Hills Layer 03.png",
+                    "map4/Hills Layer 04.png", "", "", "map4/Hills Layer 05.png"};
+        case 5: a = seq("3_game_background/layers/", 2, 7); a[0] = "3_game_background/layers/1.png"; return a;
+        case 6: a = seq("1_game_background/layers/", 2, 7); a[0] = "1_game_background/layers/1.png"; return a;
+        case 7:
+            a[0] = "ay/BG 1.png";
+            for (int i = 2; i <= 7; ++i) a[i - 1] = "ay/BG " + std::to_string(i) + ".png";
+            return a;
+        case -1: return {"ysmap/background1.png", "Layers/cloud_lonely.png", "ysmap/background2.png", "ysmap/background3.png", "", "", ""};
+        case -2: return {"ysmap2/background.png", "ysmap2/background2.png", "ysmap2/background3.png", "ysmap2/background4.png", "", "", ""};
+        default: a = seq("2_game_background/layers/", 2, 5); a[0] = "2_game_background/layers/1.png"; return a;
+    }
+}
+
+void MainBackground::changeBackGround(int lv) {
+    map_id = lv;
+    auto set = layer_set(lv);
+    for (int i = 0; i < 7; ++i) layers[i]->texture = set[i].empty() ? "" : "textrue/background/" + set[i];
+    layers[7]->texture = kGround;
+}
+
+double MainBackground::rate(int id, int layer, bool walking, double s) {
+    if (id == 1) {
+        const double r[7] = {-s, s, s * 10 / 15, -s, -s, s, -s};
+        return layer == 3 && !walking ? 0 : r[layer];
+    }
+    if (id == -1 || id == -2) {
+        const double r[7] = {-s, -(s + 3), -(s + 8), -s, -s, 0, 0};
+        return layer == 3 && !walking ? 0 : r[layer];
+    }
+    if (id == 7) {
+        const double r[7] = {0, s, s * 10 / 15, -s, -s, -s, -s};
+        return layer >= 3 && !walking ? 0 : r[layer];
+    }
+    const double r[7] = {-s, s, s * 10 / 15, -s, -s, s, -s};
+    return walking ? r[layer] : 0;
+}
+
+void MainBackground::_process(double dt) {
+    bool walking = env_.walk_status() == WalkStatus::WALK;
+    for (int i = 0; i < 7; ++i) layers[i]->scroll += rate(map_id, i, walking, sky_speed) * dt;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The walking world behind the battlefield: eight parallax layers whose pictures follow the map and
+// which drift or scroll, most of them only while the hero walks.
+#include <array>
+#include <string>
+
+#include "asset/script/moster/BattleEnv.h"
+#include "engine/Node.h"
+
+// One parallax layer with one picture, repeated across the screen.
+class BgLayer : public eng::Node2D {
+public:
+    explicit BgLayer(std::string name) : eng::Node2D(std::move(name)) {}
+    std::string texture;      // empty: the layer stays empty
+    double scroll = 0;        // horizontal scroll offset in pixels
+    double motion_scale = 1;  // parallax factor of the scene
+    void _draw() override;
+};
+
+class MainBackground : public eng::Node2D {
+public:
+    explicit MainBackground(BattleEnv& env);
+    void _ready() override;
+    void _process(double dt) override;
+
+    void changeBackGround(int lv);
+    // Pictures of a layer set, back to front (bg, ly1..ly6); "" for none.
+    static std::array<std::string, 7> layer_set(int id);
+    // Scroll rate of layer i (0 pg_bg .. 6 pg_sky_6) for a set id and whether the hero walks.
+    static double rate(int map_id, int layer, bool walking, double sky_speed = 15);
+
+    static constexpr const char* kGround = "textrue/background/2_game_background/layers/6.png";
+    int map_id = 0;
+    double sky_speed = 15;
+    std::array<BgLayer*, 8> layers{};  // pg_bg, pg_sky_1..6, pg_land
+
+private:
+    BattleEnv& env_;
+};
