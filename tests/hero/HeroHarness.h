@@ -67,6 +67,22 @@ public:
     std::vector<std::string> texts;
 };
 
+// Stands in for the battlefield, walking events, dungeon board and top bar: answers their methods so
+// that every call the hero sends is delivered and traced.
+class Sink : public eng::Node {
+public:
+    Sink() : eng::Node("Sink") {
+        for (const char* m : {"addRoleBuff", "removeRoleBuff", "removeAllBuff", "clearMoster", "addMosterBuff"})
+            bind(m, [](const eng::Args&) {});
+        bind("killReBack", [](const eng::Args&) {});
+        bind("quit", [](const eng::Args&) {});
+        bind("top_bar_reload", [](const eng::Args&) {});
+    }
+    void _ready() override {
+        for (const char* g : {"land", "walk_event", "fb_broad", "role_data"}) add_to_group(g);
+    }
+};
+
 // A hit as "kind num" (plus the status when there is one).
 inline std::string hit_text(const json& p) {
     std::ostringstream o;
@@ -117,9 +133,16 @@ protected:
     void add_hero() {
         auto p = std::make_unique<hero::Player>(*env);
         p->sprite->frames = eng::SpriteFrames::from_json("hero_0", kFrames);
+        // Connected before the hero's own hook: a frame is traced before the hook acts on it.
+        hero::Player* raw = p.get();
+        p->sprite->frame_changed.connect(watcher, [this, raw](int f) {
+            if (frames_on && env->data.walk_status == hero::ATK)
+                trace.push_back(raw->sprite->animation() + ":" + std::to_string(f));
+        });
         p->on_float = [this](const std::string& t, const std::string& c, bool skill) {
             trace.push_back(std::string(skill ? "skilltv " : "tv ") + t + (c.empty() ? "" : " " + c));
         };
+        g.tree.root()->make_child<Sink>();
         player = static_cast<hero::Player*>(g.tree.root()->add_child(std::move(p)));
         g.tree.step(1.0 / 60);  // lands on the floor: the resting spot
     }
@@ -173,6 +196,8 @@ protected:
     TestMonster* monster = nullptr;
     std::vector<std::string> trace;
     bool keep_texts = false;
+    bool frames_on = false;  // frames of the hero's sprite join the trace while attacking
+    eng::Owner watcher;
 };
 
 }  // namespace herotest

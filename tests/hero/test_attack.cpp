@@ -9,23 +9,17 @@ namespace {
 
 class Attack : public Fight {
 protected:
-    // Frames of the hero's sprite join the trace before the hook sees them.
-    void watch_frames() {
-        player->sprite->frame_changed.connect(watcher, [this](int f) {
-            if (env->data.walk_status == hero::ATK) trace.push_back("frame " + std::to_string(f));
-        });
-    }
+    void watch_frames() { frames_on = true; }
     // The trace from the first frame after contact.
     std::vector<std::string> after_contact() {
         std::vector<std::string> out;
         bool started = false;
         for (const auto& t : trace) {
-            if (t == "frame 1") started = true;
+            if (t == "atk:1") started = true;
             if (started) out.push_back(t);
         }
         return out;
     }
-    eng::Owner watcher;
 };
 
 TEST_F(Attack, MeleeHeroIdlesUntilContactThenStrikesOnFrameFourAndTrueStrikesOnFrameFive) {
@@ -47,9 +41,9 @@ TEST_F(Attack, MeleeHeroIdlesUntilContactThenStrikesOnFrameFourAndTrueStrikesOnF
     trace.clear();
     step(160);  // two cycles of eight frames at 6 frames a second
     const std::vector<std::string> want{
-        "frame 1", "frame 2", "frame 3", "frame 4", "hit 无 1000", "frame 5", "frame 6", "frame 7", "frame 0",
-        "frame 1", "frame 2", "frame 3", "frame 4", "hit 无 1000", "frame 5", "hit 真伤 500", "frame 6",
-        "frame 7", "frame 0"};
+        "atk:1", "atk:2", "atk:3", "atk:4", "hit 无 1000", "atk:5", "atk:6", "atk:7", "atk:0",
+        "atk:1", "atk:2", "atk:3", "atk:4", "hit 无 1000", "atk:5", "hit 真伤 500", "atk:6",
+        "atk:7", "atk:0"};
     EXPECT_EQ(after_contact(), want);
 }
 
@@ -70,9 +64,9 @@ TEST_F(Attack, HighAttackRateCrossesSeveralFramesPerTickAndStrikesOnEachStrikeFr
     int frames = 0, fours = 0;
     size_t first_hit = trace.size();
     for (size_t i = 0; i < trace.size(); ++i) {
-        if (trace[i].rfind("frame ", 0) == 0) {
+        if (trace[i].rfind("atk:", 0) == 0) {
             ++frames;
-            if (trace[i] == "frame 4") ++fours;
+            if (trace[i] == "atk:4") ++fours;
         } else if (first_hit == trace.size()) {
             first_hit = i;
         }
