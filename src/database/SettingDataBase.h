@@ -17,7 +17,7 @@ public:
     explicit SettingDataBase(game::Game& g);
 
     std::filesystem::path file;                       // VERSION + "Config.json" in the user data folder
-    std::string gifs = "database/LvGifsDataBase.json";  // level gifts, under res/
+    std::string gifs = "LvGifsDataBase.json";  // level gifts, at the top of res/
     // The data-file password. Kept in memory only, never written to a log or a file.
     std::string key;
     json role = "role1";           // the hero currently played (its whole-number id once chosen)
