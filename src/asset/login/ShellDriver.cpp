@@ -1,0 +1,132 @@
+#include "asset/login/ShellDriver.h"
+
+#include <cstdio>
+
+#include "asset/login/Login.h"
+#include "asset/main/MainScene.h"
+#include "asset/main/Popups.h"
+#include "asset/role/RoleCreate.h"
+#include "database/RoleDataBase.h"
+#include "database/SettingDataBase.h"
+#include "util/Json.h"
+#include "util/Utils.h"
+
+std::vector<std::string> ShellDriver::split(const std::string& script) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : script) {
+        if (c == ';') {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+ShellDriver::ShellDriver(shell::Shell& s, const std::string& script)
+    : eng::Node("ShellDriver"), shell_(s), steps_(split(script)) {}
+
+std::string ShellDriver::report() const {
+    const auto& r = shell_.g.role->role_data;
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "hero id=%s name=%s lv=%lld gold=%s dims=%s", util::dump(r.value("id", shell::json())).c_str(),
+                  util::str(r, "role_name").c_str(), static_cast<long long>(util::whole(r, "role_lv")),
+                  util::number_text(util::num(r, "gold")).c_str(), util::number_text(util::num(r, "dims")).c_str());
+    return buf;
+}
+
+void ShellDriver::_process(double dt) {
+    if (finished()) return;
+    waited_ += dt;
+    const std::string& step = steps_[next_];
+    if (!run(step)) return;
+    std::printf("script: %s\n", step.c_str());
+    std::fflush(stdout);
+    done_.push_back(step);
+    ++next_;
+    waited_ = 0;
+}
+
+bool ShellDriver::run(const std::string& step) {
+    eng::Node* scene = shell_.current_scene();
+    auto* login = dynamic_cast<Login*>(scene);
+    auto* create = dynamic_cast<RoleCreate*>(scene);
+    auto* main = dynamic_cast<MainScene*>(scene);
+    auto arg = [&](const char* key) { return step.substr(std::string(key).size()); };
+    auto starts = [&](const char* key) { return step.rfind(key, 0) == 0; };
+
+    if (step == "agree") {
+        if (!login) return false;
+        if (login->accept_dialog()->shown()) login->accept_dialog()->press_agree();
+        return true;
+    }
+    if (step == "new_game") {
+        if (!login || !login->entry_open()) return false;
+        login->press_new_game();
+        return true;
+    }
+    if (starts("name=")) {
+        if (!create) return false;
+        create->set_name(arg("name="));
+        return true;
+    }
+    if (starts("job=")) {
+        if (!create) return false;
+        create->change_sprite(std::atoi(arg("job=").c_str()));
+        return true;
+    }
+    if (step == "spend") {
+        if (!create) return false;
+        while (create->points_left() > 0) create->press_plus();
+        return true;
+    }
+    if (step == "create") {
+        if (!create) return false;
+        create->press_create();
+        return true;
+    }
+    if (starts("continue=")) {
+        if (!login || !login->entry_open()) return false;
+        login->press_next_game();
+        login->press_tile(std::atoi(arg("continue=").c_str()));
+        return true;
+    }
+    if (step == "wait_main") return main != nullptr && main->is_inside_tree();
+    if (step == "close_tip") {
+        if (!main) return false;
+        auto* tip = dynamic_cast<tip_main*>(main->find_node("tip_main"));
+        if (!tip) return true;
+        if (!tip->close_enabled()) return false;
+        tip->press_close();
+        return true;
+    }
+    if (step == "new_player") {
+        if (!main) return false;
+        if (main->new_role_choose_visible()) main->press_new_player();
+        return true;
+    }
+    if (step == "wait_fight") {
+        if (!main) return false;
+        int w = shell_.g.role->walk_status();
+        return w == Utils::ATK || w == Utils::WAIT_ATK || waited_ > 60;
+    }
+    if (starts("wait=")) return waited_ + 1e-9 >= std::atof(arg("wait=").c_str());
+    if (starts("shot=")) {
+        if (screenshot) screenshot(arg("shot="));
+        return true;
+    }
+    if (step == "report") {
+        std::printf("%s\n", report().c_str());
+        return true;
+    }
+    if (step == "quit") {
+        if (!main) return false;
+        main->press_quit();
+        return true;
+    }
+    std::printf("script: unknown step %s\n", step.c_str());
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Test flag of the binary: a scripted sequence of presses on the shell's screens, run one step at a
+// time as each step's screen shows up. Used by the window test and the launch benchmark; each step
+// done is printed as "script: <step>" so a test can follow it.
+//
+// Steps, separated by ';':
+//   agree                 consent popup: agree (when it shows)
+//   new_game              login: new game
+//   name=TEXT             creation: type the name
+//   job=N                 creation: pick job N
+//   spend                 creation: spend every point on the chosen attribute
+//   create                creation: create (stays when refused)
+//   continue=K            login: open the continue panel and press tile K
+//   wait_main             until the main scene is up
+//   close_tip             main: close the first-run tip (waits until it can be closed)
+//   new_player            main: answer the new/old player choice with "new"
+//   wait_fight            until the hero fights (walk status ATK or WAIT_ATK; gives up after 60 s)
+//   wait=S                S game seconds
+//   shot=FILE             a screenshot of the next drawn frame
+//   report                prints the hero's id, name, level and currencies
+//   quit                  main: the quit button
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "asset/login/Shell.h"
+
+class ShellDriver : public eng::Node {
+public:
+    ShellDriver(shell::Shell& s, const std::string& script);
+    void _process(double dt) override;
+    bool finished() const { return next_ >= steps_.size(); }
+    const std::vector<std::string>& done() const { return done_; }
+    // Set by the window driver: takes a screenshot of the next frame into the file.
+    std::function<void(const std::string&)> screenshot;
+    static std::vector<std::string> split(const std::string& script);
+    // The state line of "report".
+    std::string report() const;
+
+private:
+    bool run(const std::string& step);
+    shell::Shell& shell_;
+    std::vector<std::string> steps_;
+    std::vector<std::string> done_;
+    size_t next_ = 0;
+    double waited_ = 0;
+};
