@@ -116,8 +116,7 @@ TEST_F(LoginGate, SignalsOfAClosedLoginScreenReachNoListener) {
     frame();
     fake->emit("compliance_event", {int64_t(500), json::object()});
     frame();
-    login->press_next_game();
-    login->press_tile(1);
+    login->press_new_game();
     frame(2);
     EXPECT_EQ(g.tree.find_node("Login"), nullptr);
     g.toast_log.clear();

@@ -70,6 +70,23 @@ TEST_F(Main, AHeroWhoseRoleTableCannotBeReadIsNotOpened) {
     EXPECT_FALSE(g.sqlite->is_save_start());
 }
 
+TEST_F(Main, MissingGameDataKeepsTheHeroClosed) {
+    write_hero(42, "甲");
+    fs::path empty_res = dir.path / "empty_res";
+    fs::create_directories(empty_res);
+    game::Game g2{game::Game::Options{dir.path, empty_res, {}}};
+    shell::Shell sh2(g2);
+    shell::settings_record(g2)["policy"] = true;
+    shell::set_current_role(g2, 42);
+    sh2.change_to<Loading>(false);
+    for (int i = 0; i < 5; ++i) g2.tree.step(1.0 / 60);
+    EXPECT_EQ(g2.tree.find_node("MainScene"), nullptr);
+    ASSERT_FALSE(g2.toast_log.empty());
+    EXPECT_EQ(g2.toast_log.back().rfind("游戏数据读取失败：", 0), 0u);
+    EXPECT_FALSE(g2.sqlite->is_save_start());
+    EXPECT_EQ(shell::load_table(g2, "role_table", 42)["role_name"], "甲");
+}
+
 TEST_F(Main, StartStepsOfANewHero) {
     auto* m = enter_new_hero(2);
     ASSERT_NE(m, nullptr);

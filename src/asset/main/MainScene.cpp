@@ -30,6 +30,12 @@ json& role_record(game::Game& g) { return g.role->role_data; }
 bool load_stage(game::Game& g, int stage, std::string& failure) {
     switch (stage) {
         case 0: {  // role record, with missing keys added
+            // Without whole game data the stores would run on fallbacks and save them over the hero.
+            auto missing = stores::unreadable_catalogues(g);
+            if (!missing.empty()) {
+                failure = "游戏数据读取失败：" + missing.front() + "，无法进入游戏";
+                return false;
+            }
             json r = g.role->get_role_data();
             if (!r.is_object()) {
                 failure = "角色数据读取失败，无法进入游戏";
