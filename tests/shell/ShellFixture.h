@@ -15,6 +15,9 @@
 
 namespace fs = std::filesystem;
 
+// The shipped game data, wherever the test runs from.
+inline fs::path shell_res_root() { return fs::path(HEROIDLE_SOURCE_DIR) / "res"; }
+
 struct TempDir {
     fs::path path;
     TempDir() {
@@ -31,7 +34,7 @@ struct TempDir {
 
 struct ShellFixture : ::testing::Test {
     TempDir dir;
-    game::Game g{game::Game::Options{dir.path, {}, {}}};
+    game::Game g{game::Game::Options{dir.path, shell_res_root(), {}}};
     std::unique_ptr<shell::Shell> sh;
     std::shared_ptr<plat::FakeTapTap> fake;
 

@@ -262,7 +262,7 @@ TEST_F(Main, ContinueLoadsTheSameHeroAndState) {
     int64_t id = hero;
     // A new run of the game on the same folder.
     sh.reset();
-    game::Game g2{game::Game::Options{dir.path, {}, {}}};
+    game::Game g2{game::Game::Options{dir.path, shell_res_root(), {}}};
     shell::Shell sh2(g2);
     auto* login = sh2.change_to<Login>(false);
     g2.tree.step(1.0 / 60);
