@@ -86,7 +86,8 @@ public:
 // A hit as "kind num" (plus the status when there is one).
 inline std::string hit_text(const json& p) {
     std::ostringstream o;
-    o << p.value("hurt_type", "?") << " " << util::number_text(p.value("hurt_num", 0.0));
+    auto r6 = [](double v) { return std::round(v * 1e6) / 1e6; };
+    o << p.value("hurt_type", "?") << " " << util::number_text(r6(p.value("hurt_num", 0.0)));
     const std::string st = p.value("skill_type", "无");
     if (st != "无") o << " " << st << "(" << util::number_text(p.value("hurt_type_num", 0.0)) << ","
                      << util::number_text(p.value("hurt_time", 0.0)) << ")";
@@ -100,6 +101,17 @@ inline const char* kFrames = R"({"size":[96,96],"anims":{
   "skill_3":{"frames":7,"fps":6,"loop":true},"skill_4":{"frames":8,"fps":6,"loop":true}}})";
 
 class Fight : public ::testing::Test {
+public:
+    static game::Game::Options options() {
+        static std::atomic<int> n{0};
+        auto d = std::filesystem::temp_directory_path() /
+                 ("heroidle_hero_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        std::filesystem::create_directories(d);
+        game::Game::Options o;
+        o.user_data = d;
+        return o;
+    }
+
 protected:
     void SetUp() override {
         env = std::make_unique<hero::HeroEnv>(g);
@@ -118,15 +130,6 @@ protected:
     void TearDown() override {
         g.tree.set_trace(nullptr);
         while (!g.tree.root()->children().empty()) g.tree.root()->remove_child(g.tree.root()->children().back().get());
-    }
-    static game::Game::Options options() {
-        static std::atomic<int> n{0};
-        auto d = std::filesystem::temp_directory_path() /
-                 ("heroidle_hero_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        std::filesystem::create_directories(d);
-        game::Game::Options o;
-        o.user_data = d;
-        return o;
     }
 
     // Puts the hero on the field (after the world is set up).
