@@ -23,7 +23,7 @@ public:
     json role = "role1";           // the hero currently played (its whole-number id once chosen)
     json setting_data = json::object();
     json all_lv_gif = json::array();  // {name, img, lv, goods} in file order
-    json bgm_array = json::array({"asset/audio/bgm.ogg"});
+    json bgm_array = json::array({"asset/audio/bgm.wav"});
     int64_t bgm_index = 0;
     int64_t sys_time = 0;
     bool auto_fight = false;
