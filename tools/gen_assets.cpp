@@ -300,7 +300,10 @@ void make_heroes() {
         }
         bool caster = job == 1 || job == 4 || job == 6;
         Rgba body = rgb(colours[job]), weapon = rgb(weapons[job]);
-        write_set("hero_" + std::to_string(job), 48, 64, a,
+        // The hero scene scales jobs 4 to 7 up (x4, x3.5, x2, x3.5): smaller frames keep every
+        // class about the same height on screen.
+        const int fw[8] = {48, 48, 48, 48, 24, 26, 32, 26}, fh[8] = {64, 64, 64, 64, 32, 36, 48, 36};
+        write_set("hero_" + std::to_string(job), fw[job], fh[job], a,
                   [&](Canvas& c, const std::string& an, int i, int n) { draw_figure(c, body, weapon, an, i, n, caster); });
     }
     // The blood king's summons and the sword master / black hero hit effects.
@@ -334,7 +337,7 @@ void make_monsters(const std::set<std::string>& anims, const std::set<std::strin
     for (const auto& anim : anims) {
         Rgba body = name_color(anim);
         bool lord = big.count(anim) > 0;
-        int s = lord ? 56 : 40;
+        int s = lord ? 40 : 32;  // the record's node scales them x2 (x3 for lords and bosses)
         write_set("moster_" + anim, s, s,
                   {{"idle", 4, 6, true}, {"run", 6, 10, true}, {"atk", 6, 8, true}, {"hurt", 3, 10, false},
                    {"die", 5, 8, false}},
