@@ -246,7 +246,6 @@ monsters += [
     mon("灵魂试炼体", "试炼级", 2000000, 10000, 1000000, 20000, 0, 0, 0, "soul_body"),
     mon("丛林猎杀者", "精英级", 120, 12, 5, 300, 15, 15, 3, "jungle_hunter"),
     mon("荒原狼王", "精英级", 140, 14, 6, 350, 18, 18, 3, "wolf_king"),
-    mon("迷途骑士", "强化级", 110, 10, 8, 250, 14, 14, 3, "lost_knight"),
 ]
 write("database/mosterData.json", monsters)
 MONSTER_ANIMS = [m["anim"] for m in monsters]
@@ -336,13 +335,10 @@ cards = [
     card("神秘旅行者", "traveller", "事件", [0, 1], {"name": "神秘旅行者"}, True),    # 11
     card("荒原狼王", "wolf", "怪物", [1, 1], {"moster_name": "荒原狼王"}, True),      # 12
     card("冒险者协会", "association", "事件", [0, 1], {"name": "冒险者协会"}, True),  # 13
-    card("秘银宝箱", "box2", "宝箱", [1, 1], goods_entry("秘银宝箱"), False),         # 14
+    card("祝福之神", "blessing", "事件", [0, 1], {"name": "祝福之神"}, True),         # 14
     card("冲刺药水", "sprint", "药水", [1, 3], {"name": "冲刺药水"}, False),          # 15
-    card("祝福之神", "blessing", "事件", [0, 1], {"name": "祝福之神"}, True),         # 16
+    card("圣物宝箱", "box4", "宝箱", [1, 1], goods_entry("圣物宝箱"), False),         # 16: only after the job transfer
     card("黑石宝箱", "box1", "宝箱", [1, 1], goods_entry("黑石宝箱"), False),         # 17
-    card("迷途骑士", "knight", "怪物", [1, 1], {"moster_name": "迷途骑士"}, True),    # 18
-    card("红宝石矿", "dims", "货币", [2, 5],
-         {"name": "红宝石", "img": "textrue/goods/dims.png", "quality": "史诗"}, False),  # 19
 ]
 write("database/CardDataBase.json", cards)
 

@@ -425,6 +425,7 @@ private:
         if (l->size() < 18) fail(f, "(file)", "the card pick uses indexes 0 to 17; only " + std::to_string(l->size()) + " rows");
         const std::set<std::string> types = {"材料", "货币", "事件", "怪物", "药水", "宝箱"};
         std::map<std::string, std::string> by_name;
+        std::map<std::string, std::set<int>> at;
         int idx = 0;
         for (const auto& r : *l) {
             std::string e = "card " + std::to_string(idx++);
@@ -433,6 +434,7 @@ private:
                 continue;
             key_order(f, e, r, {"card_name", "card_img", "card_type", "card_count", "card_json", "walk_stop"});
             e += " " + qt(r["card_name"]);
+            at[r["card_name"]].insert(idx - 1);
             std::string type = r["card_type"];
             by_name[r["card_name"]] = type;
             if (!types.count(type)) fail(f, e, "unknown card_type " + qt(type));
@@ -467,6 +469,10 @@ private:
             auto it = by_name.find(ev);
             if (it == by_name.end()) fail(f, qt(ev), "event card missing");
             else if (it->second != "事件") fail(f, qt(ev), "must be of card_type \"事件\"");
+            // The walking events deal rows 0 to 17, row 16 only to a hero after the job transfer.
+            bool dealt = false;
+            for (int i : at[ev]) dealt |= i < 18 && i != 16;
+            if (it != by_name.end() && !dealt) fail(f, qt(ev), "stands at no row that every hero is dealt (0 to 17 but 16)");
         }
         for (const char* p : {"体力药水", "冲刺药水"})
             if (!by_name.count(p)) fail(f, qt(p), "potion card missing");

@@ -107,6 +107,8 @@ TEST(GameData, EachBrokenRuleIsReportedWithFileAndEntry) {
         {"bands end early", "EquDataBase.json", [](json& j) { j.erase(j.size() - 1); }, "to 1500 are in no band"},
         {"event card missing", "database/CardDataBase.json", [](json& j) { erase_by(j, "card_name", "野外锻造所"); },
          "database/CardDataBase.json: \"野外锻造所\": event card missing"},
+        {"blessing card only after the transfer", "database/CardDataBase.json",
+         [](json& j) { std::swap(j[14], j[16]); }, "\"祝福之神\": stands at no row that every hero is dealt"},
         {"card monster is a lord", "database/CardDataBase.json",
          [](json& j) { (*find_by(j, "card_type", "怪物"))["card_json"]["moster_name"] = "主宰者"; },
          "a card monster must not be \"领主级\""},
