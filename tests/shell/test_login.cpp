@@ -4,6 +4,7 @@
 #include "asset/login/Login.h"
 #include "asset/role/RoleCreate.h"
 #include "database/SettingDataBase.h"
+#include "database/SqLiteDataBase.h"
 
 using shell::json;
 
@@ -185,6 +186,19 @@ TEST_F(LoginGate, SlotsListHeroFoldersWhoseRoleTableLoads) {
     EXPECT_EQ(occupied, 2);
     // The unreadable folder is left as it was.
     EXPECT_TRUE(fs::exists(hero_dir(444) / "batev3role_table.json"));
+}
+
+TEST_F(LoginGate, AFolderHoldingOnlyTheBackupCopyGetsATileAndItsMainFileBack) {
+    consent();
+    write_hero(321, "乙");
+    fs::path main_file = *g.sqlite->get_save_file_path("role_table", 321);
+    fs::rename(main_file, main_file.string() + ".bak");
+    ASSERT_FALSE(fs::exists(main_file));
+    auto* login = sh->change_to<Login>(false);
+    frame();
+    ASSERT_EQ(login->roleData().size(), 1u);
+    EXPECT_EQ(login->tile(1)->label(), "乙");
+    EXPECT_TRUE(fs::exists(main_file));
 }
 
 TEST_F(LoginGate, TenHeroesGiveEightTilesInListingOrder) {

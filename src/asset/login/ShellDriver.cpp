@@ -63,6 +63,11 @@ bool ShellDriver::run(const std::string& step) {
         if (login->accept_dialog()->shown()) login->accept_dialog()->press_agree();
         return true;
     }
+    if (step == "taptap_login") {
+        if (!login || !login->login_button_enabled()) return false;
+        login->press_taptap_login();
+        return true;
+    }
     if (step == "new_game") {
         if (!login || !login->entry_open()) return false;
         login->press_new_game();
@@ -111,7 +116,11 @@ bool ShellDriver::run(const std::string& step) {
     if (step == "wait_fight") {
         if (!main) return false;
         int w = shell_.g.role->walk_status();
-        return w == Utils::ATK || w == Utils::WAIT_ATK || waited_ > 60;
+        if (w == Utils::ATK || w == Utils::WAIT_ATK) {
+            std::printf("fight: the hero fought after %.1f s\n", waited_);
+            return true;
+        }
+        return waited_ > 60;
     }
     if (starts("wait=")) return waited_ + 1e-9 >= std::atof(arg("wait=").c_str());
     if (starts("shot=")) {
@@ -124,6 +133,14 @@ bool ShellDriver::run(const std::string& step) {
     }
     if (step == "quit") {
         if (!main) return false;
+        // The state as the game leaves it (every change after the forced save is posted and
+        // written before the program ends).
+        auto leave = shell_.on_quit;
+        shell_.on_quit = [this, leave] {
+            std::printf("quit: %s\n", report().c_str());
+            std::fflush(stdout);
+            if (leave) leave();
+        };
         main->press_quit();
         return true;
     }

@@ -5,6 +5,7 @@
 //
 // Steps, separated by ';':
 //   agree                 consent popup: agree (when it shows)
+//   taptap_login          login (phone build): the platform login button, once enabled
 //   new_game              login: new game
 //   name=TEXT             creation: type the name
 //   job=N                 creation: pick job N
