@@ -193,7 +193,7 @@ NODE = {"pos_x": 0, "pos_y": -24, "size": 2, "is_flip": True, "title_y": -80}
 
 
 def mon(name, quality, hp, atk, de, speed, exp, gold, adv, anim, node=None, other=None):
-    rec = {"name": name, "quality": quality,
+    rec = {"name": name, "quality": quality, "lv": 1,
            "attr": {"max_hp": r2(hp), "hp": r2(hp), "atk": r2(atk), "def": r2(de), "speed": r2(speed)},
            "goods": {"exp": r2(exp), "gold": r2(gold), "adv": r2(adv), "goods": []},
            "anim": anim, "node": dict(node or NODE)}
