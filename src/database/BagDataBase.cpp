@@ -151,7 +151,8 @@ json BagDataBase::find_in_type(const std::vector<std::string>& types) {
 json* BagDataBase::find_in_gems_bag(int64_t id, int64_t lv) {
     if (!bag_data.is_object() || !bag_data["gems"].is_array()) return nullptr;
     for (auto& g : bag_data["gems"]) {
-        if (same_id(g.value("id", json()), double(id)) && same_id(g.value("lv", json()), double(lv))) return &g;
+        if (g.is_object() && same_id(g.value("id", json()), double(id)) && same_id(g.value("lv", json()), double(lv)))
+            return &g;
     }
     return nullptr;
 }
@@ -267,6 +268,7 @@ int64_t BagDataBase::unique_equ_id() {
 }
 
 bool BagDataBase::addEqu(json body) {
+    if (!body.is_object()) return false;
     if (!can_add_equ()) {
         show_equ_bag_full_toast();
         return false;

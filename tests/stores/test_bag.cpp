@@ -1,5 +1,7 @@
 #include "StoresFixture.h"
 
+#include <fstream>
+
 using namespace stores_test;
 
 TEST_F(StoresTest, BagLoadsDefaultsWhenNoTableAndBroadcasts) {
@@ -199,4 +201,35 @@ TEST_F(StoresTest, SellOneAndSellQualityRefundStones) {
     EXPECT_EQ(toasts().back(), "获得绿宝石 0");
     EXPECT_EQ(save_posts(), before + 1);
     EXPECT_TRUE(flush().empty());
+}
+
+TEST_F(StoresTest, DamagedBagTableFallsBackAndIsNotSavedOver) {
+    hero();
+    auto path = *g->sqlite->get_save_file_path(SqLiteDataBase::bag_table, 42);
+    { std::ofstream(path) << "{\"item_array\": [[5, 3"; }
+    g->bag->getBag();
+    EXPECT_TRUE(g->bag->bag_data["item_array"].empty());
+    g->bag->append_bag(6, 1);
+    g->bag->addEqu(body(1));  // posts a save
+    save_posts();
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "{\"item_array\": [[5, 3") << "the damaged file is left for repair, not replaced by the fallback";
+}
+
+TEST_F(StoresTest, MalformedEntriesAreSkipped) {
+    hero();
+    put_table("bag_table", json::parse(R"({"item_array":[["x",3],5,[7],[8,2]],"gems":[3,{"id":36}],"role_id":42})"));
+    put_table("equ_table", json::parse(R"({"equ_array":[7,{"id":"a","on_body":true},{"id":3}],"role_id":42})"));
+    g->bag->getBag();
+    g->bag->get_equdata();
+    EXPECT_EQ(held(8), 2);
+    EXPECT_EQ(g->bag->find_in_bag(7), nullptr);
+    EXPECT_TRUE(g->bag->use_from_array(json::parse("[[8,1]]")));
+    EXPECT_EQ(g->bag->bag_data["item_array"], json::parse(R"([["x",3],5,[7],[8,1]])")) << "odd entries are kept as they are";
+    EXPECT_EQ(g->bag->find_in_gems_bag(36, 1), nullptr);
+    EXPECT_NE(g->bag->get_equ_id(3), nullptr);
+    EXPECT_EQ(g->bag->find_equ_array_id(json::array({3, "a"})).size(), 1u);
+    g->bag->remove_equ_type("普通");  // entries without a body are not sold
+    EXPECT_EQ(g->bag->equ_data()->size(), 3u);
 }
