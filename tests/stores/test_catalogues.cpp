@@ -1,6 +1,8 @@
 #include "StoresFixture.h"
 #include "database/StoreSupport.h"
 
+#include <fstream>
+
 using namespace stores_test;
 
 TEST_F(StoresTest, DungeonCatalogueAndCurrentDungeon) {
@@ -215,4 +217,24 @@ TEST_F(StoresTest, MissingCatalogueFilesLeaveNullCatalogues) {
     EXPECT_EQ(empty.role->get_skill_blessing_multiplier("二连击"), 1.0);
     EXPECT_EQ(stores::unreadable_catalogues(empty).size(), 14u);
     EXPECT_EQ(stores::unreadable_catalogues(*g), std::vector<std::string>{"database/SwFbDataBase.json"});
+}
+
+TEST_F(StoresTest, PhoneBuildReadsEncryptedCataloguesOnly) {
+    auto res = dir / "phone_res";
+    std::filesystem::create_directories(res / "database");
+    game::Game::Options opt;
+    opt.user_data = dir / "phone";
+    opt.res_root = res;
+    opt.os_name = "Android";
+    game::Game phone(opt);
+    auto write = [&](const char* rel, const std::string& bytes) { std::ofstream(res / rel, std::ios::binary) << bytes; };
+    write("database/GoodsDataBase.json", R"([{"id":1,"name":"铁块"}])");  // plain: refused on the phone build
+    phone.goods->load();
+    EXPECT_TRUE(phone.goods->GoodsData.is_null());
+    write("database/GoodsDataBase.json", *phone.platform.encode(R"([{"id":1,"name":"铁块"}])"));
+    write("database/mosterData.json", *phone.platform.encode(R"([{"name":"史莱姆"}])"));
+    phone.goods->load();
+    phone.monsters->load();
+    EXPECT_EQ(phone.goods->getGoodsId(1)["name"], "铁块");
+    EXPECT_TRUE(phone.monsters->findMoster("史莱姆").is_object());
 }
