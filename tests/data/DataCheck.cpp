@@ -367,10 +367,15 @@ private:
         if (!l) return;
         if (l->empty()) fail(f, "(file)", "no world boss");
         std::set<std::string> keys;
+        double last_lv = 0, last_hp = 0;
         for (const auto& r : *l) {
             std::string e = r.is_object() && r.contains("name") ? qt(r.value("name", "")) : "(entry)";
             if (!monster_record(f, e, r)) continue;
             if (!(num(f, e, r, "need_lv") & list(f, e, r, "reward_goods") & text(f, e, r, "info"))) continue;
+            if (r["need_lv"].get<double>() < last_lv || util::num(r["attr"], "max_hp") < last_hp)
+                fail(f, e, "bosses are listed by rising level and strength");
+            last_lv = r["need_lv"];
+            last_hp = util::num(r["attr"], "max_hp");
             std::string key = r.contains("id") ? (r["id"].is_string() ? r["id"].get<std::string>() : util::dump(r["id"]))
                                                : r["name"].get<std::string>();
             if (!keys.insert(key).second) fail(f, e, "boss key " + qt(key) + " is used twice");
@@ -388,6 +393,7 @@ private:
         if (!l) return;
         if (l->size() != 10) fail(f, "(file)", "needs exactly 10 maps, has " + std::to_string(l->size()));
         int expect = 1;
+        double last_exp = 0, last_gold = 0, last_lord_hp = 0, last_lord_atk = 0;
         for (const auto& r : *l) {
             std::string e = "map " + std::to_string(expect);
             ++expect;
@@ -401,6 +407,16 @@ private:
             auto it = monsters_.find(boss);
             if (it == monsters_.end()) fail(f, e, "lord " + qt(boss) + " is not in database/mosterData.json");
             else if (it->second["quality"] != "领主级") fail(f, e, "lord " + qt(boss) + " must be \"领主级\"");
+            else {  // later maps are harder: their lords are not weaker than the ones before
+                double hp = util::num(it->second["attr"], "max_hp"), atk = util::num(it->second["attr"], "atk");
+                if (hp < last_lord_hp || atk < last_lord_atk) fail(f, e, "lord " + qt(boss) + " is weaker than the previous map's");
+                last_lord_hp = hp;
+                last_lord_atk = atk;
+            }
+            double exp = util::num(r["goods"], "exp"), gold = util::num(r["goods"], "gold");
+            if (exp < last_exp || gold < last_gold) fail(f, e, "stage reward is smaller than the previous map's");
+            last_exp = exp;
+            last_gold = gold;
             for (const char* k : {"scale", "offset_x", "offset_y"}) num(f, e + " size", r["size"], k);
             const json& g = r["goods"];
             for (auto kv = g.begin(); kv != g.end(); ++kv)
