@@ -374,8 +374,8 @@ SKILLS = [
     # 2 红帽
     ("刺杀", "红帽", "攻击时{}%概率触发，刺杀敌人造成攻击110%+{}%的必定暴击伤害，无视99%护甲", 2, CHANCE, "n", [22, 4]),
     ("致命一击", "红帽", "攻击时{}%概率触发，造成攻击200%+{}%的伤害，敏捷越高伤害越高", 2, CHANCE, "n", [18, 5]),
-    ("闪光之剑", "红帽", "攻击时{}%概率触发，攻击力提高敌人攻击的7%+{}%，护甲穿透+25，持续{}秒，冷却{}秒", 2, CHANCE, "n", [12, 1, 0.1, 10]),
-    ("躲闪", "红帽", "攻击时{}%概率触发，闪避提高5%+{}%，持续{}秒，冷却{}秒", 2, CHANCE, "n", [15, 0.2, 0.1, 8]),
+    ("闪光之剑", "红帽", "攻击时{}%概率触发，攻击力提高敌人攻击的7%+{}%，护甲穿透+25，持续{}秒，冷却{}秒", 2, CHANCE, "n", [12, 1, 0.5, 10]),
+    ("躲闪", "红帽", "攻击时{}%概率触发，闪避提高5%+{}%，持续{}秒，冷却{}秒", 2, CHANCE, "n", [15, 0.2, 0.5, 8]),
     ("暴击增强", "红帽", "攻击时{}%概率触发，本场战斗暴击伤害提高2%+{}%，冷却{}秒", 2, CHANCE, "n", [15, 2, 6]),
     # 3 女武神
     ("铠甲防御", "女武神", "攻击时{}%概率触发，护甲提高15%+{}%，持续{}秒", 3, CHANCE, "n", [18, 2, 6]),
@@ -420,6 +420,10 @@ SKILLS = [
 skills = []
 skill_img = {}
 for i, (name, title, info, job, type_, frames, arr) in enumerate(SKILLS, 1):
+    if type_ == PASSIVE:
+        # never rolled: the first value (the chance of rolled skills) reads as "always on"
+        arr = [100] + arr[1:]
+        info = "被动（{}%生效）：" + (info[3:] if info.startswith("被动：") else info)
     img = "textrue/skill/icon_%d.png" % i
     skill_img[name] = img
     skills.append({"name": name, "title": title, "info": info, "img": img, "job": job, "type": type_,
