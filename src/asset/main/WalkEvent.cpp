@@ -96,6 +96,7 @@ void WalkEvent::tick() {
     json& map = env_.map();
     if (w == World::NOR && walking && map.is_object()) {
         map["local_distance"] = util::num(map, "local_distance") + role_speed;
+        walked += role_speed;
         if (!row.is_null() && util::num(map, "local_distance") >= max_diu) {
             lord_comes();
             return;

@@ -38,6 +38,7 @@ public:
     std::vector<std::string> moster_list{"蘑菇怪", "骷髅战士", "哥布林", "史莱姆"};
     double role_speed = 0, role_lucky = 0;
     int strength_count = 0, range_count = 0;
+    double walked = 0;  // distance walked since the panel started, all levels together
     // The four event-card slots (null when empty). The slot view shows them; set_event fills one.
     std::array<json, 4> card_slots{nullptr, nullptr, nullptr, nullptr};
     std::function<void(size_t slot, const json& card)> set_event;

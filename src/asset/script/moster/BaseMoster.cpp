@@ -24,7 +24,7 @@ BaseMoster::BaseMoster(BattleEnv& env, std::string name) : eng::Node2D(std::move
     sprite->animation_finished.connect(*this, [this] { on_anim_finished(); });
 }
 
-bool BaseMoster::has_status(const std::string& s) const {
+bool BaseMoster::has_status(std::string_view s) const {
     return std::find(status_buff.begin(), status_buff.end(), s) != status_buff.end();
 }
 bool BaseMoster::has_buff(const std::string& s) const {

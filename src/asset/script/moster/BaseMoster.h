@@ -8,10 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "asset/script/moster/BattleEnv.h"
+#include "asset/script/player/HeroEnv.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/Node.h"
 
-class BaseMoster : public eng::Node2D {
+class BaseMoster : public eng::Node2D, public hero::MonsterView {
 public:
     using json = nlohmann::ordered_json;
     enum class MosterStatus { RUN, IDLE, ATK, DIE };
@@ -39,7 +40,6 @@ public:
     void set_speed(double factor);
     void add_vfx(eng::Node* effect);
     void clear();
-    void set_angel_revelation(double seconds);
     void addMosterStatus(const json& packet);
 
     void showSkillTv(const std::string& text, const std::string& colour);
@@ -50,8 +50,14 @@ public:
     // Damage of the monster's blow on the hero for the given hero defence.
     static double get_moster_hurt(const json& record, double hero_def);
 
-    bool has_status(const std::string& s) const;
     bool has_buff(const std::string& s) const;
+
+    // What the hero reads and does to the live monster.
+    double current_hp() const override { return hp; }
+    bool has_status(std::string_view s) const override;
+    json& own_record() override { return data; }
+    void set_angel_revelation(double seconds) override;
+    void show_skill_tv(const std::string& text, const std::string& colour) override { showSkillTv(text, colour); }
 
     // State read by the hero side and by kinds.
     json data;
