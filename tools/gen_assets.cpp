@@ -357,6 +357,51 @@ void make_monsters(const std::set<std::string>& anims, const std::set<std::strin
 }
 
 // ------------------------------------------------------------------ icons
+// Goods icons take a shape by goods type (filled from the goods catalogue before drawing).
+std::map<std::string, std::string> g_goods_type;
+
+void goods_icon(Canvas& c, const std::string& type, Rgba col) {
+    const double s = c.w();
+    c.rect(1, 1, int(s) - 2, int(s) - 2, Rgba{28, 28, 34, 230});
+    if (type == "宝箱") {  // a chest with a lid and a clasp
+        c.rect(5, 13, int(s) - 10, 14, shade(col, 0.8));
+        c.rect(5, 8, int(s) - 10, 6, col);
+        c.rect(5, 13, int(s) - 10, 2, shade(col, 0.4));
+        c.rect(int(s / 2) - 2, 12, 4, 6, rgb(0xffd700));
+    } else if (type == "晶石") {
+        c.polygon({{s / 2, 3}, {s - 8, s * 0.4}, {s / 2, s - 3}, {8, s * 0.4}}, col);
+        c.polygon({{s / 2, 3}, {s - 8, s * 0.4}, {s / 2, s * 0.45}}, shade(col, 1.4));
+    } else if (type == "宝石") {
+        std::vector<std::pair<double, double>> hex;
+        for (int k = 0; k < 6; ++k) hex.push_back({s / 2 + std::cos(k * M_PI / 3) * 11, s / 2 + std::sin(k * M_PI / 3) * 11});
+        c.polygon(hex, col);
+        c.circle(s / 2 - 3, s / 2 - 3, 3, shade(col, 1.6));
+    } else if (type == "药水") {  // a bottle
+        c.rect(int(s / 2) - 3, 4, 6, 7, rgb(0xc8c8c8));
+        c.circle(s / 2, s * 0.62, 10, col);
+        c.circle(s / 2 - 3, s * 0.56, 3, shade(col, 1.6));
+    } else if (type == "称号") {  // a banner
+        c.polygon({{6, 8}, {s - 6, 8}, {s - 6, s - 6}, {s / 2, s - 12}, {6, s - 6}}, col);
+        c.rect(6, 8, int(s) - 12, 3, rgb(0xffd700));
+    } else if (type == "部件") {  // a rolled blueprint
+        c.rect(6, 8, int(s) - 12, int(s) - 16, rgb(0x3060b0));
+        c.frame(6, 8, int(s) - 12, int(s) - 16, 1, rgb(0xd0e0ff));
+        c.line(10, s / 2, s - 10, s / 2, 1.5, rgb(0xd0e0ff));
+        c.circle(6, s / 2, 3, col);
+    } else if (type == "魂器") {
+        c.circle(s / 2, s / 2, 11, shade(col, 0.6));
+        c.circle(s / 2, s / 2, 6, col);
+        c.ring(s / 2, s / 2, 13, 2, shade(col, 1.4));
+    } else if (type == "材料") {  // an ingot / block
+        c.polygon({{6, s - 8}, {10, 12}, {s - 10, 12}, {s - 6, s - 8}}, col);
+        c.rect(10, 12, int(s) - 20, 3, shade(col, 1.4));
+    } else {  // other goods: a rune stone
+        c.circle(s / 2, s / 2, 11, col);
+        c.line(s / 2 - 5, s / 2 + 5, s / 2 + 5, s / 2 - 5, 2.5, shade(col, 0.4));
+        c.line(s / 2 - 5, s / 2 - 5, s / 2 + 5, s / 2 + 5, 2.5, shade(col, 0.4));
+    }
+}
+
 void icon_for(const std::string& rel) {
     const std::string key = rel;
     Rgba col = name_color(key);
@@ -364,7 +409,9 @@ void icon_for(const std::string& rel) {
     int s = tf ? 48 : 32;
     Canvas c(s, s);
     auto has = [&](const char* part) { return key.find(part) != std::string::npos; };
-    if (has("textrue/goods/")) {
+    if (g_goods_type.count(key)) {
+        goods_icon(c, g_goods_type[key], col);
+    } else if (has("textrue/goods/")) {
         c.rect(2, 2, s - 4, s - 4, shade(col, 0.35));
         c.polygon({{s / 2.0, 5}, {s - 6.0, s / 2.0}, {s / 2.0, s - 5.0}, {6, s / 2.0}}, col);
         c.polygon({{s / 2.0, 9}, {s - 11.0, s / 2.0}, {s / 2.0, s / 2.0}}, shade(col, 1.35));
@@ -685,6 +732,8 @@ int main(int argc, char** argv) {
         }
         collect_pngs(*j, pngs);
         std::string name = e.path().filename().string();
+        if (name == "GoodsDataBase.json")
+            for (const auto& g : *j) g_goods_type[util::str(g, "img")] = util::str(g, "type");
         if (name == "mosterData.json" || name == "WorldBossData.json" || name == "Wh.json") {
             for (const auto& m : *j) {
                 std::string anim = util::str(m, "anim");
