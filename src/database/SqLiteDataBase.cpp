@@ -277,6 +277,7 @@ void SqLiteDataBase::open_save() {
 }
 
 void SqLiteDataBase::post() {
+    ++posts_;
     if (!is_save_start_) return;  // consumed: nothing is written, nothing replayed later
     auto folder = hero_folder_name(game_.settings->role);
     if (!folder || *folder != opened_folder_ || refused_.count(*folder)) return;

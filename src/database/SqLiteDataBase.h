@@ -103,6 +103,7 @@ public:
 
     // ---- observation (tests, the headless runner) ----
     void wait_idle();                      // until every posted save is written
+    uint64_t posts() const { return posts_; }  // every post(), written or swallowed
     uint64_t full_saves_written() const { return full_saves_; }
     uint64_t files_written() const { return files_written_; }
     int max_concurrent_writes() const { return max_writers_; }
@@ -147,6 +148,7 @@ private:
     uint64_t next_seq_ = 1;
     std::map<std::string, uint64_t> last_written_;  // under mutex_
 
+    std::atomic<uint64_t> posts_{0};
     std::atomic<uint64_t> full_saves_{0};
     std::atomic<uint64_t> files_written_{0};
     std::atomic<uint64_t> superseded_{0};
