@@ -94,7 +94,7 @@ TEST(Settings, PhoneBuildEncryptsAndRefusesAPlainFile) {
 
 TEST(Settings, LevelGiftTableInFileOrder) {
     auto res = fresh_dir("set_res");
-    write_raw(res / "database" / "LvGifsDataBase.json",
+    write_raw(res / "LvGifsDataBase.json",
               R"([{"name":"10级礼包","img":"a.png","lv":10,"goods":{"gold":100}},{"name":"20级礼包","img":"b.png","lv":20,"goods":{}}])");
     game::Game::Options o;
     o.user_data = fresh_dir("set_ud");
