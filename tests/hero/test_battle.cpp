@@ -350,6 +350,30 @@ TEST_F(Battle, FloatingTextsFollowTheNumberSetting) {
     EXPECT_EQ(player->number_box->child_count(), 0u) << "labels free themselves";
 }
 
+TEST_F(Battle, AlertBubbleLevelMarkAndEffectSpriteHideWhenTheyEnd) {
+    add_hero();
+    g.tree.call_group("role_status", "eventTrigger", {std::string("触发事件！！！")});
+    g.tree.call_group("role_status", "roleLVup");
+    step();
+    EXPECT_TRUE(player->alert->visible);
+    EXPECT_EQ(player->alert_label->text, "触发事件！！！");
+    EXPECT_FALSE(player->lvup_mark->visible) << "the animation player was busy with the alert";
+    run_for(1.5);
+    EXPECT_FALSE(player->alert->visible);
+    g.tree.call_group("role_status", "roleLVup");
+    step();
+    EXPECT_TRUE(player->lvup_mark->visible);
+    run_for(1.1);
+    EXPECT_FALSE(player->lvup_mark->visible);
+    player->effect->frames = eng::SpriteFrames::from_json("fx", R"({"anims":{"firecast":{"frames":4,"fps":20,"loop":false}}})");
+    g.tree.call_group("player_hurt", "showEffect", {std::string("firecast")});
+    step();
+    EXPECT_TRUE(player->effect->visible);
+    run_for(0.5);
+    EXPECT_FALSE(player->effect->visible);
+    EXPECT_EQ(player->effect->frame(), 0);
+}
+
 TEST(Lifesteal, HealsAShareOnlyBelowTheMaximum) {
     struct Row {
         double hp, amount, percent, hf, hp_after, shown;
@@ -389,7 +413,7 @@ TEST_F(Battle, BuffListShowsEveryKeyOnceAndToggles) {
 }
 
 TEST_F(Battle, ChangePopupShowsOneLineEveryPointFourSeconds) {
-    auto* pop = g.tree.root()->make_child<hero::AttrChange>(*env);
+    auto* pop = g.tree.root()->make_child<hero::AttrChange>([this](const std::string& k) { return env->attr_string(k); });
     attrs::CombatAttr a, b;
     b.atk = 120;
     b.def = -30;

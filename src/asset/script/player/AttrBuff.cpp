@@ -64,7 +64,7 @@ void AttrChange::change(const attrs::CombatAttr& before, const attrs::CombatAttr
     for (const char* k : order) {
         const double d = *after.find(k) - *before.find(k);
         if (d == 0) continue;
-        lines.push_back(env_.attr_string(k) + (d > 0 ? " + " : " - ") + util::number_text(std::fabs(d)));
+        lines.push_back((word_ ? word_(k) : std::string(k)) + (d > 0 ? " + " : " - ") + util::number_text(std::fabs(d)));
     }
     show_line(std::move(lines));
 }

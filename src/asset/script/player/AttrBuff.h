@@ -1,5 +1,6 @@
 #pragma once
 // The buff list panel: one line per percentage buff of the hero outside battle, in the map's order.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ private:
 // The attribute change popup: one line per changed attribute, 0.4 seconds apart.
 class AttrChange : public eng::Node2D {
 public:
-    explicit AttrChange(HeroEnv& env) : eng::Node2D("AttrChange"), env_(env) {}
+    // `word` gives the display name of an attribute key ("atk" -> "攻击").
+    using Word = std::function<std::string(const std::string&)>;
+    explicit AttrChange(Word word) : eng::Node2D("AttrChange"), word_(std::move(word)) {}
     void change(const attrs::CombatAttr& before, const attrs::CombatAttr& after);
     // Every line shown so far (a line frees itself when its animation ends).
     std::vector<std::string> shown;
@@ -36,7 +39,7 @@ public:
 
 private:
     void show_line(std::vector<std::string> rest);
-    HeroEnv& env_;
+    Word word_;
 };
 
 }  // namespace hero

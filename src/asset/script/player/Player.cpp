@@ -101,7 +101,10 @@ Player::Player(HeroEnv& e) : eng::Node2D("Player"), env(e) {
     bind_methods();
 }
 
+Player::Player(std::unique_ptr<HeroEnv> e) : Player(*e) { owned_env_ = std::move(e); }
+
 Player::~Player() = default;
+
 
 void Player::bind_methods() {
     using eng::Args;
@@ -199,12 +202,14 @@ void Player::roleStatusUpdate() {
 }
 
 void Player::roleLVup() {
-    if (anim_player->is_playing() && anim_player->current_animation() == "lvup") return;
+    if (anim_player->is_playing()) return;
     lvup_mark->visible = true;
     anim_player->play("lvup");
 }
 
 void Player::eventTrigger(const std::string& text) {
+    // One player runs both: a level-up cut short still hides its mark.
+    if (anim_player->is_playing() && anim_player->current_animation() == "lvup") lvup_mark->visible = false;
     alert_label->text = text;
     alert->visible = true;
     anim_player->play("alert_show");

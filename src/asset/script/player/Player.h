@@ -25,6 +25,10 @@ class AnimationPlayer;
 class Timer;
 }
 
+namespace game {
+class Game;
+}
+
 namespace hero {
 
 class TalentBuff;
@@ -43,9 +47,15 @@ const JobRow& job_row(int job);
 std::unique_ptr<BaseAtkScript> create_base_script(HeroEnv& env, int job);
 
 class Player : public eng::Node2D {
+    std::unique_ptr<HeroEnv> owned_env_;  // first: it outlives every other member
+
 public:
     explicit Player(HeroEnv& env);
+    // A hero that owns its world.
+    explicit Player(std::unique_ptr<HeroEnv> env);
     ~Player() override;
+    // The hero of the running game, on the stores.
+    static std::unique_ptr<Player> create(game::Game& g);
 
     static constexpr double GRAVITY = 100;
     static constexpr double CHARGE_SPEED = 1200;
