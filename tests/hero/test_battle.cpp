@@ -6,6 +6,7 @@
 
 #include "asset/script/player/AtkHeal.h"
 #include "asset/script/player/AttrBuff.h"
+#include "asset/script/player/HeroFormulas.h"
 #include "asset/script/player/RoleTalentSkill.h"
 #include "asset/script/player/brave/BraveScript.h"
 
@@ -70,6 +71,69 @@ TEST_F(Battle, TimedSkillsUndoWhenTheyRunOut) {
     EXPECT_TRUE(S->cooling_has("背刺")) << "three more seconds of cooldown";
     run_for(3);
     EXPECT_FALSE(S->cooling_has("背刺"));
+}
+
+TEST_F(Battle, SpeedSkillsNeverOverlapAndSetTheAttackRateBackFromTheSpeedOfTheirEnd) {
+    env->data.skills = json::array({skill("攻速提升", "概率触发", "", {100, 15, 2}, -1, "通用"),
+                                    skill("极速突破", "概率触发", "", {100, 15, 2}, -1, "通用")});
+    ready_hero();
+    const double rate = hero::role_atk_speed(0, 0);
+    auto* S = player->roleAtkScript.get();
+    S->chooseSkill();
+    EXPECT_DOUBLE_EQ(player->sprite->frames.fps("atk"), rate * 1.5);
+    EXPECT_DOUBLE_EQ(player->sprite->frames.fps("skill_1"), rate) << "the second is blocked by the first";
+    env->attr().speed = 5000;  // raised meanwhile: the end sets the rate of that moment
+    run_for(2.1);
+    EXPECT_DOUBLE_EQ(player->sprite->frames.fps("atk"), hero::role_atk_speed(5000, 0));
+    EXPECT_FALSE(S->is_in_speed);
+}
+
+TEST_F(Battle, AngelOnCastStepsRunInOrderAndTheForcedCritIsArmedAfterThePsalm) {
+    env->data.skills = json::array({skill("勇者重劈", "概率触发", "skill_2", {100, 0}, 0)});
+    set_pieces(SetId::AngelChantTide, 4);
+    set_pieces(SetId::AngelRadiantPardon, 2);
+    ready_hero();
+    auto* S = player->roleAtkScript.get();
+    env->data.walk_status = hero::IDLE;  // no further rolls or crit draws meanwhile
+    env->attr().hp = 5000;
+    S->chooseSkill();
+    EXPECT_TRUE(S->angel_psalm_attack_active);
+    EXPECT_FALSE(S->angel_verdict_force_crit);
+    EXPECT_DOUBLE_EQ(env->attr().hp, 5000 + 800) << "two pieces: 8 % of max hp";
+    run_for(2.9);
+    EXPECT_FALSE(S->angel_verdict_force_crit);
+    run_for(0.2);
+    EXPECT_TRUE(S->angel_verdict_force_crit) << "armed 3 seconds after the cast";
+    EXPECT_FALSE(S->angel_psalm_attack_active);
+}
+
+TEST_F(Battle, HealAndTornadoAndArmorOnHit) {
+    env->data.skills = json::array({skill("回复", "概率触发", "", {100, 100, 2}, -1, "通用"),
+                                    skill("魔能龙卷", "概率触发", "", {100, 50}, -1, "通用"),
+                                    skill("护甲增强", "受击触发", "", {100, 50, 2}, -1, "通用")});
+    env->data.pipeline.mtk = 1000;
+    env->reload_atk_attr();
+    add_hero();
+    monster = nullptr;
+    auto* m = spawn();
+    m->record["attr"]["def"] = 5000;
+    step();
+    contact();
+    step();
+    auto* S = player->roleAtkScript.get();
+    trace.clear();
+    S->chooseSkill();
+    step();
+    EXPECT_DOUBLE_EQ(env->attr().hp, 10300) << "the heal may pass the maximum";
+    EXPECT_EQ(hits_only(), std::vector<std::string>{"魔伤 3000"}) << "no defence, no cooldown";
+    S->chooseSkill();
+    EXPECT_DOUBLE_EQ(env->attr().hp, 10300) << "the heal cools down for j2 seconds";
+    S->hasHurtSkill();
+    EXPECT_DOUBLE_EQ(env->attr().def, 400);
+    S->hasHurtSkill();
+    EXPECT_DOUBLE_EQ(env->attr().def, 400);
+    run_for(2.1);
+    EXPECT_DOUBLE_EQ(env->attr().def, 0);
 }
 
 TEST_F(Battle, AnEncounterWithoutItsMonsterDoesNotBlockTheBattlefield) {
