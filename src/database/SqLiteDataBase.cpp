@@ -1,5 +1,6 @@
 #include "database/SqLiteDataBase.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -35,6 +36,119 @@ bool has_equipment(const util::json& rec) {
     return it != rec.end() && it->is_array() && !it->empty();
 }
 
+// Well-formed UTF-8 (no overlongs, no surrogates, at most U+10FFFF).
+bool valid_utf8(const std::string& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (size_t k = 2; k < len; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+        i += len;
+    }
+    return true;
+}
+
+void append_string(std::string& out, const std::string& s) {
+    if (!valid_utf8(s)) {
+        out += util::json(s).dump(-1, ' ', false, util::json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+template <class T>
+void append_int(std::string& out, T v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void append_json(std::string& out, const util::json& j) {
+    using V = util::json::value_t;
+    switch (j.type()) {
+        case V::object: {
+            out += '{';
+            bool first = true;
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                if (!first) out += ',';
+                first = false;
+                append_string(out, it.key());
+                out += ':';
+                append_json(out, it.value());
+            }
+            out += '}';
+            break;
+        }
+        case V::array: {
+            out += '[';
+            bool first = true;
+            for (const auto& e : j) {
+                if (!first) out += ',';
+                first = false;
+                append_json(out, e);
+            }
+            out += ']';
+            break;
+        }
+        case V::string: append_string(out, j.get_ref<const std::string&>()); break;
+        case V::boolean: out += j.get<bool>() ? "true" : "false"; break;
+        case V::number_integer: append_int(out, j.get<int64_t>()); break;
+        case V::number_unsigned: append_int(out, j.get<uint64_t>()); break;
+        case V::number_float: {
+            const double d = j.get<double>();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) append_int(out, static_cast<int64_t>(d));
+            else out += j.dump();
+            break;
+        }
+        case V::null:
+        case V::discarded: out += "null"; break;
+        default: out += j.dump(-1, ' ', false, util::json::error_handler_t::replace); break;
+    }
+}
+
 struct WriterGauge {
     std::atomic<int>& now;
     explicit WriterGauge(std::atomic<int>& n, std::atomic<int>& max) : now(n) {
@@ -46,6 +160,12 @@ struct WriterGauge {
 };
 
 }  // namespace
+
+std::string SqLiteDataBase::to_save_text(const json& record) {
+    std::string out;
+    append_json(out, record);
+    return out;
+}
 
 SqLiteDataBase::SqLiteDataBase(game::Game& g) : game_(g) {
     thread_ = std::thread([this] { saver_loop(); });
@@ -212,7 +332,7 @@ bool SqLiteDataBase::save(const std::string& table, const json& role_id, const j
     if (record.is_null()) return false;
     auto path = get_save_file_path(table, role_id);
     if (!path || saving_refused(role_id)) return false;
-    const std::string text = util::dump(record);
+    const std::string text = to_save_text(record);
     if (text.empty()) return false;
     std::lock_guard<std::recursive_mutex> lk(mutex_);
     if (table == equ_table && has_empty_equipment(record) && stored_equipment_present(*path)) {
@@ -231,7 +351,7 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
         if (!fn) continue;
         json rec = fn();
         if (rec.is_null()) continue;
-        std::string text = util::dump(rec);
+        std::string text = to_save_text(rec);
         if (text.empty()) continue;
         s.tables.push_back({name, std::move(text), name == equ_table && has_empty_equipment(rec)});
     }

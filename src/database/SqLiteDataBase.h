@@ -101,6 +101,10 @@ public:
     // The save mutex (recursive: a main-thread caller may already hold it around save()).
     std::recursive_mutex& mutex() { return mutex_; }
 
+    // The text a record is saved as: compact JSON, whole reals without a decimal point (the same
+    // text as util::dump, written without an intermediate copy of the record).
+    static std::string to_save_text(const json& record);
+
     // ---- observation (tests, the headless runner) ----
     void wait_idle();                      // until every posted save is written
     uint64_t posts() const { return posts_; }  // every post(), written or swallowed

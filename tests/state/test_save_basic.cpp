@@ -25,3 +25,14 @@ TEST(SaveStoreBasics, SaveThenLoadRoundTrip) {
     EXPECT_EQ(read_raw(dir / "v1role_77" / "batev3bag_table.json"), R"({"a":1,"b":[1.5,2]})");
     EXPECT_EQ(g->sqlite->LoadData("bag_table", id), rec);
 }
+
+TEST(SaveStoreBasics, SaveTextMatchesTheSharedWriter) {
+    std::vector<json> docs = {
+        json::parse(R"({"a":3.0,"b":-0.0,"c":2.5,"d":1e20,"e":-7,"f":18446744073709551615,"g":[true,false,null]})"),
+        json{{"名字", "勇者▪\"引号\"\\\n\t\b\f\r\x01\x1f\x7f"}, {"空", json::object()}, {"arr", json::array()}},
+        json{{"bad", std::string("a\xff\xfe b\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80")}},
+        json{{"ok4", "\xf0\x9f\x98\x80"}, {"x", 0.1}, {"y", 1.0 / 3}, {"z", 9.0e15}, {"w", 8999999999999999.0}},
+        json(nullptr), json(12.0), json("text"),
+    };
+    for (const auto& d : docs) EXPECT_EQ(SqLiteDataBase::to_save_text(d), util::dump(d)) << util::dump(d);
+}
