@@ -1,5 +1,6 @@
 #include "database/RoleDataBase.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -205,8 +206,8 @@ bool RoleDataBase::consume_world_boss_challenge(const json& boss_id) {
 int64_t RoleDataBase::consume_world_boss_challenges(const json& boss_id, double count) {
     if (!role_data.is_object()) return 0;
     const int64_t left = get_world_boss_today_remaining(boss_id);
-    int64_t n = static_cast<int64_t>(count);
-    if (left < n) n = left;
+    if (!std::isfinite(count) || count <= 0) return 0;
+    int64_t n = count >= static_cast<double>(left) ? left : static_cast<int64_t>(count);
     if (n <= 0) return 0;
     json& counts = role_data["world_boss_daily_count"];
     const std::string key = boss_key(boss_id);

@@ -22,6 +22,7 @@ std::string Utils::get_equ_bg(int64_t slot) {
 }
 
 std::string Utils::get_adv_img(double rank) {
+    if (!std::isfinite(rank)) return "";
     const int64_t r = static_cast<int64_t>(std::trunc(rank));
     if (r >= 1 && r <= 6) return "textrue/UI/lv" + std::to_string(r) + ".png";
     if (r == 7) return "textrue/UI/lv6.png";
@@ -31,6 +32,7 @@ std::string Utils::get_adv_img(double rank) {
 std::string Utils::get_adv_name(double rank) {
     static const char* names[] = {"黑铁级冒险者", "青铜级冒险者", "白银级冒险者", "黄金级冒险者",
                                   "白金级冒险者", "黑金级冒险者"};
+    if (!std::isfinite(rank)) return "传说级冒险者";
     const int64_t r = static_cast<int64_t>(std::trunc(rank));
     if (r >= 1 && r <= 6) return names[r - 1];
     return "传说级冒险者";

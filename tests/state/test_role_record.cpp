@@ -203,7 +203,9 @@ TEST(WorldBoss, DailyCountersTable) {
     EXPECT_EQ(w.role.consume_world_boss_challenges(4, 0), 0);
     EXPECT_EQ(w.role.consume_world_boss_challenges(4, -3), 0);
     EXPECT_EQ(w.role.consume_world_boss_challenges(4, 2.9), 2);
-    EXPECT_EQ(w.role.role_data["world_boss_daily_count"], json::parse(R"({"3":10,"霸王":10,"4":2})"));
+    EXPECT_EQ(w.role.consume_world_boss_challenges(5, std::nan("")), 0);
+    EXPECT_EQ(w.role.consume_world_boss_challenges(5, 1e300), 10);
+    EXPECT_EQ(w.role.role_data["world_boss_daily_count"], json::parse(R"({"3":10,"霸王":10,"4":2,"5":10})"));
 
     // The next day every boss has ten again.
     w.g->platform.clock.pin_unix_ms(kDay2 + 1000);
