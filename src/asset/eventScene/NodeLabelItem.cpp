@@ -1,5 +1,7 @@
 #include "asset/eventScene/NodeLabelItem.h"
 
+#include <algorithm>
+
 #include "engine/SceneTree.h"
 
 NodeLabelItem::NodeLabelItem() : eng::Node2D("NodeLabelItem") {
@@ -29,4 +31,26 @@ void NodeLabelItem::_on_skill_show(const std::string& t) {
     text = t;
 }
 
-void NodeLabelItem::_draw() {}
+eng::Color NodeLabelItem::parse_colour(const std::string& hex) {
+    if (hex.size() != 7 || hex[0] != '#') return {};
+    unsigned v = 0;
+    for (size_t i = 1; i < 7; ++i) {
+        char c = hex[i];
+        unsigned d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+        if (d > 15) return {};
+        v = v * 16 + d;
+    }
+    return eng::Color::rgba8((v >> 16) & 255, (v >> 8) & 255, v & 255);
+}
+
+void NodeLabelItem::_draw() {
+    eng::Canvas* c = tree() ? tree()->canvas : nullptr;
+    if (!c || anim.empty()) return;
+    double dur = anim == "show" ? kShowSeconds : kSkillSeconds;
+    double k = std::min(1.0, age / dur);
+    eng::Vec2 p = global_position();
+    float size = static_cast<float>((anim == "show" ? 16.0 : 20.0) * scale_k);
+    eng::Color col = parse_colour(colour).with_alpha(static_cast<float>(1.0 - k * k));
+    double rise = anim == "show" ? 0 : 40 * k;
+    c->draw_text(text, {p.x, p.y - rise}, size, col);
+}

@@ -2,6 +2,7 @@
 // Floating text: damage numbers, skill names and battle-log lines. Frees itself when its animation ends.
 #include <string>
 
+#include "engine/Canvas.h"
 #include "engine/Node.h"
 
 class NodeLabelItem : public eng::Node2D {
@@ -21,6 +22,9 @@ public:
 
     void _process(double dt) override { if (!anim.empty()) age += dt; }
     void _draw() override;
+
+    // "#RRGGBB" to a colour; white for anything else.
+    static eng::Color parse_colour(const std::string& hex);
 
 private:
     void play(const std::string& name, double seconds);

@@ -18,6 +18,9 @@ Land::Land(BattleEnv& env) : eng::Node2D("Land"), mosterUtils(env), env_(env) {
     msgbox = make_child<eng::Node2D>("msgbox");
     role_row = make_child<eng::Node2D>("role_buff");
     moster_row = make_child<eng::Node2D>("moster_buff");
+    msgbox->position = {20, -400};
+    role_row->position = {20, -440};
+    moster_row->position = {600, -440};
     bind("addMoster", [this](const eng::Args& a) { addMoster(eng::arg_str(a, 0)); });
     bind("addCardMoster", [this](const eng::Args& a) { addCardMoster(eng::arg_str(a, 0)); });
     bind("clearMoster", [this](const eng::Args&) { clearMoster(); });
@@ -76,6 +79,8 @@ void Land::clearMoster() {
 void Land::showTv(const std::string& text, const std::string& colour) {
     auto* l = msgbox->make_child<NodeLabelItem>();
     if (!colour.empty()) l->colour = colour;
+    // Lines stack downwards; the box keeps at most eight in view.
+    l->position = {0, 20.0 * static_cast<double>((log_count) % 8)};
     ++log_count;
     env_.tree().call_deferred(l, "_on_show", {text});
 }
@@ -181,6 +186,7 @@ void Land::set_equ() {
 void Land::add_buff(std::vector<std::string>& list, eng::Node2D* row, const std::string& path) {
     if (std::find(list.begin(), list.end(), path) == list.end()) {
         auto* item = row->make_child<SkillBuffItem>();
+        item->position = {36.0 * static_cast<double>(list.size()), 0};
         list.push_back(path);
         item->setData(path);
         return;

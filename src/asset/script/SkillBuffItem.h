@@ -18,4 +18,5 @@ public:
     int count = 1;
     bool counter_visible = false;
     std::string counter_text() const { return counter_visible ? std::to_string(count) : ""; }
+    void _draw() override;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "asset/eventScene/NodeLabelItem.h"
+#include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
 #include "util/Json.h"
@@ -527,4 +528,17 @@ void Moster::_physics_process(double dt) {
         position.y = floor_y;
         velocity.y = 0;
     }
+}
+
+void BaseMoster::_draw() {
+    eng::Canvas* c = tree() ? tree()->canvas : nullptr;
+    if (!c || moster_status == MosterStatus::DIE) return;
+    eng::Vec2 p = global_position();
+    const double w = 90, h = 8;
+    double y = p.y + title_y;
+    eng::Color tc = tint.empty() ? eng::Color{} : NodeLabelItem::parse_colour(tint);
+    c->draw_text(title + " " + util::str(data, "name"), {p.x - w / 2, y - 22}, 14.f, tc);
+    c->draw_rect({{p.x - w / 2, y}, {w, h}}, eng::Color::rgba8(40, 40, 40, 200));
+    double k = bar_max > 0 ? std::clamp(bar_value / bar_max, 0.0, 1.0) : 0;
+    c->draw_rect({{p.x - w / 2, y}, {w * k, h}}, eng::Color::rgba8(220, 40, 40));
 }

@@ -24,6 +24,8 @@ public:
     void _ready() override;  // the base start-up, then the kind's own (startup_kind)
     void _physics_process(double dt) override;
 
+    void _draw() override;  // title and health bar
+
     // Steps that kinds replace.
     virtual void startup_kind() {}
     virtual void attack();
