@@ -9,6 +9,7 @@
 #include "asset/script/player/Names.h"
 #include "asset/script/player/RoleTalentSkill.h"
 #include "asset/script/player/TalentBuff.h"
+#include "asset/script/player/blackHero/BlackHeroScript.h"
 #include "asset/script/player/brave/BraveScript.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/AnimationPlayer.h"
@@ -70,9 +71,10 @@ double skill_x(const json* s) {
 const JobRow& job_row(int job) { return kJobs[job >= 0 && job < 8 ? job : 0]; }
 
 std::unique_ptr<BaseAtkScript> create_base_script(HeroEnv& env, int job) {
-    // Only the brave is built here; every other job fights with its behaviour until its own lands.
-    (void)job;
-    return std::make_unique<BraveScript>(env);
+    switch (job) {
+    case 1: return std::make_unique<BlackHeroScript>(env);
+    default: return std::make_unique<BraveScript>(env);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,6 +309,11 @@ void Player::apply_job_effects() {
     };
     switch (job) {
     case 1:
+        if (const json* s = find("魔能护甲"); skill_enabled(s)) {
+            const double n = skill_x(s) / 100 * A.mtk;
+            A.def += n;
+            showSkillTv("魔能护甲：护甲+" + util::number_text(n), "#00CED1");
+        }
         if (env.hit().books.has(names().book_ranged)) {
             set_walk(ATK);
             sprite->play("skill_4");
@@ -528,7 +535,11 @@ void Player::on_frame_changed(int) {
 }
 
 void Player::on_animation_finished() {
-    // The projectile of "当我不会远程？" belongs to job 1's class.
+    // A ranged black hero throws a bolt at every end of its stance cycle; the monster carries it.
+    if (sprite->animation() != "skill_4" || !env.hit().books.has(names().book_ranged) || !tree()) return;
+    auto* bolt = make_child<BlackHeroBolt>();
+    bolt->start(role_atk_speed(env.attr().speed, env.job()));
+    tree()->call_group("moster_hurt", "add_vfx", {bolt->ref()});
 }
 
 // ---------------------------------------------------------------------------------------------
