@@ -70,7 +70,7 @@ TransRow TransRow::from_json(const json& t) {
     return r;
 }
 
-BaseAtkScript::BaseAtkScript(HeroEnv& e) : env(e) {
+BaseAtkScript::BaseAtkScript(HeroEnv& e) : env(e), role_lv_(e.role_lv()) {
     // Creation reseeds the random source (a no-op when tests seed it).
     env.random().randomize();
 }
@@ -84,6 +84,7 @@ void BaseAtkScript::setPlayer(eng::AnimatedSprite* sprite, eng::SceneTree* t, So
     audio = a;
     skill_audio = sa;
     parentNode = parent;
+    role_lv_ = env.role_lv();
 }
 
 void BaseAtkScript::read_moster(const json* record) {
@@ -116,11 +117,11 @@ void BaseAtkScript::quit() {
 // Helpers
 
 int64_t BaseAtkScript::D(double x) const {
-    return player_hurt(x, moster_def_, env.buff().atk_def, env.role_lv());
+    return player_hurt(x, moster_def_, env.buff().atk_def, role_lv_);
 }
 
 int64_t BaseAtkScript::D(double x, double share) const {
-    return player_hurt(x, moster_def_ * (1 - share), env.buff().atk_def, env.role_lv());
+    return player_hurt(x, moster_def_ * (1 - share), env.buff().atk_def, role_lv_);
 }
 
 void BaseAtkScript::send(const HitRecord& r) {
@@ -343,7 +344,7 @@ void BaseAtkScript::is_ys() {
     double e = 0;
     for (double v : env.ys())
         if (v > 0) e += v;
-    if (e > 0) send_plain(e + std::trunc(e * env.role_lv() / 25), "元素");
+    if (e > 0) send_plain(e + std::trunc(e * role_lv_ / 25), "元素");
 }
 
 // ---------------------------------------------------------------------------------------------

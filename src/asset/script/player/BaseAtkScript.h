@@ -67,6 +67,8 @@ public:
     virtual void setPlayer(eng::AnimatedSprite* sprite, eng::SceneTree* tree, SoundPlayer* audio,
                            SoundPlayer* skill_audio, Player* parent);
     virtual void setMoster(const json* record);
+    // The hero's level is read once per battle copy and again after a level-up.
+    void level_changed() { role_lv_ = env.role_lv(); }
     virtual void attack_mode() {}
     virtual void doAttack(const json* record) = 0;
     virtual void doSimpleAttack(double local_buff = 1.0);
@@ -160,6 +162,7 @@ private:
     uint64_t skills_stamp_ = ~uint64_t{0};
     const json* skills_src_ = nullptr;
     double moster_def_ = 0, moster_max_hp_ = 0, moster_hp_ = 0;
+    double role_lv_ = 1;
     bool flag_sword_storm_ = false, flag_energy_ = false;
 };
 

@@ -204,6 +204,7 @@ void Player::roleStatusUpdate() {
 }
 
 void Player::roleLVup() {
+    if (roleAtkScript) roleAtkScript->level_changed();
     if (anim_player->is_playing()) return;
     lvup_mark->visible = true;
     anim_player->play("lvup");
