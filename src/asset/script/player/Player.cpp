@@ -11,6 +11,7 @@
 #include "asset/script/player/TalentBuff.h"
 #include "asset/script/player/blackHero/BlackHeroScript.h"
 #include "asset/script/player/brave/BraveScript.h"
+#include "asset/script/player/redhood/RedHood.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/AnimationPlayer.h"
 #include "engine/SceneTree.h"
@@ -73,6 +74,7 @@ const JobRow& job_row(int job) { return kJobs[job >= 0 && job < 8 ? job : 0]; }
 std::unique_ptr<BaseAtkScript> create_base_script(HeroEnv& env, int job) {
     switch (job) {
     case 1: return std::make_unique<BlackHeroScript>(env);
+    case 2: return std::make_unique<RedHood>(env);
     default: return std::make_unique<BraveScript>(env);
     }
 }
