@@ -9,6 +9,7 @@
 #include "asset/script/player/Names.h"
 #include "asset/script/player/RoleTalentSkill.h"
 #include "asset/script/player/TalentBuff.h"
+#include "asset/script/player/Blademaster/BlademasterScript.h"
 #include "asset/script/player/blackHero/BlackHeroScript.h"
 #include "asset/script/player/brave/BraveScript.h"
 #include "asset/script/player/redhood/RedHood.h"
@@ -75,6 +76,7 @@ std::unique_ptr<BaseAtkScript> create_base_script(HeroEnv& env, int job) {
     switch (job) {
     case 1: return std::make_unique<BlackHeroScript>(env);
     case 2: return std::make_unique<RedHood>(env);
+    case 3: return std::make_unique<BlademasterScript>(env);
     default: return std::make_unique<BraveScript>(env);
     }
 }
@@ -325,6 +327,15 @@ void Player::apply_job_effects() {
     case 2:
         set_walk(ATK);
         sprite->play("skill_4");
+        break;
+    case 3:
+        if (const json* s = find("强力护盾"); skill_enabled(s)) role_shield += 500 + skill_x(s) * env.role_attr(1);
+        if (const json* s = find("血之力"); skill_enabled(s)) {
+            const double f = env.hit().books.has(attrs::name_id("强化血之力")) ? 0.2 : 0.1;
+            const double n = A.hp / 1500 * f;
+            env.buff().hurt_buff += n;
+            env.buff().skill_buff += n;
+        }
         break;
     case 6:
         set_walk(ATK);
