@@ -24,6 +24,14 @@ int table_rank(const std::string& t) {
     return 7;
 }
 
+// Table names are part of a file name: letters, digits and underscores only.
+bool valid_table_name(const std::string& table) {
+    if (table.empty() || table.size() > 64) return false;
+    for (char c : table)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
 bool has_empty_equipment(const util::json& rec) {
     if (!rec.is_object()) return false;
     auto it = rec.find("equ_array");
@@ -181,6 +189,7 @@ SqLiteDataBase::~SqLiteDataBase() {
 }
 
 void SqLiteDataBase::register_table(const std::string& table, Serialiser fn) {
+    if (!valid_table_name(table)) return;
     for (auto& t : tables_) {
         if (t.first == table) {
             t.second = std::move(fn);
@@ -226,6 +235,7 @@ std::optional<fs::path> SqLiteDataBase::hero_folder(const json& role_id) const {
 }
 
 std::optional<fs::path> SqLiteDataBase::get_save_file_path(const std::string& table, const json& role_id) const {
+    if (!valid_table_name(table)) return std::nullopt;
     auto dir = hero_folder(role_id);
     if (!dir) return std::nullopt;
     return *dir / (std::string(ConfigClass::VERSION) + table + ".json");
@@ -239,9 +249,17 @@ bool SqLiteDataBase::make_hero_folder(const json& role_id) const {
     return fs::is_directory(*dir, ec);
 }
 
+SqLiteDataBase::Form SqLiteDataBase::current_form() const {
+    return Form{game_.platform.encrypted_files(), game_.platform.crypto};
+}
+
 SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path) const {
+    return load_json_file(path, current_form());
+}
+
+SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path, const Form& form) const {
     LoadResult r;
-    auto text = game_.platform.read_text(path);
+    auto text = plat::read_text(path, form.encrypted, form.crypto);
     if (!text) return r;
     r.text = std::move(*text);
     if (r.text.empty()) return r;
@@ -287,7 +305,11 @@ bool SqLiteDataBase::saving_refused(const json& role_id) const {
 }
 
 bool SqLiteDataBase::write_save_text(const fs::path& path, const std::string& text) {
-    auto bytes = game_.platform.encode(text);
+    return write_save_text(path, text, current_form());
+}
+
+bool SqLiteDataBase::write_save_text(const fs::path& path, const std::string& text, const Form& form) {
+    auto bytes = plat::encode_text(text, form.encrypted, form.crypto);
     if (!bytes) return false;
     if (!plat::write_file_synced(path, *bytes)) return false;
     ++files_written_;
@@ -295,11 +317,15 @@ bool SqLiteDataBase::write_save_text(const fs::path& path, const std::string& te
 }
 
 bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& text) {
+    return save_json_atomic(path, text, current_form());
+}
+
+bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& text, const Form& form) {
     WriterGauge gauge(writers_, max_writers_);
     std::error_code ec;
     const fs::path tmp = plat::tmp_path(path);
     fs::remove(tmp, ec);
-    if (!write_save_text(tmp, text)) {
+    if (!write_save_text(tmp, text, form)) {
         fs::remove(tmp, ec);
         return false;
     }
@@ -313,9 +339,9 @@ bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& t
     return true;
 }
 
-bool SqLiteDataBase::stored_equipment_present(const fs::path& path) const {
+bool SqLiteDataBase::stored_equipment_present(const fs::path& path, const Form& form) const {
     for (const fs::path& p : {path, plat::bak_path(path), plat::tmp_path(path)}) {
-        LoadResult r = load_json_file(p);
+        LoadResult r = load_json_file(p, form);
         if (r.ok) return has_equipment(r.result);
     }
     return false;
@@ -335,7 +361,7 @@ bool SqLiteDataBase::save(const std::string& table, const json& role_id, const j
     const std::string text = to_save_text(record);
     if (text.empty()) return false;
     std::lock_guard<std::recursive_mutex> lk(mutex_);
-    if (table == equ_table && has_empty_equipment(record) && stored_equipment_present(*path)) {
+    if (table == equ_table && has_empty_equipment(record) && stored_equipment_present(*path, current_form())) {
         if (equ_reload_) equ_reload_();
         return false;
     }
@@ -347,6 +373,7 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
     s.seq = next_seq_++;
     s.folder = folder;
     s.dir = game_.platform.paths.user_data() / folder;
+    s.form = current_form();
     for (auto& [name, fn] : tables_) {
         if (!fn) continue;
         json rec = fn();
@@ -362,11 +389,11 @@ bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
     bool all = true;
     for (const auto& t : s.tables) {
         const fs::path path = s.dir / (std::string(ConfigClass::VERSION) + t.name + ".json");
-        if (t.empty_equipment && stored_equipment_present(path)) {
+        if (t.empty_equipment && stored_equipment_present(path, s.form)) {
             ask_equipment_reload();
             continue;
         }
-        all = save_json_atomic(path, t.text) && all;
+        all = save_json_atomic(path, t.text, s.form) && all;
     }
     return all;
 }

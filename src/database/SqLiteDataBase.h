@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Files.h"
 #include "util/Json.h"
 
 namespace game { class Game; }
@@ -114,8 +115,19 @@ public:
     uint64_t saves_superseded() const { return superseded_; }
 
 private:
+    // How files are read and written, taken on the main thread so the saver reads no shared state.
+    struct Form {
+        bool encrypted = false;
+        plat::Crypto crypto;
+    };
+    Form current_form() const;
+    LoadResult load_json_file(const std::filesystem::path& path, const Form& form) const;
+    bool save_json_atomic(const std::filesystem::path& path, const std::string& text, const Form& form);
+    bool write_save_text(const std::filesystem::path& path, const std::string& text, const Form& form);
+
     struct Snapshot {
         uint64_t seq = 0;
+        Form form;
         std::string folder;
         std::filesystem::path dir;
         struct Table {
@@ -129,7 +141,7 @@ private:
     Snapshot take_snapshot(const std::string& folder);
     // Under the save mutex. Returns true when every table was written.
     bool write_snapshot(const Snapshot& s);
-    bool stored_equipment_present(const std::filesystem::path& path) const;
+    bool stored_equipment_present(const std::filesystem::path& path, const Form& form) const;
     void saver_loop();
     void ask_equipment_reload();
 

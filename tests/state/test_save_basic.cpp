@@ -13,6 +13,10 @@ TEST(SaveStoreBasics, PathsUseWholeNumberIdsOnly) {
     EXPECT_EQ(SqLiteDataBase::hero_folder_name(json("42")).value(), "v1role_42");
     for (const json& bad : {json("role1"), json("../x"), json(4.5), json(-3), json(nullptr), json("1/2")})
         EXPECT_FALSE(SqLiteDataBase::hero_folder_name(bad).has_value()) << bad.dump();
+    auto g = make_game(fresh_dir("paths"));
+    EXPECT_EQ(g->sqlite->get_save_file_path("bag_table", 5)->filename(), "batev3bag_table.json");
+    for (const char* bad : {"", "../bag", "a/b", "bag.table", "x y"})
+        EXPECT_FALSE(g->sqlite->get_save_file_path(bad, 5).has_value()) << bad;
 }
 
 TEST(SaveStoreBasics, SaveThenLoadRoundTrip) {
