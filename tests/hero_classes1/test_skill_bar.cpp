@@ -47,7 +47,7 @@ protected:
         S.reload_in_atk();
     }
     Skill* open() {
-        panel = static_cast<Skill*>(g.tree.root()->add_child(std::make_unique<Skill>(g)));
+        panel = Skill::showSkill(g, g.tree.root());
         g.tree.step(1.0 / 60);
         return panel;
     }

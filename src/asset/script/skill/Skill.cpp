@@ -122,12 +122,9 @@ void Skill::_ready() {
     reload();
 }
 
-void Skill::showSkill(eng::Node* parent) {
-    if (!parent) return;
-    if (this->parent()) {
-        auto owned = this->parent()->remove_child(this);
-        parent->add_child(std::move(owned));
-    }
+Skill* Skill::showSkill(game::Game& g, eng::Node* parent) {
+    if (!parent) return nullptr;
+    return static_cast<Skill*>(parent->add_child(std::make_unique<Skill>(g)));
 }
 
 int64_t Skill::limit() const {

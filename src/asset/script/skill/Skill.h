@@ -54,8 +54,8 @@ public:
     void _ready() override;
     void _gui() override;
 
-    // Puts the panel under `parent`.
-    void showSkill(eng::Node* parent);
+    // Makes a panel and puts it under `parent` (the hero info menu's skill button); null without a parent.
+    static Skill* showSkill(game::Game& g, eng::Node* parent);
     // Rebuilds every card (enabled skills first, in the roll's list too).
     void reload();
     // +1 for true, -1 for false, nothing for none; then the header is redrawn.
