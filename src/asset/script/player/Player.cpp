@@ -11,8 +11,12 @@
 #include "asset/script/player/TalentBuff.h"
 #include "asset/script/player/Blademaster/BlademasterScript.h"
 #include "asset/script/player/blackHero/BlackHeroScript.h"
+#include "asset/script/player/BloodKing/BloodKingScript.h"
+#include "asset/script/player/SalamanderWitch/SalamanderWitch.h"
+#include "asset/script/player/SwordMaster/SwordMaster.h"
 #include "asset/script/player/brave/BraveScript.h"
 #include "asset/script/player/redhood/RedHood.h"
+#include "asset/script/player/darksword/DarkSword.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/AnimationPlayer.h"
 #include "engine/SceneTree.h"
@@ -77,6 +81,10 @@ std::unique_ptr<BaseAtkScript> create_base_script(HeroEnv& env, int job) {
     case 1: return std::make_unique<BlackHeroScript>(env);
     case 2: return std::make_unique<RedHood>(env);
     case 3: return std::make_unique<BlademasterScript>(env);
+    case 4: return std::make_unique<BloodKingScript>(env);
+    case 5: return std::make_unique<SwordMaster>(env);
+    case 6: return std::make_unique<SalamanderWitch>(env);
+    case 7: return std::make_unique<DarkSword>(env);
     default: return std::make_unique<BraveScript>(env);
     }
 }
@@ -337,10 +345,14 @@ void Player::apply_job_effects() {
             env.buff().skill_buff += n;
         }
         break;
+    case 4: BloodKingScript::battle_start(*this); break;
+    case 5: SwordMaster::battle_start(*this); break;
     case 6:
         set_walk(ATK);
         sprite->play("atk");
+        SalamanderWitch::battle_start(*this);
         break;
+    case 7: DarkSword::battle_start(*this); break;
     default:
         if (job == 0 || job < 0 || job > 7) {
             const json* s = find("勇者护体");
