@@ -5,8 +5,11 @@
 #include <string>
 
 #include "game/Game.h"
+#include "game/IdleRunner.h"
 
 int main(int argc, char** argv) {
+    IdleOptions idle;
+    if (parse_idle_args(argc, argv, idle)) return run_idle(idle);
     bool headless = false;
     double seconds = 10;
     std::string user_data;

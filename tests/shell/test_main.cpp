@@ -197,6 +197,7 @@ TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
 
 TEST_F(Main, GoHomeNeedsTwoPressesWithinTwoSeconds) {
     auto* m = enter_new_hero();
+    g.role->set_walk_status(Utils::IDLE);  // the hero stands still: only the button moves the distance
     g.maps->map_data["local_distance"] = 500;
     g.toast_log.clear();
     m->press_go_home();

@@ -1,4 +1,6 @@
 #include "asset/main/MainScene.h"
+#include "asset/main/GameEnv.h"
+#include "asset/main/Land.h"
 
 #include <cmath>
 #include <cstdio>
@@ -116,8 +118,8 @@ bool MainScene::load_next_stage() {
     if (stages_done_ == 0) hero_id_ = shell::whole_id(shell_.g.settings->role).value_or(-1);
     if (stages_done_ == 7) {
         // The battlefield with the hero and the walking world.
-        auto* land = make_child<eng::Node2D>("Land");
-        land_ = land->ref();
+        auto* column = make_child<BattleColumnNode>(shell_.g);
+        land_ = column->column.land->ref();
     }
     ++stages_done_;
     return true;

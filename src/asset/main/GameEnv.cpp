@@ -1,0 +1,309 @@
+#include "asset/main/GameEnv.h"
+
+#include "asset/main/Land.h"
+#include "asset/main/MainBackground.h"
+#include "asset/main/WalkEvent.h"
+#include "asset/script/player/Player.h"
+#include "database/BagDataBase.h"
+#include "database/CardDataBase.h"
+#include "database/GoodsDataBase.h"
+#include "database/MapDataBase.h"
+#include "database/MosterDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/RoleDataBase_attr.h"
+#include "database/StoreSupport.h"
+#include "database/SettingDataBase.h"
+#include "database/SkillDataBase.h"
+#include "database/SqLiteDataBase.h"
+#include "engine/AnimatedSprite.h"
+#include "game/Game.h"
+#include "util/EquUtils.h"
+
+#include <type_traits>
+#include "util/Json.h"
+#include "util/Utils.h"
+
+using json = nlohmann::ordered_json;
+
+namespace {
+bool setting_on(const json& st, const char* key, bool fallback) {
+    return st.is_object() && st.contains(key) && st[key].is_boolean() ? st[key].get<bool>() : fallback;
+}
+}  // namespace
+
+// ---- the role store's pipeline, or our own ------------------------------------------------------
+
+namespace {
+template <class R>
+RoleAttrPipeline* store_pipeline(R& r) {
+    if constexpr (std::is_base_of_v<RoleAttrPipeline, R>) return &r;
+    else return nullptr;
+}
+template <class R>
+void store_refresh(R& r, game::Game& g) {
+    if constexpr (requires { r.refresh(); }) r.refresh();
+    else stores::refresh_role(g);
+}
+template <class R>
+void store_reload(R& r) {
+    if constexpr (requires { r.reload_atk_attr(); }) r.reload_atk_attr();
+}
+template <class G>
+bool generator_of(G& g) {
+    if constexpr (requires { g.equ; }) return g.equ != nullptr;
+    else return false;
+}
+template <class G>
+json make_equ(G& g, const std::string& prefix, const std::string& quality) {
+    if constexpr (requires { g.equ->createEqu(prefix, quality); }) {
+        if (g.equ) return g.equ->createEqu(prefix, quality);
+    }
+    return nullptr;
+}
+}  // namespace
+
+RoleCombat::RoleCombat(game::Game& g) : g_(g) {
+    if (!store_pipeline(*g.role)) own_ = std::make_unique<RoleAttrPipeline>();
+}
+RoleCombat::~RoleCombat() = default;
+
+RoleAttrPipeline& RoleCombat::pipe() { return own_ ? *own_ : *store_pipeline(*g_.role); }
+
+void RoleCombat::refresh() {
+    if (!own_) {
+        store_refresh(*g_.role, g_);
+        return;
+    }
+    json& role = g_.role->role_data;
+    if (!role.is_object()) return;
+    RoleAttrPipeline::Stages stages;
+    own_->compute(role, stages);
+    own_->reload_atk_attr(role, g_.role->walk_status());
+    g_.broadcast("role_data", "roleDataUpdate");
+}
+
+void RoleCombat::reload_atk_attr() {
+    if (own_) own_->reload_atk_attr(g_.role->role_data, g_.role->walk_status());
+    else store_reload(*g_.role);
+}
+
+// ---- battlefield side -------------------------------------------------------------------------
+
+GameBattleEnv::GameBattleEnv(game::Game& game) : g(game), combat(std::make_shared<RoleCombat>(game)) {}
+
+eng::SceneTree& GameBattleEnv::tree() { return g.tree; }
+plat::Random& GameBattleEnv::random() { return g.platform.random; }
+void GameBattleEnv::toast(const std::string& text) { g.toast(text); }
+json& GameBattleEnv::role() { return g.role->role_data; }
+json& GameBattleEnv::map() { return g.maps->map_data; }
+const json& GameBattleEnv::map_rows() { return g.maps->base_data.is_array() ? g.maps->base_data : empty_list_; }
+const json& GameBattleEnv::cards() { return g.cards->card_data.is_array() ? g.cards->card_data : empty_list_; }
+json& GameBattleEnv::settings() { return g.settings->setting_data; }
+bool GameBattleEnv::auto_fight() { return g.settings->auto_fight; }
+bool GameBattleEnv::sy_auto() { return g.settings->sy_auto; }
+
+std::optional<json> GameBattleEnv::find_moster(const std::string& name) {
+    json m = g.monsters->findMoster(name);
+    if (!m.is_object()) return std::nullopt;
+    return m;
+}
+
+std::string GameBattleEnv::goods_name(int64_t id) { return util::str(g.goods->getGoodsId(id), "name"); }
+
+eng::SpriteFrames GameBattleEnv::sprite_frames(const std::string& set) {
+    auto it = frames_.find(set);
+    if (it == frames_.end()) it = frames_.emplace(set, eng::SpriteFrames::load(g.platform.paths.res_root(), set)).first;
+    return it->second;
+}
+
+double GameBattleEnv::luck() {
+    const auto& a = combat->pipe().role_attr;
+    return a.size() > 5 ? a[5] : 0.0;
+}
+double GameBattleEnv::role_power() { return static_cast<double>(combat->pipe().role_pwoer); }
+double GameBattleEnv::atk_speed() {
+    const auto& r = combat->pipe().role_atk_attr;
+    return r ? r->speed : 0.0;
+}
+attrs::BattleAttr& GameBattleEnv::battle_attr() { return combat->pipe().role_in_atk_attr; }
+attrs::BuffMap& GameBattleEnv::battle_buff() { return combat->pipe().role_in_atk_buff; }
+attrs::SetCounts GameBattleEnv::sets() { return combat->pipe().hit.sets; }
+
+std::optional<double> GameBattleEnv::weaken_skill_value() {
+    if (combat->pipe().hit.job != 0) return std::nullopt;
+    const json* s = g.skills->findSkill_Role_in_atk("攻击削弱");
+    if (!s || !s->is_object() || !s->value("is_use", false)) return std::nullopt;
+    const json& arr = s->contains("json_array") ? (*s)["json_array"] : json();
+    if (!arr.is_array() || arr.size() < 2) return std::nullopt;
+    return util::num(arr[1]);
+}
+
+WalkStatus GameBattleEnv::walk_status() { return static_cast<WalkStatus>(g.role->walk_status()); }
+void GameBattleEnv::set_walk_status(WalkStatus s) { g.role->set_walk_status(static_cast<int>(s)); }
+void GameBattleEnv::add_exp(double a) {
+    double lv = util::num(g.role->role_data, "role_lv");
+    g.role->addExp(a);
+    // A level-up raises the base points: our own pipeline follows it as the store's refresh would.
+    if (combat->own_pipeline() && util::num(g.role->role_data, "role_lv") != lv) combat->refresh();
+}
+void GameBattleEnv::add_gold(const std::string& c, double a) { g.role->addGold(c, a); }
+void GameBattleEnv::add_adv_exp(double a) { g.role->addAdvExp(a); }
+void GameBattleEnv::append_bag(int64_t id, int64_t n) { g.bag->append_bag(id, n); }
+
+std::optional<json> GameBattleEnv::create_equ(const std::string& prefix, const std::string& quality) {
+    json item = make_equ(g, prefix, quality);
+    if (!item.is_object()) return std::nullopt;
+    return item;
+}
+
+bool GameBattleEnv::has_equipment_generator() const { return generator_of(g); }
+
+void GameBattleEnv::post_save() { g.sqlite->post(); }
+void GameBattleEnv::save_map() { g.maps->save(); }
+
+void GameBattleEnv::grant_reward(const json& reward) {
+    if (!reward.is_object()) return;
+    for (auto& [k, v] : reward.items()) {
+        double n = std::trunc(util::num(v));
+        if (k == "exp") add_exp(n);
+        else if (k == "gold") g.role->addGold("绿宝石", n);
+        else if (k == "dims") g.role->addGold("红宝石", n);
+        else if (k == "adv") g.role->addAdvExp(n);
+        else if (k == "skill" && g.role->role_data.is_object())
+            g.role->role_data["skill_num"] = util::num(g.role->role_data, "skill_num") + n;
+        else if (k == "goods" && v.is_array())
+            for (const auto& pair : v) {
+                if (!pair.is_array() || pair.size() < 2) continue;
+                json goods = pair[0].is_string() ? g.goods->getGoods(pair[0].get<std::string>())
+                                                 : g.goods->getGoodsId(util::whole(pair[0]));
+                if (goods.is_object()) g.bag->append_bag(util::whole(goods, "id"), util::whole(pair[1]));
+            }
+    }
+    g.broadcast("role_data", "roleDataUpdate");
+    g.broadcast("bag_data", "bagDataUpdate");
+    g.sqlite->post();
+}
+
+void GameBattleEnv::show_win_box(const json& reward, bool battle) {
+    ++win_boxes;
+    if (win_box) {
+        win_box(reward, battle);
+        return;
+    }
+    grant_reward(reward);
+    if (battle) g.broadcast("walk_event", "next_land");
+}
+
+void GameBattleEnv::title_show(const std::string& text) {
+    if (title_banner) title_banner(text);
+}
+
+hero::Player* GameBattleEnv::player() { return g.role->_player.as<hero::Player>(); }
+eng::Node2D* GameBattleEnv::hero() { return player(); }
+bool GameBattleEnv::hero_is_atk() { return player() && player()->is_atk; }
+bool GameBattleEnv::hero_in_fb() { return player() && player()->is_in_fb; }
+World GameBattleEnv::hero_world() { return player() ? static_cast<World>(player()->world_mode) : World::NOR; }
+void GameBattleEnv::set_hero_world(World w) {
+    if (player()) player()->set_world_mode(static_cast<int>(w));
+}
+std::string GameBattleEnv::hero_anim() {
+    hero::Player* p = player();
+    return p && p->sprite ? p->sprite->animation() : "";
+}
+void GameBattleEnv::hero_hurt_over() {
+    if (player()) player()->hurt_over();
+}
+
+// ---- hero side ----------------------------------------------------------------------------------
+
+GameHeroEnv::GameHeroEnv(game::Game& g, std::shared_ptr<RoleCombat> c) : hero::HeroEnv(g), combat(std::move(c)) {
+    json t = Utils::FileLoad(g.platform, g.skills->talent_file);
+    if (t.is_array()) data.talent_catalogue = t;
+}
+
+attrs::BattleAttr& GameHeroEnv::attr() { return combat->pipe().role_in_atk_attr; }
+attrs::BuffMap& GameHeroEnv::buff() { return combat->pipe().role_in_atk_buff; }
+attrs::ElementArray& GameHeroEnv::ys() { return combat->pipe().role_in_atk_ys_attr; }
+const attrs::CombatAttr& GameHeroEnv::pipeline_attr() {
+    const auto& r = combat->pipe().role_atk_attr;
+    return r ? *r : data.pipeline;
+}
+const attrs::BuffMap& GameHeroEnv::role_buff() { return combat->pipe().role_buff; }
+const attrs::HitData& GameHeroEnv::hit() { return combat->pipe().hit; }
+double GameHeroEnv::role_lv() { return util::num(game.role->role_data, "role_lv", 1); }
+double GameHeroEnv::role_attr(int k) {
+    const auto& a = combat->pipe().role_attr;
+    return k >= 0 && static_cast<size_t>(k) < a.size() ? a[static_cast<size_t>(k)] : 0.0;
+}
+const hero::json& GameHeroEnv::talent_array() {
+    const json& r = game.role->role_data;
+    if (r.is_object() && r.contains("talent_array") && r["talent_array"].is_array()) return r["talent_array"];
+    return data.talent_array;
+}
+void GameHeroEnv::set_last_mode(int mode) {
+    if (game.role->role_data.is_object()) game.role->role_data["last_mode"] = mode;
+}
+int GameHeroEnv::walk_status() { return game.role->walk_status(); }
+void GameHeroEnv::set_walk_status(int s) { game.role->set_walk_status(s); }
+bool GameHeroEnv::num_show() { return setting_on(game.settings->setting_data, "num_show", true); }
+bool GameHeroEnv::sound_on() { return setting_on(game.settings->setting_data, "mute", false); }
+const hero::json& GameHeroEnv::skills_in_atk() { return game.skills->role_skill_in_atk; }
+
+uint64_t GameHeroEnv::skills_stamp() {
+    // Changes whenever the battle copy of the skills does: names, levels and use flags.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    const json& s = game.skills->role_skill_in_atk;
+    if (!s.is_array()) return 0;
+    mix(s.size());
+    for (const auto& e : s) {
+        if (!e.is_object()) continue;
+        mix(std::hash<std::string>{}(util::str(e, "name")));
+        mix(static_cast<uint64_t>(util::whole(e, "lv")));
+        mix(e.value("is_use", false) ? 1 : 2);
+    }
+    return h;
+}
+
+hero::json GameHeroEnv::trans_skill(int id) { return game.role->getTransSkill(id); }
+void GameHeroEnv::reload_atk_attr() { combat->reload_atk_attr(); }
+
+int GameHeroEnv::immortal_level() {
+    const json& r = game.role->role_data;
+    if (!r.is_object() || !r.contains("soul_trial")) return 0;
+    const json& st = r["soul_trial"];
+    if (!st.is_object() || !st.contains("bless")) return 0;
+    return static_cast<int>(util::whole(st["bless"], "immortal"));
+}
+bool GameHeroEnv::immortal_max() { return immortal_level() >= 10; }
+void GameHeroEnv::set_player(eng::Node* p) {
+    game.role->_player = p ? eng::NodeRef(p) : eng::NodeRef();
+    hero::HeroEnv::set_player(p);
+}
+
+// ---- the battle column --------------------------------------------------------------------------
+
+BattleColumn build_battle_column(eng::Node* parent, GameBattleEnv& env, GameHeroEnv& hero_env) {
+    BattleColumn c;
+    c.background = parent->make_child<MainBackground>(env);
+    auto walk = std::make_unique<WalkEvent>(env);
+    auto land = std::make_unique<Land>(env);
+    land->position = {0, 430};
+    auto player = std::make_unique<hero::Player>(hero_env);
+    player->position = {200, 0};
+    c.player = static_cast<hero::Player*>(land->add_child(std::move(player)));
+    c.land = static_cast<Land*>(walk->add_child(std::move(land)));
+    c.walk = static_cast<WalkEvent*>(parent->add_child(std::move(walk)));
+    return c;
+}
+
+BattleColumnNode::BattleColumnNode(game::Game& g)
+    : eng::Node2D("BattleColumn"), battle_env(g), hero_env(g, battle_env.combat) {
+    if (battle_env.combat->own_pipeline()) battle_env.combat->refresh();
+    column = build_battle_column(this, battle_env, hero_env);
+}
+
+BattleColumnNode::~BattleColumnNode() {
+    // The nodes read the environments until they go: take them down first.
+    while (!children().empty()) remove_child(children().back().get());
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The battlefield's and the hero's view of the real stores, and the battle column of the main
+// scene (background, walking panel, battlefield, hero) built on them.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "asset/script/moster/BattleEnv.h"
+#include "asset/script/player/HeroEnv.h"
+#include "engine/Node.h"
+
+namespace game { class Game; }
+namespace hero { class Player; }
+class Land;
+class WalkEvent;
+class MainBackground;
+
+class RoleAttrPipeline;
+
+// The role store's attribute pipeline and battle copies. Until the role store carries them, the
+// battle column keeps its own pipeline on the role record.
+class RoleCombat {
+public:
+    explicit RoleCombat(game::Game& g);
+    ~RoleCombat();
+    RoleAttrPipeline& pipe();
+    // Recomputes the attributes from the role record and makes a new battle copy (not during a fight).
+    void refresh();
+    void reload_atk_attr();
+    bool own_pipeline() const { return own_ != nullptr; }
+
+private:
+    game::Game& g_;
+    std::unique_ptr<RoleAttrPipeline> own_;
+};
+
+class GameBattleEnv : public BattleEnv {
+public:
+    explicit GameBattleEnv(game::Game& g);
+    game::Game& g;
+    std::shared_ptr<RoleCombat> combat;
+
+    eng::SceneTree& tree() override;
+    plat::Random& random() override;
+    void toast(const std::string& text) override;
+    json& role() override;
+    json& map() override;
+    const json& map_rows() override;
+    const json& cards() override;
+    json& settings() override;
+    bool auto_fight() override;
+    bool sy_auto() override;
+    std::optional<json> find_moster(const std::string& name) override;
+    std::string goods_name(int64_t id) override;
+    eng::SpriteFrames sprite_frames(const std::string& set) override;
+    double luck() override;
+    double role_power() override;
+    double atk_speed() override;
+    attrs::BattleAttr& battle_attr() override;
+    attrs::BuffMap& battle_buff() override;
+    attrs::SetCounts sets() override;
+    std::optional<double> weaken_skill_value() override;
+    WalkStatus walk_status() override;
+    void set_walk_status(WalkStatus s) override;
+    void add_exp(double amount) override;
+    void add_gold(const std::string& currency, double amount) override;
+    void add_adv_exp(double amount) override;
+    void append_bag(int64_t id, int64_t count) override;
+    std::optional<json> create_equ(const std::string& prefix, const std::string& quality) override;
+    bool has_equipment_generator() const;
+    void post_save() override;
+    void save_map() override;
+    void show_win_box(const json& reward, bool battle) override;
+    void title_show(const std::string& text) override;
+    eng::Node2D* hero() override;
+    bool hero_is_atk() override;
+    bool hero_in_fb() override;
+    World hero_world() override;
+    void set_hero_world(World w) override;
+    std::string hero_anim() override;
+    void hero_hurt_over() override;
+
+    // The reward box of a lord kill. Unset: the reward is granted at once and, as the box's
+    // button or the boss_check setting would, the journey moves on (next_land).
+    std::function<void(const json& reward, bool battle)> win_box;
+    std::function<void(const std::string&)> title_banner;
+    uint64_t win_boxes = 0;
+    // Grants a reward dictionary as the reward box does (exp, gold, dims, adv, skill, goods by name).
+    void grant_reward(const json& reward);
+
+private:
+    hero::Player* player();
+    std::map<std::string, eng::SpriteFrames> frames_;
+    json empty_list_ = json::array();
+    json empty_obj_ = json::object();
+    json null_ = nullptr;
+    attrs::BattleAttr no_attr_;
+    attrs::BuffMap no_buff_;
+};
+
+class GameHeroEnv : public hero::HeroEnv {
+public:
+    GameHeroEnv(game::Game& g, std::shared_ptr<RoleCombat> combat);
+    std::shared_ptr<RoleCombat> combat;
+    attrs::BattleAttr& attr() override;
+    attrs::BuffMap& buff() override;
+    attrs::ElementArray& ys() override;
+    const attrs::CombatAttr& pipeline_attr() override;
+    const attrs::BuffMap& role_buff() override;
+    const attrs::HitData& hit() override;
+    double role_lv() override;
+    double role_attr(int k) override;
+    const hero::json& talent_array() override;
+    void set_last_mode(int mode) override;
+    int walk_status() override;
+    void set_walk_status(int s) override;
+    bool num_show() override;
+    bool sound_on() override;
+    const hero::json& skills_in_atk() override;
+    uint64_t skills_stamp() override;
+    hero::json trans_skill(int id) override;
+    void reload_atk_attr() override;
+    int immortal_level() override;
+    bool immortal_max() override;
+    void set_player(eng::Node* p) override;
+};
+
+// The battle column: background, walking panel with the battlefield and the hero.
+struct BattleColumn {
+    MainBackground* background = nullptr;
+    WalkEvent* walk = nullptr;
+    Land* land = nullptr;
+    hero::Player* player = nullptr;
+};
+// Builds it under `parent`; the environments must outlive the nodes.
+BattleColumn build_battle_column(eng::Node* parent, GameBattleEnv& env, GameHeroEnv& hero_env);
+
+// The battle column with its environments, as one node of the main scene.
+class BattleColumnNode : public eng::Node2D {
+public:
+    explicit BattleColumnNode(game::Game& g);
+    ~BattleColumnNode() override;
+    GameBattleEnv battle_env;
+    GameHeroEnv hero_env;
+    BattleColumn column;
+};
