@@ -281,6 +281,7 @@ TEST_F(Main, AutosavePostsOneFullSavePerPeriodOnceSavingIsOpen) {
     sh->config.autosave_seconds = 5;
     auto* m = enter_new_hero();
     ASSERT_NE(m, nullptr);
+    g.role->set_walk_status(Utils::IDLE);  // no fights: only the timer saves
     g.sqlite->wait_idle();
     uint64_t before = g.sqlite->full_saves_written();
     seconds(10.1);
