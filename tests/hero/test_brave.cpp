@@ -5,6 +5,7 @@
 #include <map>
 
 #include "asset/script/player/brave/BraveScript.h"
+#include "platform/Files.h"
 
 namespace herotest {
 namespace {
@@ -164,6 +165,34 @@ TEST_F(Brave, AttackSoundsPlayOnlyWithSoundOn) {
     run_for(2);
     EXPECT_GT(player->audio->plays, 0);
     EXPECT_EQ(player->audio->last.rfind("asset/audio/attack", 0), 0u);
+}
+
+}  // namespace
+}  // namespace herotest
+
+namespace herotest {
+namespace {
+
+// The brave's strike, roll and end frames exist in the shipped frame set, and the shipped skills
+// name animations that the set has.
+TEST(BraveData, ShippedFramesHoldEveryFrameTheClassUses) {
+    game::Game g(Fight::options());
+    const auto frames = eng::SpriteFrames::load(g.platform.paths.res_root(), hero::job_row(0).anim_set);
+    ASSERT_TRUE(frames.ok()) << g.platform.paths.res_root();
+    EXPECT_GE(frames.frame_count("atk"), 6);
+    EXPECT_GE(frames.frame_count("skill_1"), 12);
+    EXPECT_GE(frames.frame_count("skill_2"), 9);
+    EXPECT_GE(frames.frame_count("skill_3"), 7);
+    for (const char* a : {"run", "idle", "atk", "die"}) EXPECT_TRUE(frames.has(a)) << a;
+    auto skills = util::parse(plat::read_file(g.platform.paths.res("database/SkillData.json")).value_or(""));
+    ASSERT_TRUE(skills && skills->is_array());
+    for (const auto& s : *skills) {
+        if (util::whole(s, "job", -1) != 0) continue;
+        const std::string f = util::str(s, "skill_frames");
+        if (!f.empty() && f != "n") {
+            EXPECT_TRUE(frames.has(f)) << util::str(s, "name");
+        }
+    }
 }
 
 }  // namespace
