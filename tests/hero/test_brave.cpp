@@ -176,7 +176,9 @@ namespace {
 // The brave's strike, roll and end frames exist in the shipped frame set, and the shipped skills
 // name animations that the set has.
 TEST(BraveData, ShippedFramesHoldEveryFrameTheClassUses) {
-    game::Game g(Fight::options());
+    auto o = Fight::options();
+    o.res_root = std::filesystem::path(HEROIDLE_SOURCE_DIR) / "res";  // wherever the test runs from
+    game::Game g(o);
     const auto frames = eng::SpriteFrames::load(g.platform.paths.res_root(), hero::job_row(0).anim_set);
     ASSERT_TRUE(frames.ok()) << g.platform.paths.res_root();
     EXPECT_GE(frames.frame_count("atk"), 6);
