@@ -251,6 +251,52 @@ TEST_F(Battle, SetAndBookEffectsAtBattleStart) {
     EXPECT_DOUBLE_EQ(env->attr().max_hp, 10000);
 }
 
+TEST_F(Battle, ContactEffectsAndTheShieldBarAtContact) {
+    env->data.hit.talents.set(attrs::name_id("魔剑士"));
+    set_pieces(SetId::LavaFel, 6);
+    set_book("强化魔盾");
+    env->data.pipeline.mtk = 100;
+    env->reload_atk_attr();
+    add_hero();
+    spawn();
+    step();
+    EXPECT_DOUBLE_EQ(player->role_shield, 200) << "the book's shield at battle start";
+    EXPECT_FALSE(player->progress->visible) << "the bar shows at contact";
+    contact();
+    step();
+    EXPECT_DOUBLE_EQ(env->attr().atk, 500);
+    EXPECT_DOUBLE_EQ(env->buff().atk_mtk, 100);
+    EXPECT_DOUBLE_EQ(player->role_shield, 200 + 250 + 600);
+    EXPECT_TRUE(player->progress->visible);
+    EXPECT_DOUBLE_EQ(player->progress->max_value, 1050);
+    EXPECT_DOUBLE_EQ(player->progress->value, 1050);
+    monster->take(json{{"hurt_num", 1e12}});
+    step();
+    EXPECT_DOUBLE_EQ(player->role_shield, 0);
+    EXPECT_FALSE(player->progress->visible);
+}
+
+TEST_F(Battle, FireGodSetsAtBattleStart) {
+    set_pieces(SetId::FgHeatwave, 2);
+    set_pieces(SetId::FgFlameDivinity, 4);
+    set_book("魔法终结者");
+    set_book("教皇");
+    env->data.pipeline.mtk = 1000;
+    env->data.pipeline.speed = 100;
+    env->reload_atk_attr();
+    add_hero();
+    spawn();
+    step();
+    auto& A = env->attr();
+    // Heatwave: + 15 % of the monster's speed (300); divinity 2: x 1.15, 4: mtk + 0.75 atk;
+    // the books: mtk x 1.3, speed x 1.55, atk_mtk + 100, and the pope's + 1.2 of the attack.
+    EXPECT_DOUBLE_EQ(A.speed, (100 + 45) * 1.55);
+    EXPECT_DOUBLE_EQ(A.mtk, (1150 + 1150 * 0.75) * 1.3);
+    EXPECT_DOUBLE_EQ(A.atk, 1150 + 1150 * 1.2);
+    EXPECT_DOUBLE_EQ(env->buff().atk_mtk, 100);
+    EXPECT_DOUBLE_EQ(player->sprite->frames.fps("atk"), hero::role_atk_speed(A.speed, 0)) << "the rate after them";
+}
+
 TEST_F(Battle, GodlessDodgeBurstRestoresItsFirstRememberedValue) {
     set_pieces(SetId::FgGodless, 4);
     env->data.role_buff.dodge = 10;
