@@ -101,6 +101,15 @@ public:
     // Every change of screen, with the new screen (App prints them headless).
     std::function<void(Node*)> on_scene_changed;
 
+    // Leaving the game. The window's close button calls on_quit_request when set (the game saves,
+    // then calls quit), else quits at once. The app loop ends after the frame in which quit was called.
+    std::function<void()> on_quit_request;
+    void quit(int code = 0) { quit_code_ = code; quitting_ = true; }
+    bool quitting() const { return quitting_; }
+    int quit_code() const { return quit_code_; }
+    // The window lost (false) or regained (true) the focus; a phone build's pause is the same event.
+    std::function<void(bool)> on_focus_changed;
+
     // Input hook run first in each frame (the window routes SDL events here).
     std::function<void()> on_input;
 
@@ -143,6 +152,8 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Audio> audio_;
     double physics_dt_ = 0;
+    bool quitting_ = false;
+    int quit_code_ = 0;
     std::map<std::string, std::vector<Node*>> groups_;
     std::deque<Call> calls_;
     std::vector<NodeRef> frees_;

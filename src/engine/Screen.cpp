@@ -1,0 +1,153 @@
+#include "engine/Screen.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "engine/SceneTree.h"
+
+namespace eng {
+
+Screen::~Screen() = default;
+
+uint64_t Screen::next_serial() {
+    static std::atomic<uint64_t> n{1};
+    return n++;
+}
+
+std::string Screen::window_id(const std::string& title) const { return title + "##scr" + std::to_string(serial_); }
+
+bool Screen::has_input() const {
+    if (!tree()) return false;
+    Screen* top = UiHost(*tree()).top_screen();
+    // A screen inside the top one has it too.
+    for (const Node* n = this; n && top; n = n->parent())
+        if (n == top) return true;
+    return false;
+}
+
+bool Screen::begin_window(const std::string& title, Vec2 pos, Vec2 size, int imgui_flags) {
+    const Vec2 s = global_scale();
+    const Vec2 g = global_position();
+    ImGui::SetNextWindowPos(ImVec2(float(g.x + pos.x * s.x), float(g.y + pos.y * s.y)));
+    ImGui::SetNextWindowSize(ImVec2(float(size.x * s.x), float(size.y * s.y)));
+    const int flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                      ImGuiWindowFlags_NoBringToFrontOnFocus | imgui_flags;
+    const bool open = ImGui::Begin(window_id(title).c_str(), nullptr, flags);
+    // Display order follows the tree: every frame each window is brought forward in walk order.
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    if (s.y != 1.0) ImGui::SetWindowFontScale(float(std::max(0.05, s.y)));
+    return open;
+}
+
+void Screen::end_window() { ImGui::End(); }
+
+namespace {
+
+struct Walk {
+    // Depth-first in tree order: parent before children; the overlay layer last.
+    template <class F>
+    static void visit(Node* n, double alpha, int z, bool overlay, F&& f) {
+        if (!n->visible || n->is_queued_for_deletion()) return;
+        if (auto* n2 = dynamic_cast<Node2D*>(n)) {
+            alpha *= n2->modulate_alpha;
+            z += n2->z_index;
+        }
+        f(n, alpha, z, overlay);
+        for (size_t i = 0; i < n->children().size(); ++i) visit(n->children()[i].get(), alpha, z, overlay, f);
+    }
+    template <class F>
+    static void all(SceneTree& t, F&& f) {
+        Node* root = t.root();
+        Node* ov = t.overlay();
+        f(root, 1.0, 0, false);
+        for (size_t i = 0; i < root->children().size(); ++i) {
+            Node* c = root->children()[i].get();
+            if (c != ov) visit(c, 1.0, 0, false, f);
+        }
+        if (ov) visit(ov, 1.0, 0, true, f);
+    }
+};
+
+}  // namespace
+
+Screen* UiHost::top_screen() const {
+    Screen* top = nullptr;
+    Walk::all(tree_, [&](Node* n, double, int, bool) {
+        if (auto* s = dynamic_cast<Screen*>(n); s && s->takes_input) top = s;
+    });
+    return top;
+}
+
+bool UiHost::route(const InputEvent& e) {
+    Screen* s = top_screen();
+    if (!s) return false;
+    s->_input(e);
+    return true;
+}
+
+void UiHost::draw() {
+    Canvas* c = tree_.canvas;
+    if (!c) return;
+    struct Item {
+        Node* n;
+        double alpha;
+        int z;
+        bool overlay;
+    };
+    std::vector<Item> items;
+    Walk::all(tree_, [&](Node* n, double a, int z, bool ov) { items.push_back({n, a, z, ov}); });
+
+    // World pass: under the screens' windows (the overlay's over them), by z then tree order.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.overlay != b.overlay) return !a.overlay;
+        return a.z < b.z;
+    });
+    std::vector<NodeRef> refs;
+    refs.reserve(items.size());
+    for (auto& it : items) refs.push_back(it.n->ref());
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!refs[i]) continue;
+        c->alpha = items[i].alpha;
+        c->foreground = items[i].overlay;
+        items[i].n->_draw();
+    }
+    c->alpha = 1.0;
+    c->foreground = false;
+
+    // ImGui pass in tree order (the world pass may have changed the tree); widgets outside the
+    // topmost screen are disabled.
+    items.clear();
+    Walk::all(tree_, [&](Node* n, double a, int z, bool ov) { items.push_back({n, a, z, ov}); });
+    refs.clear();
+    for (auto& it : items) refs.push_back(it.n->ref());
+    Screen* top = top_screen();
+    auto inside_top = [&](Node* n) {
+        for (Node* p = n; p; p = p->parent())
+            if (p == top) return true;
+        return false;
+    };
+    ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
+    bool disabled = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!refs[i]) continue;
+        Node* n = items[i].n;
+        const bool want_disabled = !inside_top(n);
+        if (want_disabled != disabled) {
+            if (disabled) ImGui::EndDisabled();
+            else ImGui::BeginDisabled(true);
+            disabled = want_disabled;
+        }
+        const bool faded = items[i].alpha < 1.0;
+        if (faded) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, float(std::max(0.0, items[i].alpha)));
+        n->_gui();
+        if (faded) ImGui::PopStyleVar();
+    }
+    if (disabled) ImGui::EndDisabled();
+    ImGui::PopStyleVar();
+}
+
+}  // namespace eng

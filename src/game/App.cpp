@@ -1,0 +1,500 @@
+#include "game/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <unordered_set>
+
+#include "engine/Audio.h"
+#include "engine/Canvas.h"
+#include "engine/Fonts.h"
+#include "engine/Nodes2D.h"
+#include "engine/Screen.h"
+#include "game/Game.h"
+#include "util/ChangeScene.h"
+#include "util/Toast.h"
+
+namespace game {
+
+namespace {
+constexpr int kWindowW = 540;
+constexpr int kWindowH = 960;
+constexpr double kStep = 1.0 / 60.0;
+constexpr float kFontSize = 20.f;
+
+bool parse_number(const char* s, double* out) {
+    char* end = nullptr;
+    double v = std::strtod(s, &end);
+    if (!end || *end || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+}  // namespace
+
+std::string usage() {
+    return "usage: heroidle [--headless --seconds N [--quiet]] [--user-data DIR] [--font FILE]\n"
+           "                [--frames N] [--screenshot FILE.png [--screenshot-frame N]] [--test-toast TEXT]...\n"
+           "                [--check-screenshot]\n";
+}
+
+AppOptions parse_args(int argc, char** argv) {
+    AppOptions o;
+    auto need = [&](int& i, const char* flag) -> const char* {
+        if (i + 1 >= argc) {
+            o.error = std::string(flag) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc && o.error.empty(); ++i) {
+        const std::string a = argv[i];
+        double v = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--quiet") o.quiet = true;
+        else if (a == "--check-screenshot") o.check_screenshot = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--seconds" || a == "--frames" || a == "--screenshot-frame") {
+            const char* s = need(i, a.c_str());
+            if (!s) break;
+            if (!parse_number(s, &v) || v < 0) {
+                o.error = a + ": not a number >= 0: " + s;
+                break;
+            }
+            if (a == "--seconds") o.seconds = v;
+            else if (a == "--frames") o.frames = int(v);
+            else o.screenshot_frame = int(v);
+        } else if (a == "--user-data") {
+            if (const char* s = need(i, "--user-data")) o.user_data = s;
+        } else if (a == "--font") {
+            if (const char* s = need(i, "--font")) o.font = s;
+        } else if (a == "--screenshot") {
+            if (const char* s = need(i, "--screenshot")) o.screenshot = s;
+        } else if (a == "--test-toast") {
+            if (const char* s = need(i, "--test-toast")) o.test_toasts.push_back(s);
+        } else {
+            o.error = "unknown option: " + a;
+        }
+    }
+    if (o.error.empty() && o.check_screenshot && (o.screenshot.empty() || o.test_toasts.empty()))
+        o.error = "--check-screenshot needs --screenshot and --test-toast";
+    return o;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Placeholder first screen.
+
+namespace {
+class PlaceholderScene : public eng::Screen {
+public:
+    PlaceholderScene() : eng::Screen("PlaceholderScene") {
+        takes_input = false;
+        auto* bg = make_child<eng::ColorRect>("bg", eng::Vec2{0, 0}, eng::Color::rgba8(38, 52, 74));
+        bg->full_screen = true;
+        auto* ground = make_child<eng::ColorRect>("ground", eng::Vec2{double(kWindowW), 220}, eng::Color::rgba8(64, 96, 56));
+        ground->position = {0, kWindowH - 220.0};
+        auto* title = make_child<eng::Label>("title", "heroidle");
+        title->font_size = 40;
+        title->align = eng::Align::Center;
+        title->position = {kWindowW / 2.0, 90};
+        walker_ = make_child<eng::ColorRect>("walker", eng::Vec2{40, 60}, eng::Color::rgba8(230, 190, 90));
+        walker_->position = {0, kWindowH - 280.0};
+    }
+    void _process(double dt) override {
+        walker_->position.x = std::fmod(walker_->position.x + 120 * dt, double(kWindowW));
+    }
+
+private:
+    eng::ColorRect* walker_;
+};
+}  // namespace
+
+std::unique_ptr<eng::Node> make_placeholder_scene(Game&) { return std::make_unique<PlaceholderScene>(); }
+
+// ---------------------------------------------------------------------------------------------------
+
+namespace {
+Game::Options game_options(const AppOptions& o) {
+    Game::Options g;
+    g.user_data = o.user_data;  // before any store reads its file
+    return g;
+}
+}  // namespace
+
+App::App(AppOptions opt) : opt_(std::move(opt)), game_(std::make_unique<Game>(game_options(opt_))) {}
+
+App::~App() = default;
+
+void App::say(const std::string& line) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%9.2f] ", game_->tree.time());
+    log_.push_back(stamp + line);
+    if (opt_.headless && !opt_.quiet) std::printf("%s\n", log_.back().c_str());
+}
+
+void App::start(const EntryFactory& entry) {
+    Game& g = *game_;
+    Toast* toast = Toast::install(g);
+    ChangeScene::install(g.tree);
+    eng::NodeRef toast_ref(toast);
+    g.toast_shower = [this, toast_ref](const std::string& text) {
+        if (auto* t = toast_ref.as<Toast>()) t->showToast(text);
+        say("toast: " + text);
+    };
+    g.tree.on_scene_changed = [this](eng::Node* n) { say("scene: " + (n ? n->name() : std::string("(none)"))); };
+    g.tree.audio().on_play = [this](const std::string& kind, const std::string& path) {
+        if (kind == "music") say("music: " + path);
+    };
+    auto first = entry ? entry(g) : nullptr;
+    if (!first) first = make_placeholder_scene(g);
+    g.tree.change_scene_to(std::move(first));
+    for (auto& t : opt_.test_toasts) g.toast(t);
+}
+
+int App::run(const EntryFactory& entry) {
+    if (opt_.help) {
+        std::printf("%s", usage().c_str());
+        return 0;
+    }
+    if (!opt_.error.empty()) {
+        std::fprintf(stderr, "heroidle: %s\n%s", opt_.error.c_str(), usage().c_str());
+        return 2;
+    }
+    return opt_.headless ? run_headless(entry) : run_window(entry);
+}
+
+int App::run_headless(const EntryFactory& entry) {
+    Game& g = *game_;
+    std::map<std::string, uint64_t> calls;
+    g.tree.set_trace([&calls](const std::string& group, const std::string& method, eng::Node*, const eng::Args&) {
+        ++calls[(group.empty() ? std::string("(direct)") : group) + "." + method];
+    });
+    char secs[32];
+    std::snprintf(secs, sizeof secs, "%g", opt_.seconds);
+    say(std::string("headless: ") + secs + " game seconds at 1/60 s, user data " +
+        g.platform.paths.user_data().string());
+    start(entry);
+    const auto t0 = std::chrono::steady_clock::now();
+    const long frames = long(std::llround(opt_.seconds * 60.0));
+    long done = 0;
+    for (; done < frames && !g.tree.quitting(); ++done) g.tree.step(kStep);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g.tree.set_trace(nullptr);
+    uint64_t total = 0;
+    for (auto& [k, n] : calls) total += n;
+    std::printf("played %.2f game seconds (%ld frames) in %.3f s; %zu toasts, %llu calls delivered%s\n",
+                g.tree.time(), done, wall, g.toast_log.size(), static_cast<unsigned long long>(total),
+                g.tree.quitting() ? ", quit by the game" : "");
+    std::vector<std::pair<uint64_t, std::string>> top;
+    for (auto& [k, n] : calls) top.push_back({n, k});
+    std::sort(top.rbegin(), top.rend());
+    for (size_t i = 0; i < top.size() && i < 12; ++i)
+        std::printf("  %10llu  %s\n", static_cast<unsigned long long>(top[i].first), top[i].second.c_str());
+    return g.tree.quitting() ? g.tree.quit_code() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Window.
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;  // RGBA, 0xAABBGGRR on little-endian
+    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+bool read_back(SDL_Renderer* r, Picture* out) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    out->w = w;
+    out->h = h;
+    out->px.assign(size_t(w) * size_t(h), 0);
+    return SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out->px.data(), w * 4) == 0;
+}
+
+bool save_png(const Picture& p, const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p.px.data()), p.w, p.h, 32, p.w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool load_png(const std::string& path, Picture* out) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    out->w = c->w;
+    out->h = c->h;
+    out->px.resize(size_t(c->w) * size_t(c->h));
+    for (int y = 0; y < c->h; ++y)
+        std::memcpy(&out->px[size_t(y) * size_t(c->w)], static_cast<char*>(c->pixels) + y * c->pitch, size_t(c->w) * 4);
+    SDL_FreeSurface(c);
+    return true;
+}
+
+int channel(uint32_t p, int i) { return int((p >> (8 * i)) & 0xFF); }
+
+// The screenshot shows the game and the toast: not one flat colour, the toast's box where the column
+// puts it, and in it light text pixels about as wide as the text itself.
+bool check_picture(const Picture& with, const Picture& without, const eng::Rect2& box, double text_w,
+                   const std::vector<uint32_t>& missing_glyphs) {
+    bool ok = true;
+    auto report = [&](bool pass, const std::string& what) {
+        std::printf("check: %s: %s\n", what.c_str(), pass ? "ok" : "FAILED");
+        ok = ok && pass;
+    };
+    report(missing_glyphs.empty(), "every character of the toast is in the font (" +
+                                       std::to_string(missing_glyphs.size()) + " missing)");
+    std::unordered_map<uint32_t, size_t> colours;
+    for (uint32_t p : with.px) ++colours[p | 0xFF000000u];
+    size_t most = 0;
+    for (auto& [c, n] : colours) most = std::max(most, n);
+    const double flat = with.px.empty() ? 1.0 : double(most) / double(with.px.size());
+    report(colours.size() >= 8 && flat < 0.97,
+           "picture is not blank (" + std::to_string(colours.size()) + " colours, commonest " +
+               std::to_string(int(flat * 100)) + "%)");
+    const int x0 = std::max(0, int(box.pos.x)), y0 = std::max(0, int(box.pos.y));
+    const int x1 = std::min(with.w, int(box.pos.x + box.size.x)), y1 = std::min(with.h, int(box.pos.y + box.size.y));
+    size_t area = 0, changed = 0, light = 0, light_before = 0;
+    int lx0 = 1 << 30, lx1 = -1;
+    const bool same_size = without.w == with.w && without.h == with.h;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            ++area;
+            const uint32_t a = with.at(x, y);
+            const bool is_light = channel(a, 0) > 190 && channel(a, 1) > 190 && channel(a, 2) > 190;
+            if (is_light) {
+                ++light;
+                lx0 = std::min(lx0, x);
+                lx1 = std::max(lx1, x);
+            }
+            if (same_size) {
+                const uint32_t b = without.at(x, y);
+                int d = 0;
+                for (int k = 0; k < 3; ++k) d += std::abs(channel(a, k) - channel(b, k));
+                if (d > 40) ++changed;
+                if (channel(b, 0) > 190 && channel(b, 1) > 190 && channel(b, 2) > 190) ++light_before;
+            }
+        }
+    report(area > 0 && same_size && changed * 2 > area,
+           "toast box drawn over the screen (" + std::to_string(changed) + " of " + std::to_string(area) +
+               " pixels differ from the picture after it expired)");
+    const double span = lx1 >= lx0 ? double(lx1 - lx0 + 1) : 0.0;
+    report(light >= 60 && light > light_before * 4 && span > text_w * 0.6 && span < text_w * 1.4 + 4,
+           "toast text drawn (" + std::to_string(light) + " text pixels spanning " + std::to_string(int(span)) +
+               " px, text is " + std::to_string(int(text_w)) + " px; " + std::to_string(light_before) +
+               " after it expired)");
+    return ok;
+}
+
+}  // namespace
+
+int App::run_window(const EntryFactory& entry) {
+    Game& g = *game_;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "heroidle: cannot start the video system: %s\n", SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_Window* window = SDL_CreateWindow("heroidle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "heroidle: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "heroidle: cannot create a renderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGui::GetStyle().WindowRounding = 6.f;
+    ImGui::GetStyle().FrameRounding = 4.f;
+
+    // Glyphs: default + common Chinese + every character of the data, the program and the saves.
+    std::set<uint32_t> cps;
+    eng::collect_text_codepoints(g.platform.paths.res_root(), cps);
+    eng::collect_text_codepoints(g.platform.paths.user_data(), cps, 16u << 20);
+    eng::collect_binary_codepoints("/proc/self/exe", cps);
+    for (auto& t : opt_.test_toasts) eng::collect_codepoints(t, cps);
+    const std::vector<uint16_t> ranges = eng::glyph_ranges(cps);
+    std::string font_path = opt_.font;
+    if (font_path.empty())
+        if (const char* f = std::getenv("HEROIDLE_FONT")) font_path = f;
+    font_path = eng::find_cjk_font(font_path);
+    ImFont* font = nullptr;
+    if (!font_path.empty()) {
+        ImFontConfig cfg;
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = true;
+        io.Fonts->TexDesiredWidth = 4096;
+        font = io.Fonts->AddFontFromFileTTF(font_path.c_str(), kFontSize, &cfg,
+                                            reinterpret_cast<const ImWchar*>(ranges.data()));
+    }
+    if (!font) {
+        std::fprintf(stderr, "heroidle: no CJK font found (install fonts-wqy-microhei); Chinese text will not show\n");
+        io.Fonts->AddFontDefault();
+    }
+    ImGui_ImplSDL2_InitForSDLRenderer(window);
+    ImGui_ImplSDLRenderer_Init(renderer);
+
+    eng::Canvas canvas(renderer, g.platform.paths.res_root());
+    g.tree.canvas = &canvas;
+    if (!g.tree.audio().open(g.platform.paths.res_root()))
+        std::fprintf(stderr, "heroidle: no audio device; the game runs silent\n");
+    eng::UiHost ui(g.tree);
+
+    start(entry);
+
+    const bool fixed = opt_.frames >= 0;
+    int shot_frame = opt_.screenshot_frame;
+    if (!opt_.screenshot.empty() && shot_frame < 0) shot_frame = fixed ? std::min(60, opt_.frames / 2) : 60;
+    const int after_frame = shot_frame + 150;
+    Picture with, without;
+    int code = 0;
+    bool have_with = false, have_without = false;
+    double acc = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (int frame = 0;; ++frame) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            ImGui_ImplSDL2_ProcessEvent(&ev);
+            eng::InputEvent ie;
+            bool deliver = false;
+            switch (ev.type) {
+                case SDL_QUIT:
+                    if (g.tree.on_quit_request) g.tree.on_quit_request();
+                    else g.tree.quit();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && g.tree.on_focus_changed) g.tree.on_focus_changed(false);
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && g.tree.on_focus_changed) g.tree.on_focus_changed(true);
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (io.WantCaptureKeyboard) break;
+                    ie.key = ev.key.keysym.sym;
+                    ie.kind = ev.type == SDL_KEYUP ? eng::InputEvent::Kind::KeyUp
+                              : (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
+                                  ? eng::InputEvent::Kind::Back
+                                  : eng::InputEvent::Kind::KeyDown;
+                    deliver = true;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (io.WantCaptureMouse) break;
+                    ie.kind = ev.type == SDL_MOUSEBUTTONDOWN ? eng::InputEvent::Kind::MouseDown : eng::InputEvent::Kind::MouseUp;
+                    ie.button = ev.button.button;
+                    ie.pos = {double(ev.button.x), double(ev.button.y)};
+                    deliver = true;
+                    break;
+                default:
+                    break;
+            }
+            if (deliver) ui.route(ie);
+        }
+        // Virtual time in fixed 1/60 s steps: one per frame for the test flags, else as real time passes.
+        const Uint64 now = SDL_GetPerformanceCounter();
+        acc += std::min(0.25, double(now - last) / double(SDL_GetPerformanceFrequency()));
+        last = now;
+        if (fixed) {
+            g.tree.step(kStep);
+        } else {
+            for (int n = 0; acc >= kStep && n < 8; ++n) {
+                g.tree.step(kStep);
+                acc -= kStep;
+            }
+            acc = std::min(acc, kStep);
+        }
+        if (g.tree.quitting()) {
+            code = g.tree.quit_code();
+            break;
+        }
+
+        ImGui_ImplSDLRenderer_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        ui.draw();
+        ImGui::Render();
+        SDL_SetRenderDrawColor(renderer, 24, 24, 30, 255);
+        SDL_RenderClear(renderer);
+        ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+
+        if (frame == shot_frame && !opt_.screenshot.empty()) {
+            Picture p;
+            if (read_back(renderer, &p) && save_png(p, opt_.screenshot)) {
+                std::printf("screenshot: %s (%dx%d, frame %d)\n", opt_.screenshot.c_str(), p.w, p.h, frame);
+                have_with = load_png(opt_.screenshot, &with);  // what was written, read back
+            } else {
+                std::fprintf(stderr, "heroidle: screenshot failed: %s\n", SDL_GetError());
+                code = 1;
+            }
+        }
+        if (opt_.check_screenshot && frame == after_frame) have_without = read_back(renderer, &without);
+        SDL_RenderPresent(renderer);
+        if (!fixed && frame < 2) SDL_Delay(1);
+        if (fixed && frame + 1 >= opt_.frames) break;
+    }
+
+    if (opt_.check_screenshot) {
+        const std::string text = opt_.test_toasts.front();
+        std::vector<uint32_t> missing;
+        std::set<uint32_t> text_cps;
+        eng::collect_codepoints(text, text_cps);
+        ImFont* f = io.Fonts->Fonts.empty() ? nullptr : io.Fonts->Fonts[0];
+        for (uint32_t cp : text_cps)
+            if (!f || cp > 0xFFFF || !f->FindGlyphNoFallback(ImWchar(cp))) missing.push_back(cp);
+        const float w = f ? f->CalcTextSizeA(Toast::kFontSize, 1e9f, 0.f, text.c_str()).x : 0.f;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        eng::Rect2 box = Toast().item_rect(0, {double(ow), double(oh)}, w);
+        if (!have_with || !have_without) {
+            std::printf("check: screenshots taken: FAILED (run at least %d frames)\n", after_frame + 1);
+            code = 1;
+        } else if (!check_picture(with, without, box, w, missing)) {
+            code = 1;
+        }
+    }
+
+    g.tree.canvas = nullptr;
+    // Screens go before the renderer and the ImGui context they draw with.
+    g.tree.change_scene_to(nullptr);
+    g.tree.step(0);
+    g.tree.audio().close();
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    IMG_Quit();
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+// The program around the game: the command line, the window loop (SDL2 + SDL_Renderer + ImGui with
+// the CJK font) and the headless driver on virtual time. The first screen comes from a factory, so the
+// login screen (or any other) plugs in without touching the loop.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace game {
+
+class Game;
+
+struct AppOptions {
+    bool headless = false;
+    double seconds = 10;     // headless: game seconds to play
+    std::string user_data;   // both modes: the user data folder
+    std::string font;        // a font file instead of the system's CJK font
+    bool quiet = false;      // headless: only the summary
+    // Window test flags (the smoke test).
+    int frames = -1;                 // quit after N frames, each one fixed 1/60 s step
+    std::string screenshot;          // PNG written at screenshot_frame
+    int screenshot_frame = -1;       // default: the middle of the run
+    std::vector<std::string> test_toasts;  // shown on the first frame
+    bool check_screenshot = false;   // verify the picture: not blank, the first test toast drawn
+    std::string error;               // set by parse_args for a bad command line
+    bool help = false;
+};
+
+AppOptions parse_args(int argc, char** argv);
+std::string usage();
+
+using EntryFactory = std::function<std::unique_ptr<eng::Node>(Game&)>;
+
+// The screen shown until the game's own first screen is plugged in.
+std::unique_ptr<eng::Node> make_placeholder_scene(Game& g);
+
+class App {
+public:
+    explicit App(AppOptions opt);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Game& game() { return *game_; }
+    const AppOptions& options() const { return opt_; }
+
+    // Builds the first screen with `entry` and runs headless or in the window. Returns the exit code.
+    int run(const EntryFactory& entry);
+    int run_headless(const EntryFactory& entry);
+    int run_window(const EntryFactory& entry);
+
+    // Headless: the lines printed so far ("what happened"), also kept for tests.
+    const std::vector<std::string>& log() const { return log_; }
+
+private:
+    void start(const EntryFactory& entry);
+    void say(const std::string& line);
+    AppOptions opt_;
+    std::unique_ptr<Game> game_;
+    std::vector<std::string> log_;
+};
+
+}  // namespace game
