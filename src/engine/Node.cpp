@@ -127,6 +127,7 @@ void Node::exit_tree() {
     for (auto& c : children_) c->exit_tree();
     _exit_tree();
     if (tree_->on_node_exiting) tree_->on_node_exiting(this);
+    if (tree_->walking_) tree_->walk_exited_.push_back(this);
     for (auto& g : groups_) tree_->unregister_group(this, g);
     tree_ = nullptr;
 }

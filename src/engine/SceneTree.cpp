@@ -58,19 +58,30 @@ Node* SceneTree::find_node(const std::string& name) const {
 
 template <class F>
 void SceneTree::each_node(F&& f) {
-    // Snapshot by handle: callbacks may add or free nodes.
-    std::vector<NodeRef> all;
-    std::vector<Node*> stack{root_.get()};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        all.push_back(n->ref());
-        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
+    // Snapshot first: callbacks may add, move or free nodes. Nodes added meanwhile wait for the next
+    // phase; nodes that leave the tree meanwhile are skipped (they may be gone by then).
+    std::vector<Node*> all;
+    all.swap(walk_);  // reuses the buffer of the last phase
+    all.clear();
+    walk_stack_.clear();
+    walk_stack_.push_back(root_.get());
+    while (!walk_stack_.empty()) {
+        Node* n = walk_stack_.back();
+        walk_stack_.pop_back();
+        all.push_back(n);
+        const auto& ch = n->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) walk_stack_.push_back(it->get());
     }
-    for (auto& r : all) {
-        Node* n = r.get();
-        if (n && n->is_inside_tree() && !n->is_queued_for_deletion() && n->can_process()) f(n);
+    walking_ = true;
+    walk_exited_.clear();
+    for (Node* n : all) {
+        if (!walk_exited_.empty() && std::find(walk_exited_.begin(), walk_exited_.end(), n) != walk_exited_.end())
+            continue;
+        if (n->is_inside_tree() && !n->is_queued_for_deletion() && n->can_process()) f(n);
     }
+    walking_ = false;
+    walk_exited_.clear();
+    walk_.swap(all);
 }
 
 void SceneTree::step(double dt) {
@@ -129,17 +140,18 @@ void SceneTree::call_group(const std::string& group, const std::string& method, 
     if (members.empty()) {
         return;
     }
-    // One queued call per member keeps the snapshot; the arguments are shared by copy.
-    for (Node* m : members) calls_.push_back(Call{group, method, m->ref(), args, {}, nullptr});
+    // One queued delivery per member keeps the snapshot; they share one copy of the arguments.
+    auto head = std::make_shared<const CallHead>(CallHead{group, method, std::move(args)});
+    for (Node* m : members) calls_.push_back(Call{head, m->ref(), {}, nullptr});
 }
 
 void SceneTree::call_deferred(Node* target, const std::string& method, Args args) {
     if (!target) return;
-    calls_.push_back(Call{"", method, target->ref(), std::move(args), {}, nullptr});
+    calls_.push_back(Call{std::make_shared<const CallHead>(CallHead{"", method, std::move(args)}), target->ref(), {}, nullptr});
 }
 
 void SceneTree::call_deferred(const Owner& owner, std::function<void()> fn) {
-    calls_.push_back(Call{"", "", NodeRef(), {}, owner.life(), std::move(fn)});
+    calls_.push_back(Call{nullptr, NodeRef(), owner.life(), std::move(fn)});
 }
 
 void SceneTree::flush_calls() {
@@ -152,9 +164,9 @@ void SceneTree::flush_calls() {
             continue;
         }
         Node* n = c.target.get();
-        if (!n || n->is_queued_for_deletion() || !n->has_method(c.method)) continue;
-        if (trace_) trace_(c.group, c.method, n, c.args);
-        n->call(c.method, c.args);
+        if (!c.head || !n || n->is_queued_for_deletion() || !n->has_method(c.head->method)) continue;
+        if (trace_) trace_(c.head->group, c.head->method, n, c.head->args);
+        n->call(c.head->method, c.head->args);
     }
 }
 

@@ -128,11 +128,15 @@ private:
     template <class F>
     void each_node(F&& f);
 
-    struct Call {
+    // One issued call, shared by the queued deliveries to each member.
+    struct CallHead {
         std::string group;
         std::string method;
-        NodeRef target;
         Args args;
+    };
+    struct Call {
+        std::shared_ptr<const CallHead> head;  // null for closures
+        NodeRef target;
         std::weak_ptr<char> owner;       // for closures
         std::function<void()> closure;
     };
@@ -155,6 +159,12 @@ private:
     bool quitting_ = false;
     int quit_code_ = 0;
     std::map<std::string, std::vector<Node*>> groups_;
+    // Per-phase walk: a snapshot of raw pointers, and the nodes that left the tree during the walk
+    // (a node is always taken out of the tree before it can be destroyed).
+    std::vector<Node*> walk_;
+    std::vector<Node*> walk_exited_;
+    std::vector<Node*> walk_stack_;
+    bool walking_ = false;
     std::deque<Call> calls_;
     std::vector<NodeRef> frees_;
     std::vector<Timer> timers_;  // kept in start order

@@ -207,3 +207,28 @@ TEST(TimerNode, RemovedFromTheTreeItStops) {
     EXPECT_EQ(fired, 0);
     EXPECT_TRUE(timer->is_stopped());
 }
+
+TEST(Frame, NodesDestroyedOrAddedDuringAPhaseAreSkippedSafely) {
+    SceneTree t;
+    Log log;
+    struct Killer : Node {
+        Log* log;
+        explicit Killer(Log* l) : Node("killer"), log(l) {}
+        void _process(double) override {
+            log->push_back("process:killer");
+            // Destroys a later sibling outright and adds a new node: neither runs in this phase.
+            Node* victim = parent()->get_child("victim");
+            if (victim) parent()->remove_child(victim).reset();
+            parent()->make_child<Phases>("late", log);
+        }
+    };
+    t.root()->make_child<Killer>(&log);
+    auto* v = t.root()->make_child<Phases>("victim", &log);
+    v->make_child<Phases>("victim_child", &log);
+    t.root()->make_child<Phases>("after", &log);
+    t.step(1.0 / 60);
+    Log process;
+    for (auto& l : log)
+        if (l.rfind("process:", 0) == 0) process.push_back(l);
+    EXPECT_EQ(process, (Log{"process:killer", "process:after"}));
+}
