@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/Fonts.h"
 #include "engine/Screen.h"
 #include "engine/Timer.h"
@@ -150,7 +152,7 @@ TEST(UiHost, InputGoesToTheTopmostScreenOnly) {
 }
 
 TEST(App, HeadlessRunPlaysVirtualTimeAndReportsWhatHappened) {
-    auto dir = std::filesystem::temp_directory_path() / "heroidle_app_test";
+    auto dir = std::filesystem::temp_directory_path() / ("heroidle_app_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     const char* argv[] = {"heroidle", "--headless", "--seconds", "5", "--quiet", "--user-data", dir.c_str(),
                           "--test-toast", "你好"};
@@ -176,6 +178,7 @@ TEST(App, HeadlessRunPlaysVirtualTimeAndReportsWhatHappened) {
     EXPECT_NE(app.log()[1].find("scene: First"), std::string::npos);
     EXPECT_NE(app.log()[2].find("toast: 你好"), std::string::npos);
     EXPECT_NE(app.log()[3].find("toast: 再见"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(App, CommandLineErrorsAreReported) {
@@ -192,7 +195,7 @@ TEST(App, CommandLineErrorsAreReported) {
 }
 
 TEST(Fonts, GlyphsComeFromTheDataFilesAndRunsOfChineseInTheProgram) {
-    auto dir = std::filesystem::temp_directory_path() / "heroidle_font_test";
+    auto dir = std::filesystem::temp_directory_path() / ("heroidle_font_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "database");
     std::ofstream(dir / "database" / "a.json") << R"({"name": "龘龘", "bad": ")" << char(0xE9) << R"("})";
@@ -213,4 +216,5 @@ TEST(Fonts, GlyphsComeFromTheDataFilesAndRunsOfChineseInTheProgram) {
     for (size_t i = 0; i + 1 < ranges.size(); i += 2)
         if (ranges[i] <= 0x9F98 && 0x9F98 <= ranges[i + 1]) has = true;
     EXPECT_TRUE(has);
+    std::filesystem::remove_all(dir);
 }
