@@ -49,7 +49,7 @@ public:
     std::vector<std::string> texts() const;
 
     // Layout in window pixels: a centred column from 30% of the screen height down.
-    static constexpr float kFontSize = 22.f;
+    static constexpr float kFontSize = 20.f;  // the size the font is baked at: crisp
     static constexpr float kItemHeight = 40.f;
     static constexpr float kGap = 6.f;
     eng::Rect2 item_rect(size_t index, eng::Vec2 screen, float text_width) const;
