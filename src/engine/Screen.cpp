@@ -126,6 +126,7 @@ void UiHost::draw() {
     for (auto& it : items) refs.push_back(it.n->ref());
     Screen* top = top_screen();
     auto inside_top = [&](Node* n) {
+        if (!top) return true;  // no screen claims the input: nothing is held back
         for (Node* p = n; p; p = p->parent())
             if (p == top) return true;
         return false;
