@@ -78,7 +78,7 @@ bool IdleRunner::load_tables(std::string& error) {
     return true;
 }
 
-bool IdleRunner::open(const IdleOptions& opt, std::string& error) {
+bool IdleRunner::prepare(const IdleOptions& opt, std::string& error) {
     if (opt.seed) g.platform.random.seed(opt.seed);
     auto slots = shell::find_save(g);
     std::sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
@@ -90,11 +90,33 @@ bool IdleRunner::open(const IdleOptions& opt, std::string& error) {
     if (!load_tables(error)) return false;
     g.role->apply_soul_trial_cap_fix_if_needed();
     if (opt.saves) g.sqlite->open_save();
-    scene = g.tree.root()->make_child<eng::Node2D>("MainScene");
-    column = build_battle_column(scene, battle_env, hero_env);
-    g.tree.step(1.0 / 60);  // start-up of every node
     kills_at_start_ = util::num(g.role->role_data["ach"]["ach_count"], "kill_count");
     return true;
+}
+
+void IdleRunner::build_under(eng::Node* parent) { column = build_battle_column(parent, battle_env, hero_env); }
+
+bool IdleRunner::open(const IdleOptions& opt, std::string& error) {
+    if (!prepare(opt, error)) return false;
+    scene = g.tree.root()->make_child<eng::Node2D>("MainScene");
+    build_under(scene);
+    g.tree.step(1.0 / 60);  // start-up of every node
+    return true;
+}
+
+IdleScene::IdleScene(game::Game& g, const IdleOptions& opt) : eng::Node2D("MainScene"), runner(std::make_unique<IdleRunner>(g)) {
+    std::string error;
+    if (runner->prepare(opt, error)) runner->build_under(this);
+    else g.toast(error);
+}
+
+IdleScene::~IdleScene() {
+    // The column reads the runner's environments until it goes.
+    while (!children().empty()) remove_child(children().back().get());
+}
+
+std::unique_ptr<eng::Node> make_idle_scene(game::Game& g, const IdleOptions& opt) {
+    return std::make_unique<IdleScene>(g, opt);
 }
 
 void IdleRunner::play(double seconds) {

@@ -39,6 +39,9 @@ public:
     ~IdleRunner();
     // Finds or creates the hero and loads its tables; false with `error` set when it cannot.
     bool open(const IdleOptions& opt, std::string& error);
+    // The steps of open: the hero and its tables, then the battle column under a parent.
+    bool prepare(const IdleOptions& opt, std::string& error);
+    void build_under(eng::Node* parent);
     void play(double seconds);
     IdleSummary summary();
     static std::string summary_text(const IdleSummary& s);
@@ -56,6 +59,15 @@ private:
     double played_ = 0;
     bool created_ = false;
 };
+
+// The idle loop as a first screen of the window: the folder's hero (or a new one) on its battle column.
+class IdleScene : public eng::Node2D {
+public:
+    IdleScene(game::Game& g, const IdleOptions& opt);
+    ~IdleScene() override;
+    std::unique_ptr<IdleRunner> runner;
+};
+std::unique_ptr<eng::Node> make_idle_scene(game::Game& g, const IdleOptions& opt);
 
 // The headless entry: plays opt.seconds and prints the summary; the process exit code.
 int run_idle(const IdleOptions& opt);

@@ -6,7 +6,7 @@ using json = nlohmann::ordered_json;
 using S = std::vector<std::string>;
 
 TEST(Land, SpawnPlacesAtMarkerOrPushesAheadAndHandsOverTheFight) {
-    struct { double hero_x; double expect_x; } rows[] = {{680, 1000}, {679, 900}, {100, 900}};
+    struct { double hero_x; double expect_x; } rows[] = {{340, 660}, {339, 560}, {100, 560}};
     for (auto r : rows) {
         BattleField f;
         f.hero->position.x = r.hero_x;
@@ -14,7 +14,7 @@ TEST(Land, SpawnPlacesAtMarkerOrPushesAheadAndHandsOverTheFight) {
         f.env.t.call_group("land", "addMoster", {std::string("哥布林")});
         f.env.t.step(1.0 / 60);
         ASSERT_NE(f.monster(), nullptr);
-        EXPECT_DOUBLE_EQ(f.monster()->position.x, r.expect_x - (r.hero_x == 680 ? 0 : 0)) << r.hero_x;
+        EXPECT_DOUBLE_EQ(f.monster()->position.x, r.expect_x) << r.hero_x;
         EXPECT_EQ(f.env.status, WalkStatus::WAIT_ATK);
         EXPECT_TRUE(f.env.is_atk);
         EXPECT_EQ(f.trace.only({"land.addMoster", "role_status.wait_atk"}),

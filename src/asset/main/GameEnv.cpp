@@ -288,9 +288,9 @@ BattleColumn build_battle_column(eng::Node* parent, GameBattleEnv& env, GameHero
     c.background = parent->make_child<MainBackground>(env);
     auto walk = std::make_unique<WalkEvent>(env);
     auto land = std::make_unique<Land>(env);
-    land->position = {0, 430};
+    land->position = {0, 745};  // the ground line
     auto player = std::make_unique<hero::Player>(hero_env);
-    player->position = {200, 0};
+    player->position = {100, 0};
     c.player = static_cast<hero::Player*>(land->add_child(std::move(player)));
     c.land = static_cast<Land*>(walk->add_child(std::move(land)));
     c.walk = static_cast<WalkEvent*>(parent->add_child(std::move(walk)));

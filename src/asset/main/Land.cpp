@@ -14,13 +14,13 @@ using json = nlohmann::ordered_json;
 
 Land::Land(BattleEnv& env) : eng::Node2D("Land"), mosterUtils(env), env_(env) {
     spawn = make_child<eng::Node2D>("spawn");
-    spawn->position = {900, 0};
+    spawn->position = {560, 0};  // just past the right edge of the field
     msgbox = make_child<eng::Node2D>("msgbox");
     role_row = make_child<eng::Node2D>("role_buff");
     moster_row = make_child<eng::Node2D>("moster_buff");
-    msgbox->position = {20, -400};
-    role_row->position = {20, -440};
-    moster_row->position = {600, -440};
+    msgbox->position = {20, -560};
+    role_row->position = {20, -600};
+    moster_row->position = {300, -600};
     bind("addMoster", [this](const eng::Args& a) { addMoster(eng::arg_str(a, 0)); });
     bind("addCardMoster", [this](const eng::Args& a) { addCardMoster(eng::arg_str(a, 0)); });
     bind("clearMoster", [this](const eng::Args&) { clearMoster(); });
