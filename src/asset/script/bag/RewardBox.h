@@ -1,0 +1,86 @@
+#pragma once
+// Reward popups: CdkBox (level gifts, daily sign-in, gift codes) and WinBox (a cleared map stage).
+// Both put every reward into the stores at once, then list what was given: one text line per
+// reward key and a grid of slots (goods records with `num`, equipment bodies, or null for an
+// equipment reward that did not reach the bag). The rewards are in the stores before anything is
+// shown, so closing a box early loses nothing.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "util/Json.h"
+
+namespace game { class Game; }
+
+namespace bag {
+
+using json = util::json;
+
+// Makes one equipment piece into the bag: (name prefix, quality) -> the body, or null when it was
+// auto-sold or the bag was full. The game wires it to the equipment generator.
+using EquMaker = std::function<json(const std::string& name, const std::string& quality)>;
+
+// What a box shows; the view draws it and forwards presses.
+struct RewardSlot {
+    json data;               // goods record with `num`, equipment body, or null (an empty slot)
+    bool show_name = false;  // goods slots show their name
+};
+
+class CdkBox : public eng::Node {
+public:
+    CdkBox(game::Game& g, EquMaker make_equ);
+
+    // A reward dictionary: keys in its order; "goods" as [goods id, count] pairs.
+    void showWinBox(const json& win_goods);
+    // A gift-code list of {"name", "number"} records.
+    void showWinBoxCDK(const json& list);
+
+    const std::string& text() const { return text_; }
+    const std::vector<RewardSlot>& slots() const { return slots_; }
+    bool showing() const { return showing_; }
+    void press_close() { queue_free(); }
+    void _gui() override;
+
+private:
+    bool apply_common(const std::string& key, const json& value);  // exp/gold/dims/adv/skill
+    void add_equ(const json& quality);
+    void add_goods_id(int64_t id, int64_t count);
+    void finish();
+    game::Game& g_;
+    EquMaker make_equ_;
+    std::string text_;
+    std::vector<RewardSlot> slots_;
+    bool showing_ = false;
+};
+
+class WinBox : public eng::Node {
+public:
+    static constexpr double kLifeSeconds = 5.0;   // the box closes by itself after this
+    static constexpr double kBossCheckSeconds = 1.0;
+
+    // world_mode: the hero's world (0 = the normal map world); the button moves the hero on only there.
+    WinBox(game::Game& g, std::function<int()> world_mode);
+
+    void _ready() override;
+    // A stage-clear reward dictionary; "goods" as [goods name, count] pairs.
+    void showWinBox(const json& win_goods, bool is_atk_goods = false);
+    void press_button();
+
+    const std::string& text() const { return text_; }
+    const std::vector<RewardSlot>& slots() const { return slots_; }
+    void _gui() override;
+
+private:
+    game::Game& g_;
+    std::function<int()> world_mode_;
+    std::string text_;
+    std::vector<RewardSlot> slots_;
+    bool closing_ = false;
+};
+
+// The shared effect of "exp", "gold", "dims", "adv" and "skill"; appends the line text (without the
+// line break). False for any other key. Amounts that are not finite numbers grant nothing.
+bool apply_reward_amount(game::Game& g, const std::string& key, const json& value, std::string& text);
+
+}  // namespace bag
