@@ -2,18 +2,24 @@
 // The hero's state: the role record of the current hero (loaded and migrated here), the walk
 // status, and the store's derived data. Sections below are kept by the code that fills them.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "database/AttrTypes.h"
 #include "database/BlessingData.h"
+#include "database/RoleDataBase_attr.h"
 #include "engine/Value.h"
 #include "util/Json.h"
 #include "util/Utils.h"
 
 namespace game { class Game; }
 
-class RoleDataBase {
+// The pipeline result, the derived lists, the battle copies and the per-hit data (role_atk_attr,
+// last_attr, role_buff, role_tz, role_quality, role_ys_attr, role_pwoer, role_equ, role_attr,
+// role_in_atk_attr, role_in_atk_buff, role_in_atk_ys_attr, hit) come from RoleAttrPipeline.
+class RoleDataBase : public RoleAttrPipeline {
 public:
     using json = util::json;
 
@@ -63,6 +69,26 @@ public:
     void mark_soul_trial_fix_notice_seen();
 
     // ================= equipment blessings, attribute pipeline, battle copies =================
+    // (equip) Defined in RoleDataBase_refresh.cpp.
+    // Recomputes everything derived from the role record, makes a new battle copy when no fight
+    // runs, and broadcasts "role_data" / "roleDataUpdate". Does nothing but broadcast before a record.
+    void refresh();
+    // A new battle copy from the last result (not while the walk status is ATK or WAIT_ATK).
+    void reload_atk_attr();
+    // The same with a dungeon's debuff map; the battlefield calls it before marking the run.
+    void reload_atk_attr_with_debuff(const json& debuff);
+    // One run of the pipeline on the role record; the result is not kept (refresh keeps it).
+    attrs::CombatAttr get_atk_attr();
+    // Loads the soul artifact record, then refresh and reload_atk_attr; returns the role record.
+    json getData();
+    // The ys_table record of the current hero, or null.
+    json get_role_sy();
+    // The animation frame set of job 0..7 ("brave/BraveAnimation", ...); nullopt for any other.
+    static std::optional<std::string> get_role_frames(int job);
+    // Hand-off to the attribute-change popup (previous, new); unset: no popup.
+    std::function<void(const attrs::CombatAttr&, const attrs::CombatAttr&)> attr_change;
+    // The hero's dungeon-run flag (is_in_fb of the hero node); unset: not in a run.
+    std::function<bool()> is_in_fb;
 
     // ================= progress: experience, currencies, seal, rank, soul trial, gems =================
     // (stores) experience, levels, currencies, seal, adventurer rank, soul trial, gems, soul

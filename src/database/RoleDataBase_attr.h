@@ -15,6 +15,7 @@
 
 #include "database/AttrTypes.h"
 #include "util/Json.h"
+#include "util/Utils.h"
 
 class RoleAttrPipeline {
 public:
@@ -23,8 +24,8 @@ public:
     using BuffMap = attrs::BuffMap;
 
     // Walk statuses during which a fight keeps its battle copy (RoleWalkStatus ATK, WAIT_ATK).
-    static constexpr int kWalkAtk = 2;
-    static constexpr int kWalkWaitAtk = 4;
+    static constexpr int kWalkAtk = Utils::ATK;
+    static constexpr int kWalkWaitAtk = Utils::WAIT_ATK;
 
     struct Stages {
         virtual ~Stages() = default;

@@ -87,3 +87,97 @@ bool RoleAttrPipeline::reload_atk_attr_with_debuff(const json& role, int walk_st
     cap("hurt_exempt_max", role_in_atk_buff.hurt_exempt);
     return true;
 }
+
+// ------------------------------------------------------------------------------------------------
+// The role store's side: the pipeline's neighbour stages wired to the stores, refresh and copies.
+
+#include "database/BagDataBase.h"
+#include "database/GoodsDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/SkillDataBase.h"
+#include "database/SqLiteDataBase.h"
+#include "game/Game.h"
+
+namespace {
+
+struct StoreStages : RoleAttrPipeline::Stages {
+    RoleDataBase& role;
+    game::Game& g;
+    StoreStages(RoleDataBase& r, game::Game& game) : role(r), g(game) {}
+
+    void add_gems(attrs::CombatAttr& attr, attrs::BuffMap& buff, std::span<double> B, const json& piece) override {
+        role.addGems(attr, buff, B, piece);
+    }
+    void adv_attr_update() override { role.advAttrUpdate(); }
+    void ys_data(attrs::CombatAttr& attr, attrs::BuffMap& buff, attrs::ElementArray& ys) override {
+        role.get_ys_data(attr, buff, ys);
+    }
+    void equipped_blessing_mechanics(attrs::CombatAttr& attr, attrs::BuffMap& buff) override {
+        role.apply_equipped_blessing_mechanics(attr, buff);
+    }
+    void soul_trial_bless(attrs::CombatAttr& attr, attrs::BuffMap& buff) override {
+        role.apply_soul_trial_bless_attr(attr, buff);
+    }
+    json goods_by_id(const json& id) override {
+        if (!g.goods || !id.is_number()) return nullptr;
+        return g.goods->getGoodsId(util::whole(id));
+    }
+    void attr_change(const attrs::CombatAttr& before, const attrs::CombatAttr& after) override {
+        if (role.attr_change) role.attr_change(before, after);
+    }
+};
+
+}  // namespace
+
+attrs::CombatAttr RoleDataBase::get_atk_attr() {
+    StoreStages stages(*this, game_);
+    return RoleAttrPipeline::get_atk_attr(role_data, stages);
+}
+
+void RoleDataBase::refresh() {
+    if (role_data.is_object()) {
+        if (game_.skills) game_.skills->role_skill_in_atk = game_.skills->role_skill;
+        // The worn pieces of the active preset, in equipment-list order.
+        std::string preset = "equ_" + std::to_string(util::whole(role_data, "equ_index", 1));
+        json ids = role_data.contains(preset) ? role_data[preset] : json::array();
+        role_equ = game_.bag ? game_.bag->find_equ_array_id(ids) : json::array();
+        rebuild_equipped_blessing_bonus_cache(role_equ);
+        StoreStages stages(*this, game_);
+        compute(role_data, stages);
+        if (game_.skills) game_.skills->reload_in_atk();
+    }
+    reload_atk_attr();
+    game_.broadcast("role_data", "roleDataUpdate");
+}
+
+void RoleDataBase::reload_atk_attr() {
+    if (RoleAttrPipeline::reload_atk_attr(role_data, walk_status()))
+        game_.broadcast("role_data", "top_bar_reload");
+}
+
+void RoleDataBase::reload_atk_attr_with_debuff(const json& debuff) {
+    bool in_fb = is_in_fb && is_in_fb();
+    if (RoleAttrPipeline::reload_atk_attr_with_debuff(role_data, walk_status(), in_fb, debuff))
+        game_.broadcast("role_data", "top_bar_reload");
+}
+
+json RoleDataBase::get_role_sy() {
+    if (!game_.sqlite) return nullptr;
+    return game_.sqlite->LoadData(SqLiteDataBase::ys_table, role_id());
+}
+
+json RoleDataBase::getData() {
+    role_hq = get_role_sy();
+    refresh();
+    reload_atk_attr();
+    return role_data;
+}
+
+std::optional<std::string> RoleDataBase::get_role_frames(int job) {
+    static constexpr const char* frames[] = {
+        "brave/BraveAnimation", "blackHero/BlackHeroAnimation", "redhood/RedHood",
+        "Blademaster/Blademaster", "BloodKing/BloodKing", "SwordMaster/SwordMaster",
+        "SalamanderWitch/SalamanderWitch", "darksword/dark_sword"};
+    if (job < 0 || job > 7) return std::nullopt;
+    return std::string("asset/script/player/") + frames[job];
+}

@@ -61,7 +61,7 @@ json* role_record(game::Game& g) {
 }
 
 void refresh_role(game::Game& g) {
-    (void)g;  // the attribute pipeline's refresh is wired in once it lands
+    if (g.role) g.role->refresh();
 }
 
 }  // namespace stores

@@ -11,6 +11,7 @@
 #include "database/MapDataBase.h"
 #include "database/MosterDataBase.h"
 #include "database/CardDataBase.h"
+#include "util/EquUtils.h"
 #include "platform/sdk/AdPlugin.h"
 #include "platform/sdk/TapTapPlugin.h"
 
@@ -34,6 +35,7 @@ Game::Game(const Options& opt) {
     maps = std::make_unique<MapDataBase>(*this);
     monsters = std::make_unique<MosterDataBase>(*this);
     cards = std::make_unique<CardDataBase>(*this);
+    equ = EquUtils::for_game(*this);
 }
 
 Game::~Game() {

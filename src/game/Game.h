@@ -21,6 +21,7 @@ class CampDataBase;
 class MapDataBase;
 class MosterDataBase;
 class CardDataBase;
+class EquUtils;
 namespace plat {
 class TapTapPlugin;
 class BmobPlugin;
@@ -57,6 +58,7 @@ public:
     std::unique_ptr<MapDataBase> maps;
     std::unique_ptr<MosterDataBase> monsters;
     std::unique_ptr<CardDataBase> cards;
+    std::unique_ptr<EquUtils> equ;  // the equipment generator, wired to the stores
 
     // Platform SDK and advert layers (no native plugin bound: the desktop build).
     std::unique_ptr<plat::TapTapPlugin> taptap;

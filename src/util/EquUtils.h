@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "util/Json.h"
 
 namespace plat { class Random; }
+namespace game { class Game; }
 
 class EquUtils {
 public:
@@ -26,7 +28,8 @@ public:
         virtual const json* role() = 0;      // the current role record, or nullptr
         virtual const json* settings() = 0;  // the settings record, or nullptr
         virtual int64_t new_equ_id() = 0;    // clock ms + random 0..9999, unique in the bag
-        virtual bool add_equ(json body) = 0; // the bag stores it (false: refused, the bag toasts)
+        // The bag stores the body (false: refused, the bag toasts); body becomes what was stored.
+        virtual bool add_equ(json& body) = 0;
         virtual void add_gold(double amount) = 0;
         virtual json tz_buff(const std::string& kind) = 0;  // a set-bonus name for a new piece, or null
         virtual void set_tz_img(json& body, const std::string& kind) = 0;
@@ -38,6 +41,9 @@ public:
     static constexpr std::array<const char*, 5> kGrades{"白金级", "黑金级", "暗金级", "上神级", "天神级"};
 
     EquUtils(plat::Random& random, Host& host);
+    // The game's generator: wired to the stores, bands read from "database/EquDataBase.json" and the
+    // icon folders listed under res/.
+    static std::unique_ptr<EquUtils> for_game(game::Game& g);
 
     // Level bands (the list of "database/EquDataBase.json"); a non-list leaves no band.
     void set_bands(const json& bands);
@@ -99,6 +105,7 @@ public:
 private:
     plat::Random& random_;
     Host& host_;
+    std::unique_ptr<Host> owned_host_;
     json bands_ = json::array();
     std::array<std::vector<std::string>, 6> icons_;
 

@@ -30,7 +30,7 @@ struct TestEquHost : EquUtils::Host {
         while (ids.count(id));
         return id;
     }
-    bool add_equ(json body) override {
+    bool add_equ(json& body) override {
         if (bag.size() >= bag_max) return false;
         ids.insert(body["id"].get<int64_t>());
         json entry = {{"id", body["id"]}, {"last_equ", body}, {"local_equ", body}};

@@ -1,0 +1,155 @@
+// The role store's refresh and battle copies, and the generator, on a real Game with small data.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "database/BagDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/SettingDataBase.h"
+#include "database/SkillDataBase.h"
+#include "database/SqLiteDataBase.h"
+#include "equ_test_host.h"
+#include "game/Game.h"
+
+using json = util::json;
+
+namespace {
+struct Probe : eng::Node {
+    Probe() : eng::Node("probe") {
+        for (const char* m : {"roleDataUpdate", "top_bar_reload", "equ_update"}) bind(m, [](const eng::Args&) {});
+        add_to_group("role_data");
+    }
+};
+
+class RoleRefresh : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::unique_ptr<game::Game> g;
+    std::vector<std::string> calls;
+    json fixture = read_fixture("equip/hero.json");
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("equip_test_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        game::Game::Options opt;
+        opt.user_data = dir;
+        opt.res_root = std::filesystem::path(TEST_FIXTURES_DIR) / "equip";
+        g = std::make_unique<game::Game>(opt);
+        g->settings->role = 42;
+        g->platform.random.seed(11);
+        g->tree.root()->make_child<Probe>();
+        g->tree.set_trace([this](const std::string& group, const std::string& method, eng::Node*, const eng::Args&) {
+            calls.push_back(group + "/" + method);
+        });
+        json rec = fixture["role"];
+        rec["id"] = 42;
+        rec["equ_index"] = 1;
+        rec["equ_1"] = {11, 12, 13, 14, 15, 16};
+        rec["equ_2"] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        RoleDataBase::migrate(rec);
+        rec["role_attr"] = fixture["role"]["role_attr"];
+        g->role->role_data = rec;
+        g->bag->equ = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
+    }
+    void TearDown() override {
+        g.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::vector<std::string> flush() {
+        g->tree.step(1.0 / 60);
+        auto out = calls;
+        calls.clear();
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(RoleRefresh, RefreshComputesCopiesAndBroadcasts) {
+    std::vector<std::pair<attrs::CombatAttr, attrs::CombatAttr>> popups;
+    g->role->attr_change = [&](const attrs::CombatAttr& a, const attrs::CombatAttr& b) { popups.push_back({a, b}); };
+    g->role->refresh();
+    EXPECT_EQ(flush(), (std::vector<std::string>{"role_data/top_bar_reload", "role_data/roleDataUpdate"}));
+    auto& r = *g->role;
+    ASSERT_TRUE(r.role_atk_attr);
+    EXPECT_EQ(r.role_equ.size(), 6u);
+    EXPECT_EQ(r.role_tz.size(), 10u);
+    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(r.has_battle_copy);
+    EXPECT_EQ(r.role_in_atk_attr.atk, r.role_atk_attr->atk);
+    EXPECT_EQ(r.role_in_atk_attr.max_mp, r.role_atk_attr->mp);
+    // 战前准备: +15 % hit points in the battle copy, whole.
+    EXPECT_DOUBLE_EQ(r.role_in_atk_attr.hp, r.role_atk_attr->hp + std::trunc(r.role_atk_attr->hp * 0.15));
+    EXPECT_EQ(r.role_pwoer, EquUtils::get_point_role(*r.role_atk_attr));
+    EXPECT_EQ(r.role_buff.dodge, 25);  // the title's dodge 30 (goods 75) plus 5.5, capped
+    EXPECT_EQ(r.role_buff.hf_buff, 10);
+
+    // A refresh during a fight recomputes but keeps the battle copy.
+    r.role_in_atk_attr.hp = 1;
+    r.set_walk_status(Utils::ATK);
+    r.role_data["role_attr"][0] = 500;
+    r.refresh();
+    EXPECT_EQ(flush(), (std::vector<std::string>{"role_data/roleDataUpdate"}));
+    EXPECT_EQ(r.role_in_atk_attr.hp, 1);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_GT(popups[0].second.atk, popups[0].first.atk);
+    r.set_walk_status(Utils::WALK);
+    r.reload_atk_attr();
+    EXPECT_EQ(flush(), (std::vector<std::string>{"role_data/top_bar_reload"}));
+    EXPECT_GT(r.role_in_atk_attr.hp, 1);
+
+    // Another preset: its (empty) slots feed the pipeline.
+    r.role_data["equ_index"] = 2;
+    r.refresh();
+    EXPECT_TRUE(r.role_equ.empty());
+    EXPECT_TRUE(r.role_quality.empty());
+}
+
+TEST_F(RoleRefresh, DebuffCopyAndNoRecord) {
+    auto& r = *g->role;
+    r.refresh();
+    flush();
+    r.reload_atk_attr_with_debuff(json{{"hp", 0.5}, {"speed_max", 100}});
+    EXPECT_EQ(flush(), (std::vector<std::string>{"role_data/top_bar_reload"}));
+    EXPECT_DOUBLE_EQ(r.role_in_atk_attr.max_hp, r.role_in_atk_attr.hp);
+    EXPECT_EQ(r.role_in_atk_attr.speed, 100);
+
+    auto fresh = std::make_unique<game::Game>(game::Game::Options{dir / "other", TEST_FIXTURES_DIR, ""});
+    fresh->tree.root()->make_child<Probe>();
+    std::vector<std::string> c;
+    fresh->tree.set_trace([&](const std::string& gr, const std::string& m, eng::Node*, const eng::Args&) { c.push_back(gr + "/" + m); });
+    fresh->role->refresh();  // no record: nothing computed, the screens are still told
+    fresh->tree.step(1.0 / 60);
+    EXPECT_FALSE(fresh->role->role_atk_attr);
+    EXPECT_EQ(c, (std::vector<std::string>{"role_data/roleDataUpdate"}));
+    EXPECT_EQ(RoleDataBase::get_role_frames(7), "asset/script/player/darksword/dark_sword");
+    EXPECT_FALSE(RoleDataBase::get_role_frames(8));
+}
+
+TEST_F(RoleRefresh, GameGeneratorStoresInTheBag) {
+    ASSERT_TRUE(g->equ);
+    EXPECT_EQ(g->equ->icons("武器"), (std::vector<std::string>{"textrue/weapon/images/1.png", "textrue/weapon/images/2.png"}));
+    size_t before = g->bag->equ_data()->size();
+    json e = g->equ->createEqu("野外掉落的", "史诗");
+    ASSERT_TRUE(e.is_object());
+    ASSERT_EQ(g->bag->equ_data()->size(), before + 1);
+    const json& stored = g->bag->equ_data()->back();
+    EXPECT_EQ(stored["id"], e["id"]);
+    EXPECT_EQ(stored["last_equ"], e);
+    EXPECT_EQ(stored["type"], *EquUtils::get_database_type(e["type"]));
+    json set = g->equ->createEqu_tz("剑王套装", "神器", 0, json::array(), 1);
+    ASSERT_TRUE(set.is_object());
+    EXPECT_EQ(std::string(set["tz"]).rfind("剑王套-", 0), 0u);
+    if (set["type"] == "武器") {
+        EXPECT_EQ(set["img"], "textrue/equ/Sword/Icon48_no_effect.png");
+    }
+
+    g->settings->setting_data["hp_array"] = {"普通"};
+    double gold = util::num(g->role->role_data, "gold");
+    EXPECT_TRUE(g->equ->createEqu("野外掉落的", "普通").is_null());
+    EXPECT_EQ(util::num(g->role->role_data, "gold"), gold + 1000);
+}
