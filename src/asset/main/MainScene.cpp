@@ -88,7 +88,7 @@ int64_t up_lv_exp(int64_t lv) { return RoleDataBase::get_up_lv_exp(static_cast<d
 }  // namespace shell
 
 ComingSoon::ComingSoon(shell::Shell& s, std::string name, std::string title, bool popup)
-    : eng::Node(std::move(name)), shell_(s), title_(std::move(title)), popup_(popup) {}
+    : eng::Screen(std::move(name)), shell_(s), title_(std::move(title)), popup_(popup) {}
 
 void ComingSoon::press_close() {
     if (popup_)
@@ -97,7 +97,7 @@ void ComingSoon::press_close() {
         visible = false;
 }
 
-MainScene::MainScene(shell::Shell& s) : eng::Node("MainScene"), shell_(s) {
+MainScene::MainScene(shell::Shell& s) : eng::Screen("MainScene"), shell_(s) {
     bind("roleDataUpdate", [this](const eng::Args&) {
         top_label_reload();
         top_bar_reload();
@@ -300,6 +300,7 @@ void MainScene::press_go_home() {
 }
 
 void MainScene::press_auto_fight(bool pressed) { shell_.g.settings->auto_fight = pressed; }
+bool MainScene::auto_fight_on() const { return shell_.g.settings->auto_fight; }
 
 void MainScene::press_new_player() {
     role_record(shell_.g)["new_role_choose"] = false;

@@ -6,9 +6,9 @@
 
 // First-run tip: its close button works only 2 seconds after it opens; closing it marks `tip`
 // device-wide.
-class tip_main : public eng::Node {
+class tip_main : public eng::Screen {
 public:
-    explicit tip_main(shell::Shell& s) : eng::Node("tip_main"), shell_(s) {}
+    explicit tip_main(shell::Shell& s) : eng::Screen("tip_main"), shell_(s) {}
     void _ready() override;
     void _gui() override;
     bool close_enabled() const { return close_enabled_; }
@@ -20,10 +20,10 @@ private:
 };
 
 // Banner: each call uses its own banner, destroyed when its animation ends.
-class Title : public eng::Node {
+class Title : public eng::Screen {
 public:
     static constexpr double kShowSeconds = 2.5;
-    explicit Title(shell::Shell& s) : eng::Node("Title"), shell_(s) {}
+    explicit Title(shell::Shell& s) : eng::Screen("Title"), shell_(s) { takes_input = false; }
     void titleShow(const std::string& text);
     const std::string& text() const { return text_; }
     double elapsed() const;
@@ -35,9 +35,9 @@ private:
     double started_ = -1;
 };
 
-class HelpScene : public eng::Node {
+class HelpScene : public eng::Screen {
 public:
-    explicit HelpScene(shell::Shell& s) : eng::Node("HelpScene"), shell_(s) {}
+    explicit HelpScene(shell::Shell& s) : eng::Screen("HelpScene"), shell_(s) {}
     void press_close() { queue_free(); }
     void press_backdrop() { queue_free(); }
     static const char* text();
