@@ -182,7 +182,14 @@ TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"需要10级才可以领取"});
     EXPECT_EQ(m->lv_gif()["name"], "十级礼包");
     g.role->role_data["role_lv"] = 25;
+    double gold = util::num(g.role->role_data, "gold");
     m->press_lv_gif();
+    frame();
+    auto* box = dynamic_cast<RewardBox*>(m->find_node("RewardBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->lines(), std::vector<std::string>{"绿宝石 +1"});
+    EXPECT_EQ(util::num(g.role->role_data, "gold"), gold + 1);
+    box->press_close();
     g.toast_log.clear();
     m->press_lv_gif();  // the level-20 gift warns first
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"技能点是非常珍贵的东西哦！！"});

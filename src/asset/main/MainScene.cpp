@@ -78,7 +78,12 @@ void reset_map_distance(game::Game& g) {
 }
 void direct_lvup_to_1000(game::Game& g) { g.role->direct_lvup_to_1000(); }
 void apply_soul_trial_fix(game::Game& g) { g.role->apply_soul_trial_cap_fix_if_needed(); }
-void show_reward_box(MainScene& m, game::Game& g, const json& goods) {}
+void show_reward_box(MainScene& m, shell::Shell& sh, const json& goods) {
+    auto box = std::make_unique<RewardBox>(sh);
+    RewardBox* b = box.get();
+    m.add_child(std::move(box));
+    b->showWinBox(goods);
+}
 }  // namespace
 // -------------------------------------------------------------------------------------------------
 
@@ -273,7 +278,7 @@ void MainScene::press_lv_gif() {
         return;
     }
     if (need == 20) g.toast("技能点是非常珍贵的东西哦！！");
-    show_reward_box(*this, g, lv_gif_.value("goods", json::object()));
+    show_reward_box(*this, shell_, lv_gif_.value("goods", json::object()));
     if (!r.contains("lvgif") || !r["lvgif"].is_array()) r["lvgif"] = json::array();
     r["lvgif"].push_back(lv_gif_["name"]);
     pick_lv_gif();
