@@ -18,13 +18,18 @@ ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
 // A full-screen window of a screen (kept in tree order by the UI host).
 bool begin_screen(eng::Screen& sc, const char* id) {
     ImVec2 s = screen();
-    return sc.begin_window(id, {0, 0}, {s.x, s.y});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.16f, 0.24f, 0.36f, 1.0f));
+    bool open = sc.begin_window(id, {0, 0}, {s.x, s.y});
+    ImGui::PopStyleColor();
+    return open;
 }
 
 // A centred popup window with its title drawn as the first line.
 bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
     ImVec2 s = screen();
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
     bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
+    ImGui::PopStyleColor();
     if (open) {
         ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
         ImGui::Separator();
