@@ -226,11 +226,15 @@ void Title::_gui() {
 }
 
 void HelpScene::_gui() {
-    if (begin_popup(*this, "帮助", ImVec2(520, 300))) {
+    bool inside = false;
+    if (begin_popup(*this, "帮助", ImVec2(500, 320))) {
+        inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
         ImGui::TextWrapped("%s", text());
         if (ImGui::Button("关闭")) press_close();
     }
     end_window();
+    // A press anywhere on the backdrop closes it too.
+    if (has_input() && !inside && ImGui::IsMouseClicked(0)) press_backdrop();
 }
 
 void Dialog::_gui() {
