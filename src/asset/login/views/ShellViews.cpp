@@ -151,10 +151,11 @@ void RoleCreate::_gui() {
         if (ImGui::ArrowButton("right", ImGuiDir_Right)) press_right();
         ImGui::TextWrapped("%s", j.info);
         ImGui::Separator();
+        const float aw = (ImGui::GetContentRegionAvail().x - 4 * ImGui::GetStyle().ItemSpacing.x) / 5;
         for (int i = 0; i < 10; ++i) {
             bool chosen = choose_index() == i;
             if (chosen) ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.6f, 0.4f, 0.1f, 1));
-            if (ImGui::Button(attr_label(i).c_str(), ImVec2(110, 0))) press_attr(i);
+            if (ImGui::Button(attr_label(i).c_str(), ImVec2(aw, 0))) press_attr(i);
             if (chosen) ImGui::PopStyleColor();
             if (i % 5 != 4) ImGui::SameLine();
         }
