@@ -1,6 +1,7 @@
 #include "asset/main/MainScene.h"
 #include "asset/main/GameEnv.h"
 #include "asset/main/Land.h"
+#include "asset/main/MainBackground.h"
 
 #include <cmath>
 #include <cstdio>
@@ -70,8 +71,6 @@ void save_all(game::Game& g) {
     g.sqlite->save_all_for_role(g.settings->role);
 }
 void open_save(game::Game& g) { g.sqlite->open_save(); }
-json in_battle_attr(game::Game& g) { return json::object(); }
-bool hero_in_dark_world(game::Game& g) { return false; }
 void reset_map_distance(game::Game& g) {
     if (g.maps->map_data.is_object()) g.maps->map_data["local_distance"] = 0;
     g.maps->save();
@@ -125,6 +124,15 @@ bool MainScene::load_next_stage() {
         // The battlefield with the hero and the walking world.
         auto* column = make_child<BattleColumnNode>(shell_.g);
         land_ = column->column.land->ref();
+        background_ = column->column.background->ref();
+        column_ = column->ref();
+        // Banners of the walking world open over the main scene.
+        column->battle_env.title_banner = [this](const std::string& text) {
+            auto t = std::make_unique<Title>(shell_);
+            Title* b = t.get();
+            add_popup(std::move(t));
+            b->titleShow(text);
+        };
     }
     ++stages_done_;
     return true;
@@ -180,7 +188,11 @@ void MainScene::_ready() {
 
 double MainScene::autosave_period() const { return shell_.config.autosave_seconds; }
 
-void MainScene::_process(double dt) {}
+void MainScene::_process(double dt) {
+    // The ground scrolls while the hero walks.
+    auto* bg = background_.as<MainBackground>();
+    if (bg && bg->layers[7] && shell_.g.role->walk_status() == Utils::WALK) bg->layers[7]->scroll += 20.0 * dt;
+}
 
 void MainScene::add_popup(std::unique_ptr<eng::Node> n) {
     eng::Node* p = add_child(std::move(n));
@@ -196,8 +208,13 @@ void MainScene::top_label_reload() {
 
 void MainScene::top_bar_reload() {
     const json& r = role_record(shell_.g);
-    json a = in_battle_attr(shell_.g);
-    double max_hp = util::num(a, "max_hp"), hp = util::num(a, "hp");
+    double max_hp = 0, hp = 0;
+    if (auto* col = column_.as<BattleColumnNode>()) {
+        // The battle copy that fights wear down.
+        const attrs::BattleAttr& a = col->battle_env.battle_attr();
+        max_hp = a.max_hp;
+        hp = a.hp;
+    }
     hp_bar_ = {max_hp, hp,
                "HP:" + util::number_text(std::trunc(hp)) + " / " + util::number_text(std::trunc(max_hp))};
     int64_t need = shell::up_lv_exp(util::whole(r, "role_lv", 1));
@@ -288,7 +305,8 @@ void MainScene::go_home_btn(const std::string& text) { go_home_text_ = text; }
 
 void MainScene::press_go_home() {
     game::Game& g = shell_.g;
-    if (hero_in_dark_world(g)) {
+    auto* col = column_.as<BattleColumnNode>();
+    if (col && col->battle_env.hero_world() == World::DARK) {
         g.broadcast("role_status", "roleStatusUpdate");
         g.broadcast("land", "addMoster", {std::string("暗影傀儡")});
         return;

@@ -119,6 +119,8 @@ private:
     std::array<ComingSoon*, 5> menu_{};
     ComingSoon* settings_ = nullptr;
     eng::NodeRef land_;
+    eng::NodeRef background_;
+    eng::NodeRef column_;
 
     std::string lv_label_, gold_label_, dims_label_;
     Bar hp_bar_, exp_bar_, strength_bar_;
