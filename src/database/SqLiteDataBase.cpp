@@ -329,14 +329,7 @@ bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& t
         fs::remove(tmp, ec);
         return false;
     }
-    if (fs::exists(path, ec)) {
-        // The previous content stays reachable as ".bak"; the main file is replaced only by the rename.
-        auto old = plat::read_file(path);
-        if (old) plat::write_file_synced(plat::bak_path(path), *old);
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) return false;  // ".tmp" keeps the new text
-    plat::sync_dir(path.parent_path());
-    return true;
+    return plat::commit_tmp(path);
 }
 
 bool SqLiteDataBase::stored_equipment_present(const fs::path& path, const Form& form) const {

@@ -107,6 +107,8 @@ public:
     void quit(int code = 0) { quit_code_ = code; quitting_ = true; }
     bool quitting() const { return quitting_; }
     int quit_code() const { return quit_code_; }
+    // PNG files to write from the next frame the window draws (test flags); headless: dropped.
+    std::vector<std::string> screenshot_requests;
     // The window lost (false) or regained (true) the focus; a phone build's pause is the same event.
     std::function<void(bool)> on_focus_changed;
 

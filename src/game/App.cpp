@@ -457,6 +457,14 @@ int App::run_window(const EntryFactory& entry) {
             }
         }
         if (opt_.check_screenshot && frame == after_frame) have_without = read_back(renderer, &without);
+        for (const std::string& path : g.tree.screenshot_requests) {
+            Picture p;
+            if (read_back(renderer, &p) && save_png(p, path))
+                std::printf("screenshot: %s (%dx%d, frame %d)\n", path.c_str(), p.w, p.h, frame);
+            else
+                std::fprintf(stderr, "heroidle: screenshot failed: %s\n", SDL_GetError());
+        }
+        g.tree.screenshot_requests.clear();
         SDL_RenderPresent(renderer);
         if (!fixed && frame < 2) SDL_Delay(1);
         if (fixed && frame + 1 >= opt_.frames) break;

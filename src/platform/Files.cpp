@@ -159,18 +159,29 @@ static bool copy_synced(const fs::path& from, const fs::path& to) {
     return write_file_synced(to, *bytes);
 }
 
+bool commit_tmp(const fs::path& p) {
+    std::error_code ec;
+    const fs::path tmp = tmp_path(p), bak = bak_path(p);
+    if (fs::exists(p, ec)) {
+        // The previous content stays reachable as ".bak". A second name for the same file costs no
+        // copy: the rename below gives the main name a new file and leaves this one as it was.
+        fs::remove(bak, ec);
+        if (::link(p.c_str(), bak.c_str()) != 0) copy_synced(p, bak);
+    }
+    if (::rename(tmp.c_str(), p.c_str()) != 0) return false;  // ".tmp" keeps the new bytes
+    sync_dir(p.parent_path());
+    return true;
+}
+
 bool write_atomic(const fs::path& p, std::string_view bytes) {
     std::error_code ec;
     const fs::path tmp = tmp_path(p);
     fs::remove(tmp, ec);
-    if (!write_file_synced(tmp, bytes)) return false;
-    if (fs::exists(p, ec)) {
-        // The previous content stays reachable as ".bak"; the main file is not touched here.
-        copy_synced(p, bak_path(p));
+    if (!write_file_synced(tmp, bytes)) {
+        fs::remove(tmp, ec);
+        return false;
     }
-    if (::rename(tmp.c_str(), p.c_str()) != 0) return false;
-    sync_dir(p.parent_path());
-    return true;
+    return commit_tmp(p);
 }
 
 std::optional<std::string> decode_bytes(std::string_view bytes, bool encrypted, const Crypto& crypto) {

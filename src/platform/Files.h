@@ -49,6 +49,10 @@ bool sync_dir(const fs::path& dir);
 // false when the new bytes are not in place; the main file is then untouched.
 bool write_atomic(const fs::path& p, std::string_view bytes);
 
+// The second half of write_atomic, for callers that wrote "p.tmp" themselves (and flushed it):
+// keep the current main file as "p.bak", rename "p.tmp" over "p", flush the folder.
+bool commit_tmp(const fs::path& p);
+
 fs::path tmp_path(const fs::path& p);
 fs::path bak_path(const fs::path& p);
 

@@ -143,3 +143,12 @@ TEST(PlatformServices, ClockDateCanBeWithheld) {
     c.set_date_available(false);
     EXPECT_FALSE(c.local_date_opt().has_value());
 }
+
+TEST(PlatformServices, DefaultResRootDoesNotDependOnTheWorkingFolder) {
+    if (std::getenv("HEROIDLE_RES")) GTEST_SKIP() << "res root set by the environment";
+    const fs::path before = fs::current_path();
+    fs::current_path(fresh_dir("cwd"));
+    plat::Paths p;
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_directory(p.res_root() / "database")) << p.res_root();
+}

@@ -37,6 +37,11 @@ struct Main : ShellFixture {
         auto r = g.sqlite->load_json_file(*p);
         return r.ok ? r.result : json();
     }
+    json disk_of(int64_t id, const std::string& table) {
+        auto p = g.sqlite->get_save_file_path(table, id);
+        auto r = g.sqlite->load_json_file(*p);
+        return r.ok ? r.result : json();
+    }
     int64_t hero = -1;
 };
 
@@ -182,7 +187,14 @@ TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"需要10级才可以领取"});
     EXPECT_EQ(m->lv_gif()["name"], "十级礼包");
     g.role->role_data["role_lv"] = 25;
+    double gold = util::num(g.role->role_data, "gold");
     m->press_lv_gif();
+    frame();
+    auto* box = dynamic_cast<RewardBox*>(m->find_node("RewardBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->lines(), std::vector<std::string>{"绿宝石 +1"});
+    EXPECT_EQ(util::num(g.role->role_data, "gold"), gold + 1);
+    box->press_close();
     g.toast_log.clear();
     m->press_lv_gif();  // the level-20 gift warns first
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"技能点是非常珍贵的东西哦！！"});
@@ -340,4 +352,33 @@ TEST_F(Main, BannersEachLeaveAtTheEndOfTheirOwnAnimation) {
     titles = 0;
     for (auto& c : g.tree.root()->children()) titles += dynamic_cast<Title*>(c.get()) != nullptr;
     EXPECT_EQ(titles, 0u);
+}
+
+// ---- the program's hooks ------------------------------------------------------------------------
+
+#include "asset/login/ShellApp.h"
+
+TEST_F(Main, WindowCloseAndFocusLossReachTheMainScenesSaving) {
+    consent();
+    write_hero(42, "甲");
+    char prog[] = "heroidle", flag[] = "--script", steps[] = "continue=1;wait_main", other[] = "--headless";
+    char* argv[] = {prog, flag, steps, other};
+    shell::ShellArgs args = shell::take_shell_args(4, argv);
+    EXPECT_EQ(args.script, "continue=1;wait_main");
+    EXPECT_EQ(args.rest, std::vector<std::string>{"--headless"});
+    g.tree.change_scene_to(shell::make_entry(g, args));
+    for (int i = 0; i < 40 && !dynamic_cast<MainScene*>(g.tree.current_scene()); ++i) frame();
+    auto* m = dynamic_cast<MainScene*>(g.tree.current_scene());
+    ASSERT_NE(m, nullptr);
+    g.sqlite->wait_idle();
+    uint64_t before = g.sqlite->full_saves_written();
+    g.platform.clock.pin_unix_ms(1'900'000'000'000);
+    g.tree.on_focus_changed(false);  // desktop: the time is kept and a save posted
+    g.sqlite->wait_idle();
+    EXPECT_EQ(g.sqlite->full_saves_written(), before + 1);
+    EXPECT_EQ(disk_of(42, "role_table")["last_offline_sync_unix"], 1'900'000'000);
+    g.role->role_data["gold"] = 31337;
+    g.tree.on_quit_request();  // the window's close button: saved before the game ends
+    EXPECT_EQ(disk_of(42, "role_table")["gold"], 31337);
+    EXPECT_TRUE(g.tree.quitting());
 }

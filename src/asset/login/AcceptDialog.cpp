@@ -4,7 +4,7 @@
 #include "platform/sdk/AdPlugin.h"
 #include "platform/sdk/TapTapPlugin.h"
 
-AcceptDialog::AcceptDialog(shell::Shell& s) : eng::Node("AcceptDialog"), shell_(s) { visible = false; }
+AcceptDialog::AcceptDialog(shell::Shell& s) : eng::Screen("AcceptDialog"), shell_(s) { visible = false; }
 
 bool AcceptDialog::has_consent(game::Game& g) {
     const auto& st = shell::settings_record(g);

@@ -2,7 +2,7 @@
 // The privacy consent popup of the login screen, and the new-player tips panel it keeps ready.
 #include "asset/login/Shell.h"
 
-class AcceptDialog : public eng::Node {
+class AcceptDialog : public eng::Screen {
 public:
     explicit AcceptDialog(shell::Shell& s);
     void _ready() override;
@@ -25,9 +25,9 @@ private:
     shell::Shell& shell_;
 };
 
-class NextTips : public eng::Node {
+class NextTips : public eng::Screen {
 public:
-    explicit NextTips(shell::Shell& s) : eng::Node("NextTips"), shell_(s) { visible = false; }
+    explicit NextTips(shell::Shell& s) : eng::Screen("NextTips"), shell_(s) { visible = false; }
     void press_close() { visible = false; }
     void _gui() override;
 

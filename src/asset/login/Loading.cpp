@@ -3,7 +3,7 @@
 #include "asset/login/Login.h"
 #include "asset/main/MainScene.h"
 
-Loading::Loading(shell::Shell& s) : eng::Node("Loading"), shell_(s) {}
+Loading::Loading(shell::Shell& s) : eng::Screen("Loading"), shell_(s) {}
 Loading::~Loading() = default;
 
 void Loading::_ready() {

@@ -8,7 +8,7 @@
 
 class MainScene;
 
-class Loading : public eng::Node {
+class Loading : public eng::Screen {
 public:
     explicit Loading(shell::Shell& s);
     ~Loading() override;

@@ -6,7 +6,7 @@
 #include "asset/role/RoleCreate.h"
 #include "platform/sdk/TapTapPlugin.h"
 
-Login::Login(shell::Shell& s) : eng::Node("Login"), shell_(s) {
+Login::Login(shell::Shell& s) : eng::Screen("Login"), shell_(s) {
     accept_ = make_child<AcceptDialog>(s);
     tips_ = make_child<NextTips>(s);
     for (int k = 1; k <= 8; ++k) {

@@ -9,7 +9,7 @@
 #include "asset/login/SaveSlots.h"
 #include "asset/role/RoleSaveItem.h"
 
-class Login : public eng::Node {
+class Login : public eng::Screen {
 public:
     explicit Login(shell::Shell& s);
     void _ready() override;

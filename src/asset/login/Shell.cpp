@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "util/ChangeScene.h"
+
 namespace shell {
 
 ShellConfig ShellConfig::from_environment() {
@@ -15,7 +17,14 @@ ShellConfig ShellConfig::from_environment() {
 Shell::Shell(game::Game& game, ShellConfig cfg) : g(game), config(std::move(cfg)) {}
 
 eng::Node* Shell::change_scene(std::unique_ptr<eng::Node> scene, bool fade) {
-    if (fade) ++fades;
+    if (fade) {
+        ++fades;
+        // Through the fade layer when it is installed (the program does it); at once otherwise.
+        if (ChangeScene* cs = ChangeScene::of(g.tree)) {
+            cs->change_scene(std::move(scene));
+            return nullptr;
+        }
+    }
     return g.tree.change_scene_to(std::move(scene));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/Screen.h"
 #include "game/Game.h"
 
 namespace shell {
@@ -30,7 +31,8 @@ public:
     ShellConfig config;
 
     // Replaces the current scene (the toast layer and other root children stay). The old scene
-    // is freed at the end of the frame. `fade` asks for the scene-change cover.
+    // is freed at the end of the frame. `fade` goes through the scene-change cover, and the new
+    // scene arrives (null is returned) once the old one is covered.
     eng::Node* change_scene(std::unique_ptr<eng::Node> scene, bool fade = false);
     template <class T, class... A>
     T* change_to(bool fade, A&&... a) {

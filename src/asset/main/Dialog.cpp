@@ -11,7 +11,7 @@ void set_hero_busy(game::Game& g, bool busy) {
 void set_walk_status_walk(game::Game& g) { g.role->set_walk_status(Utils::WALK); }
 }  // namespace shell
 
-Dialog::Dialog(shell::Shell& s) : eng::Node("Dialog"), shell_(s) {
+Dialog::Dialog(shell::Shell& s) : eng::Screen("Dialog"), shell_(s) {
     bind("remove", [this](const eng::Args&) { remove(); });
 }
 

@@ -4,7 +4,7 @@
 
 #include "asset/login/Shell.h"
 
-class Dialog : public eng::Node {
+class Dialog : public eng::Screen {
 public:
     explicit Dialog(shell::Shell& s);
     // Puts the event scene in; called before the dialog is placed in the main scene.

@@ -1,6 +1,7 @@
 #include "asset/main/MainScene.h"
 #include "asset/main/GameEnv.h"
 #include "asset/main/Land.h"
+#include "asset/main/MainBackground.h"
 
 #include <cmath>
 #include <cstdio>
@@ -70,15 +71,18 @@ void save_all(game::Game& g) {
     g.sqlite->save_all_for_role(g.settings->role);
 }
 void open_save(game::Game& g) { g.sqlite->open_save(); }
-json in_battle_attr(game::Game& g) { return json::object(); }
-bool hero_in_dark_world(game::Game& g) { return false; }
 void reset_map_distance(game::Game& g) {
     if (g.maps->map_data.is_object()) g.maps->map_data["local_distance"] = 0;
     g.maps->save();
 }
 void direct_lvup_to_1000(game::Game& g) { g.role->direct_lvup_to_1000(); }
 void apply_soul_trial_fix(game::Game& g) { g.role->apply_soul_trial_cap_fix_if_needed(); }
-void show_reward_box(MainScene& m, game::Game& g, const json& goods) {}
+void show_reward_box(MainScene& m, shell::Shell& sh, const json& goods) {
+    auto box = std::make_unique<RewardBox>(sh);
+    RewardBox* b = box.get();
+    m.add_child(std::move(box));
+    b->showWinBox(goods);
+}
 }  // namespace
 // -------------------------------------------------------------------------------------------------
 
@@ -88,7 +92,7 @@ int64_t up_lv_exp(int64_t lv) { return RoleDataBase::get_up_lv_exp(static_cast<d
 }  // namespace shell
 
 ComingSoon::ComingSoon(shell::Shell& s, std::string name, std::string title, bool popup)
-    : eng::Node(std::move(name)), shell_(s), title_(std::move(title)), popup_(popup) {}
+    : eng::Screen(std::move(name)), shell_(s), title_(std::move(title)), popup_(popup) {}
 
 void ComingSoon::press_close() {
     if (popup_)
@@ -97,7 +101,7 @@ void ComingSoon::press_close() {
         visible = false;
 }
 
-MainScene::MainScene(shell::Shell& s) : eng::Node("MainScene"), shell_(s) {
+MainScene::MainScene(shell::Shell& s) : eng::Screen("MainScene"), shell_(s) {
     bind("roleDataUpdate", [this](const eng::Args&) {
         top_label_reload();
         top_bar_reload();
@@ -120,6 +124,15 @@ bool MainScene::load_next_stage() {
         // The battlefield with the hero and the walking world.
         auto* column = make_child<BattleColumnNode>(shell_.g);
         land_ = column->column.land->ref();
+        background_ = column->column.background->ref();
+        column_ = column->ref();
+        // Banners of the walking world open over the main scene.
+        column->battle_env.title_banner = [this](const std::string& text) {
+            auto t = std::make_unique<Title>(shell_);
+            Title* b = t.get();
+            add_popup(std::move(t));
+            b->titleShow(text);
+        };
     }
     ++stages_done_;
     return true;
@@ -175,7 +188,11 @@ void MainScene::_ready() {
 
 double MainScene::autosave_period() const { return shell_.config.autosave_seconds; }
 
-void MainScene::_process(double dt) {}
+void MainScene::_process(double dt) {
+    // The ground scrolls while the hero walks.
+    auto* bg = background_.as<MainBackground>();
+    if (bg && bg->layers[7] && shell_.g.role->walk_status() == Utils::WALK) bg->layers[7]->scroll += 20.0 * dt;
+}
 
 void MainScene::add_popup(std::unique_ptr<eng::Node> n) {
     eng::Node* p = add_child(std::move(n));
@@ -191,8 +208,13 @@ void MainScene::top_label_reload() {
 
 void MainScene::top_bar_reload() {
     const json& r = role_record(shell_.g);
-    json a = in_battle_attr(shell_.g);
-    double max_hp = util::num(a, "max_hp"), hp = util::num(a, "hp");
+    double max_hp = 0, hp = 0;
+    if (auto* col = column_.as<BattleColumnNode>()) {
+        // The battle copy that fights wear down.
+        const attrs::BattleAttr& a = col->battle_env.battle_attr();
+        max_hp = a.max_hp;
+        hp = a.hp;
+    }
     hp_bar_ = {max_hp, hp,
                "HP:" + util::number_text(std::trunc(hp)) + " / " + util::number_text(std::trunc(max_hp))};
     int64_t need = shell::up_lv_exp(util::whole(r, "role_lv", 1));
@@ -273,7 +295,7 @@ void MainScene::press_lv_gif() {
         return;
     }
     if (need == 20) g.toast("技能点是非常珍贵的东西哦！！");
-    show_reward_box(*this, g, lv_gif_.value("goods", json::object()));
+    show_reward_box(*this, shell_, lv_gif_.value("goods", json::object()));
     if (!r.contains("lvgif") || !r["lvgif"].is_array()) r["lvgif"] = json::array();
     r["lvgif"].push_back(lv_gif_["name"]);
     pick_lv_gif();
@@ -283,7 +305,8 @@ void MainScene::go_home_btn(const std::string& text) { go_home_text_ = text; }
 
 void MainScene::press_go_home() {
     game::Game& g = shell_.g;
-    if (hero_in_dark_world(g)) {
+    auto* col = column_.as<BattleColumnNode>();
+    if (col && col->battle_env.hero_world() == World::DARK) {
         g.broadcast("role_status", "roleStatusUpdate");
         g.broadcast("land", "addMoster", {std::string("暗影傀儡")});
         return;
@@ -300,6 +323,7 @@ void MainScene::press_go_home() {
 }
 
 void MainScene::press_auto_fight(bool pressed) { shell_.g.settings->auto_fight = pressed; }
+bool MainScene::auto_fight_on() const { return shell_.g.settings->auto_fight; }
 
 void MainScene::press_new_player() {
     role_record(shell_.g)["new_role_choose"] = false;

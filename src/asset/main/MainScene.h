@@ -10,7 +10,7 @@
 
 // A panel or screen whose real content comes later; it says so. Menu panels 1 to 4 toggle
 // (hiding all five first); panel 0 only shows.
-class ComingSoon : public eng::Node {
+class ComingSoon : public eng::Screen {
 public:
     ComingSoon(shell::Shell& s, std::string name, std::string title, bool popup = true);
     static constexpr const char* kText = "该功能尚未开放";
@@ -26,7 +26,7 @@ private:
     bool popup_;
 };
 
-class MainScene : public eng::Node {
+class MainScene : public eng::Screen {
 public:
     explicit MainScene(shell::Shell& s);
     ~MainScene() override;
@@ -80,6 +80,7 @@ public:
     void press_go_home();
     bool auto_fight_visible() const { return go_home_text_ == "挑战BOSS"; }
     void press_auto_fight(bool pressed);
+    bool auto_fight_on() const;
     int go_home_count() const { return go_home_count_; }
 
     // Notices and the new/old player choice.
@@ -118,6 +119,8 @@ private:
     std::array<ComingSoon*, 5> menu_{};
     ComingSoon* settings_ = nullptr;
     eng::NodeRef land_;
+    eng::NodeRef background_;
+    eng::NodeRef column_;
 
     std::string lv_label_, gold_label_, dims_label_;
     Bar hp_bar_, exp_bar_, strength_bar_;

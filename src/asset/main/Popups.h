@@ -1,14 +1,15 @@
 #pragma once
 // Small screens over the main scene: the first-run tip, the event banner and the help screen.
 #include <string>
+#include <vector>
 
 #include "asset/login/Shell.h"
 
 // First-run tip: its close button works only 2 seconds after it opens; closing it marks `tip`
 // device-wide.
-class tip_main : public eng::Node {
+class tip_main : public eng::Screen {
 public:
-    explicit tip_main(shell::Shell& s) : eng::Node("tip_main"), shell_(s) {}
+    explicit tip_main(shell::Shell& s) : eng::Screen("tip_main"), shell_(s) {}
     void _ready() override;
     void _gui() override;
     bool close_enabled() const { return close_enabled_; }
@@ -20,10 +21,10 @@ private:
 };
 
 // Banner: each call uses its own banner, destroyed when its animation ends.
-class Title : public eng::Node {
+class Title : public eng::Screen {
 public:
     static constexpr double kShowSeconds = 2.5;
-    explicit Title(shell::Shell& s) : eng::Node("Title"), shell_(s) {}
+    explicit Title(shell::Shell& s) : eng::Screen("Title"), shell_(s) { takes_input = false; }
     void titleShow(const std::string& text);
     const std::string& text() const { return text_; }
     double elapsed() const;
@@ -35,9 +36,9 @@ private:
     double started_ = -1;
 };
 
-class HelpScene : public eng::Node {
+class HelpScene : public eng::Screen {
 public:
-    explicit HelpScene(shell::Shell& s) : eng::Node("HelpScene"), shell_(s) {}
+    explicit HelpScene(shell::Shell& s) : eng::Screen("HelpScene"), shell_(s) {}
     void press_close() { queue_free(); }
     void press_backdrop() { queue_free(); }
     static const char* text();
@@ -45,4 +46,20 @@ public:
 
 private:
     shell::Shell& shell_;
+};
+
+// The reward box of a level gift: grants the rewards at once, lists them, and closes on its button.
+class RewardBox : public eng::Screen {
+public:
+    explicit RewardBox(shell::Shell& s) : eng::Screen("RewardBox"), shell_(s) {}
+    // Grants `goods` ("exp", "gold", "dims", "adv", "skill" and "goods" as [identifier or name, count]),
+    // broadcasts the changes and posts a save.
+    void showWinBox(const shell::json& goods);
+    const std::vector<std::string>& lines() const { return lines_; }
+    void press_close() { queue_free(); }
+    void _gui() override;
+
+private:
+    shell::Shell& shell_;
+    std::vector<std::string> lines_;
 };

@@ -65,7 +65,7 @@ std::string RoleCreate::attr_info(int index) {
     }
 }
 
-RoleCreate::RoleCreate(shell::Shell& s) : eng::Node("RoleCreate"), shell_(s) {
+RoleCreate::RoleCreate(shell::Shell& s) : eng::Screen("RoleCreate"), shell_(s) {
     bind("change_sprite", [this](const eng::Args& a) { change_sprite(static_cast<int>(eng::arg_int(a, 0))); });
     for (int k = 1; k <= 8; ++k) {
         auto* t = make_child<RoleSaveItem>(s, k);

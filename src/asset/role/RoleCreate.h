@@ -14,7 +14,7 @@ struct JobInfo {
     const char* preview;
 };
 
-class RoleCreate : public eng::Node {
+class RoleCreate : public eng::Screen {
 public:
     static constexpr int kPoints = 20;
     static constexpr size_t kMaxNameChars = 12;

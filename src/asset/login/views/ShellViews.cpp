@@ -15,25 +15,32 @@
 namespace {
 ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
 
-// A full-screen window of a screen.
-bool begin_screen(const char* id) {
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(screen());
-    return ImGui::Begin(id, nullptr,
-                        ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                            ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                            ImGuiWindowFlags_NoSavedSettings);
+// A full-screen window of a screen (kept in tree order by the UI host).
+bool begin_screen(eng::Screen& sc, const char* id) {
+    ImVec2 s = screen();
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.16f, 0.24f, 0.36f, 1.0f));
+    bool open = sc.begin_window(id, {0, 0}, {s.x, s.y});
+    ImGui::PopStyleColor();
+    return open;
 }
 
-// A centred popup window.
-bool begin_popup(const char* id, ImVec2 size) {
+// A centred popup window with its title drawn as the first line.
+bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
     ImVec2 s = screen();
-    ImGui::SetNextWindowPos(ImVec2((s.x - size.x) / 2, (s.y - size.y) / 2));
-    ImGui::SetNextWindowSize(size);
-    ImGui::SetNextWindowFocus();
-    return ImGui::Begin(id, nullptr,
-                        ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                            ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
+    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
+    ImGui::PopStyleColor();
+    if (open) {
+        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
+        ImGui::Separator();
+    }
+    return open;
+}
+
+// A bar of the main scene at a fixed place.
+bool begin_bar(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size) {
+    ImGui::SetNextWindowBgAlpha(0.7f);
+    return sc.begin_window(id, {pos.x, pos.y}, {size.x, size.y});
 }
 
 void disabled_button(const char* label) {
@@ -77,7 +84,7 @@ void draw_tiles(const std::function<RoleSaveItem*(int)>& tile) {
 
 void AcceptDialog::_gui() {
     if (!visible) return;
-    if (begin_popup("用户协议与隐私政策", ImVec2(460, 260))) {
+    if (begin_popup(*this, "用户协议与隐私政策", ImVec2(460, 260))) {
         ImGui::TextWrapped("欢迎来到游戏！在开始之前，请阅读并同意《用户协议》与《隐私政策》。"
                            "我们仅在提供登录、防沉迷与存档服务所必需的范围内处理您的信息。");
         ImGui::Spacing();
@@ -87,22 +94,22 @@ void AcceptDialog::_gui() {
         ImGui::SameLine();
         if (ImGui::Button("拒绝并退出")) press_refuse();
     }
-    ImGui::End();
+    end_window();
 }
 
 void NextTips::_gui() {
     if (!visible) return;
-    if (begin_popup("新手提示", ImVec2(360, 180))) {
+    if (begin_popup(*this, "新手提示", ImVec2(360, 180))) {
         ImGui::TextWrapped("英雄会自动前进与战斗，记得常来看看升级、装备与天赋。");
         if (ImGui::Button("知道了")) press_close();
     }
-    ImGui::End();
+    end_window();
 }
 
 void RoleSaveItem::_gui() {}  // drawn by the screen that holds the tile
 
 void Login::_gui() {
-    if (begin_screen("Login")) {
+    if (begin_screen(*this, "Login")) {
         ImGui::SetWindowFontScale(1.6f);
         ImGui::Text("放置勇者");
         ImGui::SetWindowFontScale(1.0f);
@@ -131,11 +138,11 @@ void Login::_gui() {
             draw_tiles([this](int k) { return tile(k); });
         }
     }
-    ImGui::End();
+    end_window();
 }
 
 void RoleCreate::_gui() {
-    if (begin_screen("RoleCreate")) {
+    if (begin_screen(*this, "RoleCreate")) {
         const JobInfo& j = jobs()[select_id()];
         if (ImGui::ArrowButton("left", ImGuiDir_Left)) press_left();
         ImGui::SameLine();
@@ -144,10 +151,11 @@ void RoleCreate::_gui() {
         if (ImGui::ArrowButton("right", ImGuiDir_Right)) press_right();
         ImGui::TextWrapped("%s", j.info);
         ImGui::Separator();
+        const float aw = (ImGui::GetContentRegionAvail().x - 4 * ImGui::GetStyle().ItemSpacing.x) / 5;
         for (int i = 0; i < 10; ++i) {
             bool chosen = choose_index() == i;
             if (chosen) ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.6f, 0.4f, 0.1f, 1));
-            if (ImGui::Button(attr_label(i).c_str(), ImVec2(110, 0))) press_attr(i);
+            if (ImGui::Button(attr_label(i).c_str(), ImVec2(aw, 0))) press_attr(i);
             if (chosen) ImGui::PopStyleColor();
             if (i % 5 != 4) ImGui::SameLine();
         }
@@ -178,81 +186,78 @@ void RoleCreate::_gui() {
         ImGui::Separator();
         draw_tiles([this](int k) { return tile(k); });
     }
-    ImGui::End();
+    end_window();
 }
 
 void Loading::_gui() {
-    if (begin_screen("Loading")) {
+    if (begin_screen(*this, "Loading")) {
         ImGui::SetCursorPosY(screen().y / 2 - 30);
         ImGui::Text("正在加载...");
         float frac = bar_max() > 0 ? static_cast<float>(bar_value()) / bar_max() : 1.0f;
         ImGui::ProgressBar(frac, ImVec2(-1, 24));
     }
-    ImGui::End();
+    end_window();
 }
 
 void ComingSoon::_gui() {
     if (!visible) return;
-    if (begin_popup(title().c_str(), ImVec2(320, 160))) {
+    if (begin_popup(*this, title().c_str(), ImVec2(320, 160))) {
         ImGui::Text("%s", kText);
         if (ImGui::Button("关闭")) press_close();
     }
-    ImGui::End();
+    end_window();
 }
 
 void tip_main::_gui() {
-    if (begin_popup("提示", ImVec2(420, 200))) {
+    if (begin_popup(*this, "提示", ImVec2(420, 200))) {
         ImGui::TextWrapped("英雄会自动行走并与怪物战斗。离线时也会获得收益。点击底部菜单查看角色、背包与地图。");
         if (!close_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
         if (ImGui::Button("我知道了")) press_close();
         if (!close_enabled()) ImGui::PopStyleVar();
     }
-    ImGui::End();
+    end_window();
 }
 
 void Title::_gui() {
     ImVec2 s = screen();
-    ImGui::SetNextWindowPos(ImVec2(s.x / 2, s.y * 0.25f), 0, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowBgAlpha(0.6f);
-    char id[32];
-    std::snprintf(id, sizeof id, "##title%p", static_cast<void*>(this));
-    if (ImGui::Begin(id, nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
-                         ImGuiWindowFlags_NoSavedSettings))
+    if (begin_window("Title", {s.x / 2 - 200, s.y * 0.22f}, {400, 44}, ImGuiWindowFlags_NoInputs))
         ImGui::TextUnformatted(text().c_str());
-    ImGui::End();
+    end_window();
 }
 
 void HelpScene::_gui() {
-    if (begin_popup("帮助", ImVec2(520, 300))) {
+    bool inside = false;
+    if (begin_popup(*this, "帮助", ImVec2(500, 320))) {
+        inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
         ImGui::TextWrapped("%s", text());
         if (ImGui::Button("关闭")) press_close();
     }
-    ImGui::End();
+    end_window();
+    // A press anywhere on the backdrop closes it too.
+    if (has_input() && !inside && ImGui::IsMouseClicked(0)) press_backdrop();
 }
 
 void Dialog::_gui() {
     if (!visible) return;
-    if (begin_popup("事件", ImVec2(480, 320))) {
+    if (begin_popup(*this, "事件", ImVec2(480, 320))) {
         if (event_scene()) ImGui::Text("%s", event_scene()->name().c_str());
         if (!close_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
         if (ImGui::Button("关闭")) press_close();
         if (!close_enabled()) ImGui::PopStyleVar();
     }
-    ImGui::End();
+    end_window();
 }
 
 void MainScene::_gui() {
     ImVec2 s = screen();
     // Top bar.
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(s.x, 64));
-    ImGui::SetNextWindowBgAlpha(0.7f);
-    if (ImGui::Begin("TopBar", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings)) {
+    if (begin_bar(*this, "TopBar", ImVec2(0, 0), ImVec2(s.x, 64))) {
         ImGui::Text("%s   绿宝石 %s   红宝石 %s", level_label().c_str(), gold_label().c_str(), dims_label().c_str());
-        auto bar = [](const Bar& b, ImVec4 c) {
+        const float bw = (s.x - 40) / 3;
+        auto bar = [bw](const Bar& b, ImVec4 c) {
             ImGui::PushStyleColor(ImGuiCol_PlotHistogram, c);
-            ImGui::ProgressBar(b.max > 0 ? static_cast<float>(b.value / b.max) : 0.f, ImVec2(220, 18),
+            ImGui::ProgressBar(b.max > 0 ? static_cast<float>(b.value / b.max) : 0.f, ImVec2(bw, 18),
                                b.label.c_str());
             ImGui::PopStyleColor();
         };
@@ -262,19 +267,14 @@ void MainScene::_gui() {
         ImGui::SameLine();
         bar(strength_bar(), ImVec4(0.3f, 0.7f, 0.3f, 1));
     }
-    ImGui::End();
+    end_window();
     // Side buttons.
-    ImGui::SetNextWindowPos(ImVec2(s.x - 130, 70));
-    ImGui::SetNextWindowSize(ImVec2(124, 0));
-    ImGui::SetNextWindowBgAlpha(0.4f);
-    if (ImGui::Begin("SideBar", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                         ImGuiWindowFlags_NoSavedSettings)) {
+    if (begin_bar(*this, "SideBar", ImVec2(s.x - 118, 70), ImVec2(112, 330))) {
         if (lv_gif_visible() && ImGui::Button(lv_gif().value("name", "等级礼包").c_str(), ImVec2(-1, 0)))
             press_lv_gif();
         if (ImGui::Button(go_home_text().c_str(), ImVec2(-1, 0))) press_go_home();
         if (auto_fight_visible()) {
-            bool on = shell_.g.settings != nullptr && false;
+            bool on = auto_fight_on();
             if (ImGui::Checkbox("自动挑战", &on)) press_auto_fight(on);
         }
         if (ImGui::Button("领域", ImVec2(-1, 0))) press_field(1);
@@ -286,34 +286,39 @@ void MainScene::_gui() {
         if (ImGui::Button("更多", ImVec2(-1, 0))) press_more();
         if (ImGui::Button("退出游戏", ImVec2(-1, 0))) press_quit();
     }
-    ImGui::End();
+    end_window();
     // Menu bar.
-    ImGui::SetNextWindowPos(ImVec2(0, s.y - 52));
-    ImGui::SetNextWindowSize(ImVec2(s.x, 52));
-    ImGui::SetNextWindowBgAlpha(0.7f);
-    if (ImGui::Begin("MenuBar", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings)) {
+    if (begin_bar(*this, "MenuBar", ImVec2(0, s.y - 52), ImVec2(s.x, 52))) {
         static const char* labels[5] = {"角色", "背包", "营地", "传奇之书", "地图"};
         for (int i = 0; i < 5; ++i) {
-            if (ImGui::Button(labels[i], ImVec2(96, 36))) press_menu(i);
+            if (ImGui::Button(labels[i], ImVec2((s.x - 70) / 6, 36))) press_menu(i);
             ImGui::SameLine();
         }
-        if (ImGui::Button("属性点", ImVec2(96, 36))) press_role_jd();
+        if (ImGui::Button("属性点", ImVec2((s.x - 70) / 6, 36))) press_role_jd();
     }
-    ImGui::End();
+    end_window();
     if (need_show_visible()) {
-        if (begin_popup("难度提示", ImVec2(380, 160))) {
+        if (begin_popup(*this, "难度提示", ImVec2(380, 160))) {
             ImGui::TextWrapped("你选择了更高的难度：怪物更强，奖励与掉落也更丰厚。");
             if (ImGui::Button("知道了")) press_neednow();
         }
-        ImGui::End();
+        end_window();
     }
     if (new_role_choose_visible()) {
-        if (begin_popup("新手选择", ImVec2(400, 180))) {
+        if (begin_popup(*this, "新手选择", ImVec2(400, 180))) {
             ImGui::TextWrapped("你是新玩家还是老玩家？老玩家将直接升到1000级。");
             if (ImGui::Button("新玩家")) press_new_player();
             ImGui::SameLine();
             if (ImGui::Button("老玩家")) press_old_player();
         }
-        ImGui::End();
+        end_window();
     }
+}
+
+void RewardBox::_gui() {
+    if (begin_popup(*this, "获得奖励", ImVec2(360, 80 + 22 * static_cast<float>(lines().size())))) {
+        for (const auto& l : lines()) ImGui::TextUnformatted(l.c_str());
+        if (ImGui::Button("确定")) press_close();
+    }
+    end_window();
 }
