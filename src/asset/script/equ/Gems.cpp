@@ -1,0 +1,141 @@
+#include "asset/script/equ/Gems.h"
+
+#include <imgui.h>
+
+#include <cmath>
+
+#include "database/BagDataBase.h"
+#include "database/GoodsDataBase.h"
+#include "engine/SceneTree.h"
+#include "game/Game.h"
+
+namespace equ {
+
+int64_t gem_lvup_cost(int64_t lv) { return 25 * (int64_t{1} << lv); }
+int64_t gem_breakdown_gain(int64_t lv) {
+    return static_cast<int64_t>(std::trunc(25.0 * double(int64_t{1} << (lv - 1)) * 0.8));
+}
+
+YsEquGems::YsEquGems(game::Game& g) : eng::Node("YsEquGems"), g_(g) {}
+
+void YsEquGems::_exit_tree() { g_.broadcast("equ_item", "reload"); }
+
+json* YsEquGems::entry() { return equ_ ? g_.bag->get_equ_id(equ_id_) : nullptr; }
+
+void YsEquGems::select(int64_t id, int64_t lv) {
+    temp_ = {{"id", id}, {"lv", lv}};
+    dialog_ = false;
+}
+
+void YsEquGems::press_inlay() {
+    if (only_show_) return g_.toast("点击装备中的宝石按钮即可镶嵌");
+    json* e = entry();
+    if (!e || temp_.is_null()) return;
+    if (!e->contains("gems") || !(*e)["gems"].is_object()) (*e)["gems"] = {{"gem1", nullptr}, {"gem2", nullptr}};
+    json& gems = (*e)["gems"];
+    for (const char* s : {"gem1", "gem2"}) {
+        if (gems.contains(s) && !gems[s].is_null()) continue;
+        const int64_t id = util::whole(temp_, "id"), lv = util::whole(temp_, "lv");
+        if (g_.bag->remove_in_gems_bag(id, lv, 1)) {
+            gems[s] = {{"id", id}, {"lv", lv}};
+            g_.toast("镶嵌成功！！");
+            clear_selection();
+            g_.broadcast("equ_item", "reload");
+        }
+        return;
+    }
+    g_.toast("每个装备最多镶嵌两个宝石");
+}
+
+void YsEquGems::press_lvup() {
+    if (temp_.is_null()) return;
+    const int64_t id = util::whole(temp_, "id"), lv = util::whole(temp_, "lv");
+    if (lv >= 12) return g_.toast("宝石最高12级");
+    json* stack = g_.bag->find_in_gems_bag(id, lv);
+    if (!stack || util::whole(*stack, "num") <= 0) return;  // nothing left to raise: nothing is paid
+    const int64_t cost = gem_lvup_cost(lv);
+    if (!g_.bag->use_from_id(GEM_ESSENCE_ID, cost)) return g_.toast("需要宝石精华 * " + std::to_string(cost));
+    g_.bag->append_bag_gems(id, lv + 1, 1);
+    g_.bag->remove_in_gems_bag(id, lv, 1);
+    json* left = g_.bag->find_in_gems_bag(id, lv);
+    if (!left || util::whole(*left, "num") <= 0) clear_selection();
+}
+
+void YsEquGems::press_breakdown() {
+    if (temp_.is_null()) return;
+    dialog_text_ = "分解可获得" + std::to_string(gem_breakdown_gain(util::whole(temp_, "lv"))) + "个宝石精华\n是否分解？\n";
+    dialog_ = true;
+}
+
+void YsEquGems::confirm_breakdown() {
+    if (temp_.is_null()) return;
+    const int64_t id = util::whole(temp_, "id"), lv = util::whole(temp_, "lv");
+    if (g_.bag->remove_in_gems_bag(id, lv, 1)) {
+        g_.bag->append_bag(GEM_ESSENCE_ID, gem_breakdown_gain(lv));
+        g_.broadcast("bag_data", "bagDataUpdate");
+        clear_selection();
+        g_.toast("分解成功！");
+    } else {
+        g_.toast("分解失败！");
+    }
+}
+
+void YsEquGems::_gui() {
+    const ImVec2 ds = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(ds.x / 2, ds.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(420, 420));
+    const std::string wid = "宝石##gems" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    if (ImGui::Begin(wid.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
+        const json& b = g_.bag->bag_data;
+        if (b.is_object() && b.contains("gems") && b["gems"].is_array())
+            for (const json& s : b["gems"]) {
+                const json rec = g_.goods->getGoodsId(util::whole(s, "id"));
+                if (!rec.is_object()) continue;
+                ImGui::Text("%s Lv.%s x%s", util::str(rec, "name").c_str(), std::to_string(util::whole(s, "lv")).c_str(),
+                            std::to_string(util::whole(s, "num")).c_str());
+                ImGui::SameLine();
+                ImGui::PushID(&s);
+                if (ImGui::Button("镶嵌")) select(util::whole(s, "id"), util::whole(s, "lv"));
+                ImGui::PopID();
+            }
+        if (!temp_.is_null()) {
+            ImGui::Separator();
+            if (ImGui::Button("镶嵌##set")) press_inlay();
+            ImGui::SameLine();
+            if (ImGui::Button("升级")) press_lvup();
+            ImGui::SameLine();
+            if (ImGui::Button("分解")) press_breakdown();
+        }
+        if (dialog_) {
+            ImGui::TextUnformatted(dialog_text_.c_str());
+            if (ImGui::Button("确定")) confirm_breakdown();
+            ImGui::SameLine();
+            if (ImGui::Button("取消")) cancel_breakdown();
+        }
+        if (ImGui::Button("关闭")) queue_free();
+    }
+    ImGui::End();
+}
+
+void exchange_gem(game::Game& g, int64_t gem_id) {
+    if (g.bag->use_from_id(GEM_ESSENCE_ID, GEM_EXCHANGE_COST)) {
+        g.bag->append_bag_gems(gem_id, 1, 1);
+        g.toast("兑换成功！");
+        g.broadcast("bag_data", "bagDataUpdate");
+    } else {
+        g.toast("宝石精华不足！");
+    }
+}
+
+bool take_out_gem(game::Game& g, json& entry, const std::string& socket) {
+    if (!entry.contains("gems") || !entry["gems"].is_object() || !entry["gems"].contains(socket)) return false;
+    json& gm = entry["gems"][socket];
+    if (!gm.is_object()) return false;
+    g.bag->append_bag_gems(util::whole(gm, "id"), util::whole(gm, "lv"), 1);
+    gm = nullptr;
+    g.broadcast("equ_item", "reload");
+    g.toast("移除成功！");
+    return true;
+}
+
+}  // namespace equ

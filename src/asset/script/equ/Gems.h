@@ -1,0 +1,58 @@
+#pragma once
+// Gem views: the gem bag (inlay into the bound piece, level up, break down), the gem exchange
+// (gem essence into a level-1 gem) and taking a gem out of a socket. None of them saves: the item
+// view's close requests the save that writes these changes.
+#include <optional>
+#include <string>
+
+#include "engine/Node.h"
+#include "util/Json.h"
+
+namespace game { class Game; }
+
+namespace equ {
+
+using json = util::json;
+
+constexpr int64_t GEM_ESSENCE_ID = 35;
+constexpr int64_t GEM_EXCHANGE_COST = 50;
+// Essence to raise a gem from level lv; essence given back when one gem of level lv is broken down.
+int64_t gem_lvup_cost(int64_t lv);
+int64_t gem_breakdown_gain(int64_t lv);
+
+class YsEquGems : public eng::Node {
+public:
+    explicit YsEquGems(game::Game& g);
+    void setEqu(json* entry) { equ_ = entry; equ_id_ = entry ? util::whole(*entry, "id") : 0; }
+    void setOnlyShow() { only_show_ = true; }
+    void _exit_tree() override;
+
+    void select(int64_t id, int64_t lv);  // a tile's button
+    void clear_selection() { temp_ = nullptr; dialog_ = false; }
+    void press_inlay();
+    void press_lvup();
+    void press_breakdown();  // opens the confirmation
+    void confirm_breakdown();
+    void cancel_breakdown() { dialog_ = false; }
+
+    const json& selected() const { return temp_; }
+    bool dialog_shown() const { return dialog_; }
+    const std::string& dialog_text() const { return dialog_text_; }
+    void _gui() override;
+
+private:
+    json* entry();
+    game::Game& g_;
+    json* equ_ = nullptr;
+    int64_t equ_id_ = 0;
+    bool only_show_ = false, dialog_ = false;
+    json temp_ = nullptr;  // {id, lv} of the selected stack
+    std::string dialog_text_;
+};
+
+// Gem exchange: one level-1 gem of the pressed kind for 50 essence.
+void exchange_gem(game::Game& g, int64_t gem_id);
+// Takes the gem of socket ("gem1"/"gem2") out of a stored entry back into the gem bag.
+bool take_out_gem(game::Game& g, json& entry, const std::string& socket);
+
+}  // namespace equ
