@@ -660,7 +660,7 @@ std::unique_ptr<EquUtils> EquUtils::for_game(game::Game& g) {
     auto host = std::make_unique<GameHost>(g);
     auto equ = std::make_unique<EquUtils>(g.platform.random, *host);
     equ->owned_host_ = std::move(host);
-    equ->set_bands(stores::read_game_data(g, "database/EquDataBase.json"));
+    equ->set_bands(stores::read_game_data(g, "EquDataBase.json"));
     equ->load_icons(g.platform.paths.res_root());
     return equ;
 }

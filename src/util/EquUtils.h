@@ -41,11 +41,11 @@ public:
     static constexpr std::array<const char*, 5> kGrades{"白金级", "黑金级", "暗金级", "上神级", "天神级"};
 
     EquUtils(plat::Random& random, Host& host);
-    // The game's generator: wired to the stores, bands read from "database/EquDataBase.json" and the
+    // The game's generator: wired to the stores, bands read from "EquDataBase.json" and the
     // icon folders listed under res/.
     static std::unique_ptr<EquUtils> for_game(game::Game& g);
 
-    // Level bands (the list of "database/EquDataBase.json"); a non-list leaves no band.
+    // Level bands (the list of "EquDataBase.json"); a non-list leaves no band.
     void set_bands(const json& bands);
     const json& bands() const { return bands_; }
     // Lists the PNG files of the six icon folders under res_root, once, sorted by name.

@@ -33,9 +33,6 @@ fs::path make_res(const fs::path& root) {
     for (const auto& e : fs::directory_iterator(src))
         if (e.is_regular_file()) fs::copy_file(e.path(), res / e.path().filename());
     for (const auto& e : fs::directory_iterator(src / "database")) fs::copy_file(e.path(), res / "database" / e.path().filename());
-    // The generator reads its level bands under database/.
-    if (!fs::exists(res / "database" / "EquDataBase.json") && fs::exists(src / "EquDataBase.json"))
-        fs::copy_file(src / "EquDataBase.json", res / "database" / "EquDataBase.json");
     for (const char* f : {"mosterData.json", "MapDataBase.json"})
         fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "battlefield" / f, res / "database" / f, fs::copy_options::overwrite_existing);
     return res;

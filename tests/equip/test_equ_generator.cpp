@@ -15,7 +15,7 @@ struct Gen : ::testing::Test {
     EquUtils equ{rnd, host};
     void SetUp() override {
         rnd.seed(7);
-        equ.set_bands(read_fixture("equip/database/EquDataBase.json"));
+        equ.set_bands(read_fixture("equip/EquDataBase.json"));
         for (const char* s : EquUtils::kSlots) equ.set_icons(s, {std::string("textrue/") + s + "/a.png"});
     }
     const json& band(double lv) { return *equ.findAttr(lv); }
