@@ -169,7 +169,9 @@ HttpReply http_request(const HttpRequest& req) {
 
 // ---------------------------------------------------------------- websocket
 
-struct WsClient::Impl : std::enable_shared_from_this<WsClient::Impl> {
+// Handlers hold a plain pointer: they run only on the worker, which is joined before Impl ends, so
+// no handler left in the stopped context keeps the connection alive.
+struct WsClient::Impl {
     asio::io_context ioc;
     std::optional<websocket::stream<beast::tcp_stream>> ws;
     std::thread worker;
@@ -217,7 +219,7 @@ struct WsClient::Impl : std::enable_shared_from_this<WsClient::Impl> {
     void flush() {
         if (writing || !open || outbox.empty()) return;
         writing = true;
-        auto self = shared_from_this();
+        Impl* self = this;
         ws->async_write(asio::buffer(outbox.front()), [self](beast::error_code ec, size_t) {
             self->writing = false;
             if (ec) return;  // the read loop reports the failure
@@ -245,7 +247,7 @@ bool WsClient::connect(const std::string& url, std::chrono::milliseconds timeout
     impl_ = std::make_shared<Impl>();
     impl_->ws.emplace(impl_->ioc);
     impl_->ws->read_message_max(kBodyLimit);
-    auto impl = impl_;
+    Impl* impl = impl_.get();
     asio::co_spawn(impl->ioc, impl->run(*u, timeout), asio::detached);
     impl->worker = std::thread([impl] { impl->ioc.run(); });
     return true;
@@ -253,7 +255,7 @@ bool WsClient::connect(const std::string& url, std::chrono::milliseconds timeout
 
 void WsClient::send(const std::string& text) {
     if (!impl_) return;
-    auto impl = impl_;
+    Impl* impl = impl_.get();
     asio::post(impl->ioc, [impl, text] {
         impl->outbox.push_back(text);
         impl->flush();
@@ -262,7 +264,7 @@ void WsClient::send(const std::string& text) {
 
 void WsClient::close() {
     if (!impl_) return;
-    auto impl = impl_;
+    Impl* impl = impl_.get();
     asio::post(impl->ioc, [impl] {
         if (!impl->open) return;
         impl->ws->async_close(websocket::close_code::normal, [impl](beast::error_code) {});
