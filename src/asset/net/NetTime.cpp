@@ -1,0 +1,170 @@
+#include "asset/net/NetTime.h"
+
+#include <array>
+#include <cstdio>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "asset/net/NetIo.h"
+#include "database/SettingDataBase.h"
+#include "game/Game.h"
+
+namespace net {
+
+namespace {
+
+std::optional<int64_t> whole_text(const std::string& s) {
+    if (s.empty() || s.size() > 9) return std::nullopt;
+    int64_t v = 0;
+    for (unsigned char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool leap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+}  // namespace
+
+std::optional<int64_t> parse_date(const std::vector<std::string>& lines) {
+    const std::string* line = nullptr;
+    for (const auto& l : lines)
+        if (l.rfind("Date:", 0) == 0) {
+            line = &l;
+            break;
+        }
+    if (!line) return std::nullopt;
+    std::string v = line->substr(5);
+    std::string no_commas;
+    for (char c : v)
+        if (c != ',') no_commas += c;
+    std::istringstream in(no_commas);
+    std::vector<std::string> p;
+    for (std::string w; in >> w;) p.push_back(w);
+    if (p.size() < 5) return std::nullopt;
+    static const std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int64_t month = 0;
+    for (size_t i = 0; i < months.size(); ++i)
+        if (p[2] == months[i]) month = static_cast<int64_t>(i) + 1;
+    if (month == 0) return std::nullopt;
+    auto day = whole_text(p[1]);
+    auto year = whole_text(p[3]);
+    if (!day || !year || *year < 1970) return std::nullopt;
+    static const int mdays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int64_t dim = mdays[month - 1] + (month == 2 && leap(*year) ? 1 : 0);
+    if (*day < 1 || *day > dim) return std::nullopt;
+    std::vector<std::string> t;
+    std::string cur;
+    for (char c : p[4] + ":") {
+        if (c == ':') {
+            t.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (t.size() != 3) return std::nullopt;
+    auto hh = whole_text(t[0]), mm = whole_text(t[1]), ss = whole_text(t[2]);
+    if (!hh || !mm || !ss || *hh > 23 || *mm > 59 || *ss > 59) return std::nullopt;
+    const int64_t secs = days_from_civil(*year, month, *day) * 86400 + *hh * 3600 + *mm * 60 + *ss;
+    if (secs <= 0) return std::nullopt;
+    return secs;
+}
+
+std::string network_day_key(int64_t unix_time) {
+    int64_t days = (unix_time + 8 * 3600) / 86400;
+    if ((unix_time + 8 * 3600) % 86400 < 0) --days;
+    // civil_from_days
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t y = yoe + era * 400;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp + (mp < 10 ? 3 : -9);
+    y += m <= 2;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+    return buf;
+}
+
+std::string local_day_key(game::Game& g) {
+    auto d = g.platform.clock.local_date_opt();
+    if (!d) return "";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d->tm_year + 1900, d->tm_mon + 1, d->tm_mday);
+    return buf;
+}
+
+std::string ServerConfig::api_base() const { return "http://" + host + ":" + std::to_string(api_port) + "/api/"; }
+std::string ServerConfig::version_url() const {
+    return "http://" + host + ":" + std::to_string(user_port) + "/version_and_announcement";
+}
+std::string ServerConfig::user_ws_url() const { return "ws://" + host + ":" + std::to_string(user_port) + "/user_common"; }
+std::string ServerConfig::chat_ws_url() const { return "ws://" + host + ":" + std::to_string(chat_port) + "/chatsocket"; }
+
+ServerConfig ServerConfig::from_settings(game::Game& g) {
+    ServerConfig c;
+    if (!g.settings) return c;
+    const auto& s = g.settings->setting_data;
+    if (!s.is_object()) return c;
+    auto text = [&](const char* k, std::string& out) {
+        if (s.contains(k) && s[k].is_string() && !s[k].get<std::string>().empty()) out = s[k].get<std::string>();
+    };
+    auto port = [&](const char* k, int& out) {
+        if (s.contains(k) && s[k].is_number()) {
+            const double v = s[k].get<double>();
+            if (v >= 1 && v <= 65535) out = static_cast<int>(v);
+        }
+    };
+    text("server_host", c.host);
+    text("time_url", c.time_url);
+    port("server_api_port", c.api_port);
+    port("server_user_port", c.user_port);
+    port("server_chat_port", c.chat_port);
+    return c;
+}
+
+bool request_network_time(const std::shared_ptr<MainGate>& gate, const eng::Owner& owner, const std::string& url,
+                          std::chrono::milliseconds timeout, std::function<void(std::optional<int64_t>)> done) {
+    auto u = parse_url(url);
+    if (!u || u->scheme == "ws") return false;
+    HttpRequest rq;
+    rq.method = "HEAD";
+    rq.url = url;
+    rq.timeout = timeout;
+    rq.verify_tls = true;
+    std::weak_ptr<char> life = owner.life();
+    std::thread([rq, gate, life, done = std::move(done)]() mutable {
+        HttpReply r = http_request(rq);
+        std::optional<int64_t> t;
+        if (r.status == 200) t = parse_date(r.header_lines);
+        gate->post([life, done = std::move(done), t] {
+            if (!life.expired()) done(t);
+        });
+    }).detach();
+    return true;
+}
+
+int64_t EstimatedClock::now(int64_t device_unix, double monotonic_now) const {
+    if (synced_ <= 0) return device_unix;
+    const double el = monotonic_now - mono_at_sync_;
+    return synced_ + (el > 0 ? static_cast<int64_t>(el) : 0);
+}
+
+}  // namespace net
