@@ -259,7 +259,9 @@ TEST_F(Main, QuitWritesEveryTableOfTheHeroThenQuitsAfterAShortWhile) {
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"正在退出游戏..."});
     // Written at once, before the quit.
     EXPECT_EQ(disk("role_table")["gold"], 123456);
-    EXPECT_EQ(disk("role_table")["last_offline_sync_unix"], 1'800'000'000);
+    // The offline time follows play on the monotonic clock: the device clock moved meanwhile is ignored.
+    EXPECT_EQ(disk("role_table")["last_offline_sync_unix"], m->offline_sync()->estimate());
+    EXPECT_LT(util::whole(disk("role_table"), "last_offline_sync_unix"), 1'800'000'000);
     EXPECT_EQ(disk("map_table")["local_distance"], 77);
     for (const char* t : {"role_table", "map_table", "bag_table", "ys_table", "equ_table"})
         EXPECT_TRUE(disk(t).is_object()) << t;
@@ -276,6 +278,7 @@ TEST_F(Main, ContinueLoadsTheSameHeroAndState) {
     // A new run of the game on the same folder.
     sh.reset();
     game::Game g2{game::Game::Options{dir.path, shell_res_root(), {}}};
+    g2.platform.clock.pin_unix_ms(1'700'000'000'000);  // no time away: no offline earnings
     shell::Shell sh2(g2);
     auto* login = sh2.change_to<Login>(false);
     g2.tree.step(1.0 / 60);

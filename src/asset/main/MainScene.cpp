@@ -110,6 +110,7 @@ MainScene::MainScene(shell::Shell& s) : eng::Screen("MainScene"), shell_(s) {
     bind("top_bar_reload", [this](const eng::Args&) { top_bar_reload(); });
     bind("go_home_btn", [this](const eng::Args& a) { go_home_btn(eng::arg_str(a, 0)); });
     bind("update_setting", [this](const eng::Args& a) { update_setting(eng::arg_json(a, 0)); });
+    bind("role_login_gifs", [this](const eng::Args& a) { role_login_gifs(eng::arg_num(a, 0)); });
 }
 
 MainScene::~MainScene() = default;
@@ -179,6 +180,10 @@ void MainScene::_ready() {
     // 14. Adverts (held by the layer until the privacy consent).
     if (AcceptDialog::has_consent(g)) g.ads->set_consent(true);
     g.ads->initAd();
+    // 15. Offline-time sync.
+    offline_ = std::make_unique<OfflineSync>(g, *this);
+    offline_->set_time_request(offline_time_request);
+    offline_->setup();
     // 16. One-time soul trial reset.
     apply_soul_trial_fix(g);
     // Autosave.
@@ -351,9 +356,12 @@ void MainScene::update_setting(const json& data) {
 void MainScene::autosave() { post_save(shell_.g); }
 
 void MainScene::forced_save() {
-    game::Game& g = shell_.g;
-    role_record(g)["last_offline_sync_unix"] = g.platform.clock.unix_time();
-    save_all(g);
+    if (offline_) return offline_->store(true);
+    save_all(shell_.g);
+}
+
+void MainScene::role_login_gifs(double seconds) {
+    if (offline_) offline_->role_login_gifs(seconds);
 }
 
 void MainScene::press_quit() {
@@ -367,6 +375,6 @@ void MainScene::press_quit() {
 void MainScene::on_close_request() { forced_save(); }
 void MainScene::on_pause() { forced_save(); }
 void MainScene::on_focus_lost() {
-    role_record(shell_.g)["last_offline_sync_unix"] = shell_.g.platform.clock.unix_time();
+    if (offline_) return offline_->store(false);
     post_save(shell_.g);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "asset/login/Shell.h"
+#include "asset/main/OfflineSync.h"
 
 // A panel or screen whose real content comes later; it says so. Menu panels 1 to 4 toggle
 // (hiding all five first); panel 0 only shows.
@@ -105,6 +106,12 @@ public:
     void on_focus_lost();
     double autosave_period() const;
 
+    // Offline-time sync: the network time request is set before the scene starts (none: the
+    // device clock); role_login_gifs takes the server's offline seconds.
+    OfflineSync::TimeRequest offline_time_request;
+    OfflineSync* offline_sync() const { return offline_.get(); }
+    void role_login_gifs(double seconds);
+
     int64_t hero_id() const { return hero_id_; }
     eng::Node* battlefield() const { return land_.get(); }
 
@@ -121,6 +128,7 @@ private:
     eng::NodeRef land_;
     eng::NodeRef background_;
     eng::NodeRef column_;
+    std::unique_ptr<OfflineSync> offline_;
 
     std::string lv_label_, gold_label_, dims_label_;
     Bar hp_bar_, exp_bar_, strength_bar_;

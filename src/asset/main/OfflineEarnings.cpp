@@ -1,0 +1,190 @@
+#include "asset/main/OfflineEarnings.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "database/BagDataBase.h"
+#include "database/CampDataBase.h"
+#include "database/GoodsDataBase.h"
+#include "database/MapDataBase.h"
+#include "database/RoleDataBase.h"
+#include "game/Game.h"
+#include "util/EquUtils.h"
+#include "util/Json.h"
+#include "util/Utils.h"
+
+using util::json;
+
+namespace {
+double num(const json& o, const char* k) {
+    double v = util::num(o, k);
+    return std::isfinite(v) ? v : 0.0;
+}
+int64_t whole(double v) { return std::isfinite(v) ? static_cast<int64_t>(std::trunc(v)) : 0; }
+json* building(json& camp, const char* name) {
+    if (!camp.is_object() || !camp.contains("build") || !camp["build"].is_object()) return nullptr;
+    json& b = camp["build"];
+    if (!b.contains(name) || !b[name].is_object()) return nullptr;
+    return &b[name];
+}
+// Ore slot of the mine's `count` (0 gold, 1 iron, 2 fragments), made a real list of three first.
+double& ore(json& mine, size_t slot) {
+    if (!mine.contains("count") || !mine["count"].is_array()) mine["count"] = json::array({0, 0, 0});
+    json& c = mine["count"];
+    while (c.size() < 3) c.push_back(0);
+    if (!c[slot].is_number()) c[slot] = 0;
+    c[slot] = c[slot].get<double>();
+    return c[slot].get_ref<double&>();
+}
+}  // namespace
+
+void LoginGifs::showWinBox(int64_t S) {
+    if (S <= 0) return;
+    json& role = g_.role->role_data;
+    if (!role.is_object()) return;
+    time_text_ = "本次离线时长：" + Utils::get_time_string(static_cast<double>(S));
+
+    const double L = num(role, "role_lv");
+    std::vector<std::pair<int64_t, int64_t>> goods;
+    double exp = 0, gold = 0;
+
+    // Map rewards.
+    const json& map = g_.maps->map_data;
+    const bool has_map = map.is_object();
+    if (has_map) {
+        const double I = num(map, "local_id"), V = num(map, "local_lv"), D = num(map, "local_distance");
+        // The divisor 1001 - L reaches 0 at level 1001: above level 1000 the level-1000 rate holds.
+        const double Lm = std::min(L, 1000.0);
+        const double em = I * V * std::trunc(D / (1001 - Lm) * Lm);
+        exp = std::trunc(em / 60 * S + 10.0 * S);
+        const double gm = I * V * std::trunc(D * 0.2);
+        gold = std::trunc(gm / 60 * S + 10.0 * S);
+        int64_t stones = (S / 30) * whole(V);
+        if (stones > 0) goods.emplace_back(4, stones);
+    }
+
+    // Stamina.
+    {
+        const int64_t m = S / 60;
+        const double st = num(role, "strength");
+        if (st + 2.0 * m <= RoleDataBase::max_strength)
+            role["strength"] = st + 2.0 * m;
+        else
+            role["strength"] = RoleDataBase::max_strength;
+    }
+
+    // Camp.
+    json& camp = g_.camp->camp_data;
+    if (camp.is_object()) {
+        note_visible_ = false;
+        if (json* city = building(camp, "主城")) {
+            const double C = num(*city, "lv");
+            const double E = num(*city, "count") * L * L * C * (L / 250) + 1000;
+            exp += std::trunc(E / 60 * S);
+        }
+        json* mine = building(camp, "矿洞");
+        if (mine) {
+            const double M = num(*mine, "lv"), W = num(*mine, "human");
+            if (M >= 3) ore(*mine, 2) += (M - 2) * 2;
+            ore(*mine, 0) += std::trunc(W * M * S * 0.3);
+            ore(*mine, 1) += std::trunc(W * M * S * 0.7);
+        }
+        auto smelt = [&](const char* name, double per_worker, size_t slot, int64_t out) {
+            json* b = building(camp, name);
+            if (!b || !mine) return;
+            const double W = num(*b, "human");
+            if (!(W > 0)) return;
+            const int64_t n = whole((num(*b, "lv") + W / per_worker) / 60 * S);
+            const double cnt = num(*b, "count");
+            if (n <= 0 || !(cnt > 0)) return;
+            double& held = ore(*mine, slot);
+            int64_t made = held >= n * cnt ? n : whole(held / cnt);
+            held -= made * cnt;
+            if (made > 0) goods.emplace_back(out, made);
+        };
+        smelt("炼铁厂", 16, 1, 1);
+        smelt("炼金厂", 20, 0, 2);
+        if (json* mill = building(camp, "伐木厂")) {
+            const double W = num(*mill, "human");
+            if (W > 0) {
+                int64_t n = whole((num(*mill, "lv") + W / 12) / 60 * S);
+                if (n > 0) goods.emplace_back(3, n);
+            }
+        }
+        if (json* garden = building(camp, "花园")) {
+            const double G = num(*garden, "lv");
+            // A level past the garden's ten would make the period 0 or less.
+            const double P = std::max(1.0, 170 - G * G);
+            goods.emplace_back(53, whole(S / P) + whole((S / 5) * 0.03));
+        }
+    }
+
+    // Gem essence, eternal crystals, chests, dark fragments.
+    goods.emplace_back(35, whole((S / 5) * 0.05));
+    if (role.contains("trans"))
+        goods.emplace_back(72, whole(g_.platform.random.randf_range(S / 60 * 0.03, S / 40 * 0.02)));
+    int64_t black = 0, mithril = 0;
+    for (int64_t i = 0; i < S / 200; ++i) {
+        if (g_.platform.random.randi_mod(10) < 3)
+            ++mithril;
+        else
+            ++black;
+    }
+    if (black > 0) goods.emplace_back(23, black);
+    if (mithril > 0) goods.emplace_back(24, mithril);
+    if (num(role, "dark_map_max") > 1) {
+        const double q = std::trunc(EquUtils::getDarkNumber(0.3, 0.36, num(role, "dark_map")));
+        goods.emplace_back(54, whole(S / 5.0 * q * 0.2));
+    }
+
+    // Grant.
+    exp_ = exp;
+    gold_ = has_map ? gold : 0;
+    g_.role->addExp(exp);
+    info_text_ = "  Exp +" + Utils::get_gold_string(exp) + "  ";
+    if (has_map) {
+        g_.role->addGold("绿宝石", gold);
+        info_text_ += "绿宝石 +" + Utils::get_gold_string(gold) + "  ";
+    }
+    for (auto& [id, count] : goods) {
+        if (count <= 0) continue;
+        g_.bag->append_bag(id, count);
+        json rec = g_.goods->getGoodsId(id);
+        std::string name = rec.is_object() ? rec.value("name", std::string()) : std::string();
+        items_.push_back({id, count, name});
+    }
+    g_.broadcast("role_data", "top_label_reload");
+    g_.broadcast("bag_data", "bagDataUpdate");
+}
+
+void LoginGifs::_gui() {
+    if (!visible) return;
+    ImVec2 s = ImGui::GetIO().DisplaySize;
+    ImVec2 size(460, 340);
+    ImGui::SetNextWindowPos(ImVec2((s.x - size.x) / 2, (s.y - size.y) / 2));
+    ImGui::SetNextWindowSize(size);
+    ImGui::SetNextWindowFocus();
+    if (ImGui::Begin("离线收益", nullptr,
+                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoSavedSettings)) {
+        ImGui::TextUnformatted(time_text_.c_str());
+        ImGui::TextUnformatted(info_text_.c_str());
+        if (note_visible_) ImGui::TextDisabled("%s", kNote);
+        ImGui::Separator();
+        int col = 0;
+        for (const Item& it : items_) {
+            ImGui::BeginGroup();
+            ImGui::Text("%s", it.name.empty() ? "?" : it.name.c_str());
+            ImGui::Text("x%lld", static_cast<long long>(it.count));
+            ImGui::EndGroup();
+            if (++col % 4 != 0) ImGui::SameLine(0, 24);
+        }
+        if (col % 4 != 0) ImGui::NewLine();
+        ImGui::Separator();
+        if (ImGui::Button("关闭")) press_close();
+    }
+    ImGui::End();
+}

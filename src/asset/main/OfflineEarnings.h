@@ -1,0 +1,41 @@
+#pragma once
+// The offline-earnings dialog: turns the seconds away into rewards, grants them at once and lists
+// them. The controller part is usable without a window; _gui draws it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace game { class Game; }
+
+class LoginGifs : public eng::Node {
+public:
+    struct Item {
+        int64_t id = 0;
+        int64_t count = 0;
+        std::string name;
+    };
+    explicit LoginGifs(game::Game& g) : eng::Node("LoginGifs"), g_(g) {}
+
+    // Computes, grants and shows everything for S seconds away (S > 0).
+    void showWinBox(int64_t seconds);
+    void press_close() { queue_free(); }
+
+    const std::string& time_text() const { return time_text_; }
+    const std::string& info_text() const { return info_text_; }
+    const std::vector<Item>& items() const { return items_; }
+    bool note_visible() const { return note_visible_; }
+    double exp_granted() const { return exp_; }
+    double gold_granted() const { return gold_; }
+    static constexpr const char* kNote = "建造营地后，离线时营地也会持续产出收益";
+
+    void _gui() override;
+
+private:
+    game::Game& g_;
+    std::string time_text_, info_text_;
+    std::vector<Item> items_;
+    bool note_visible_ = true;
+    double exp_ = 0, gold_ = 0;
+};

@@ -1,0 +1,151 @@
+// The offline-time sync: one payment per stretch away, never for play, never for a clock set back.
+#include "OfflineFixture.h"
+
+using Sync = OfflineFixture;
+
+TEST_F(Sync, NewHeroThenAwayThenReturnAtOncePaysEachStretchOnce) {
+    g.role->role_data.erase(OfflineSync::kKey);
+    {
+        Entry e(g, true);
+        EXPECT_EQ(key(), 0);  // the key is added on entry
+        EXPECT_TRUE(e.sync->request_in_progress());
+        e.reply(now());
+        EXPECT_TRUE(e.paid.empty());  // never synced: nothing to pay
+        EXPECT_EQ(key(), kStart);
+        EXPECT_TRUE(e.sync->timer_running());
+        play(95);  // the 30-second timer keeps the key with the play
+        EXPECT_EQ(key(), kStart + 90);
+        e.sync->store(true);  // quit
+        EXPECT_EQ(key(), kStart + 95);
+    }
+    away(3600);
+    {
+        Entry e(g, true);
+        e.reply(now());
+        EXPECT_EQ(e.paid, std::vector<int64_t>({3600}));
+        e.sync->role_login_gifs(3600);  // the server's seconds later on: still once
+        EXPECT_EQ(e.paid.size(), 1u);
+        play(40);
+        e.sync->store(true);
+    }
+    {
+        Entry e(g, true);  // entering again without time away
+        e.reply(now());
+        EXPECT_TRUE(e.paid.empty());
+    }
+}
+
+TEST_F(Sync, PlayTimeAndDeviceClockChangesWhilePlayingAreNeverPaid) {
+    g.role->role_data[OfflineSync::kKey] = kStart - 600;
+    const int64_t real_entry = now();
+    {
+        Entry e(g, true);
+        // A focus loss and 20 s of play before the late reply: both stay out of the time away.
+        play(12);
+        e.sync->store(false);
+        EXPECT_EQ(key(), kStart - 600 + 12);
+        play(8);
+        e.reply(now());
+        EXPECT_EQ(e.paid, std::vector<int64_t>({600}));
+        shift_device_clock(86400);  // the player sets the clock a day forward while playing
+        play(100);
+        e.sync->store(true);
+        EXPECT_EQ(key(), real_entry + 120);  // counted on the monotonic clock
+    }
+    shift_device_clock(-86400);
+    away(300);
+    {
+        Entry e(g, true);
+        e.reply(now());  // the network time
+        EXPECT_EQ(e.paid, std::vector<int64_t>({300}));
+    }
+}
+
+TEST_F(Sync, QuitBeforeTheReplyKeepsTheStretchForTheNextEntry) {
+    g.role->role_data[OfflineSync::kKey] = kStart - 1000;
+    {
+        Entry e(g, true);
+        play(5);
+        e.sync->store(true);  // quit while the time request is out
+        EXPECT_EQ(key(), kStart - 1000 + 5);
+    }
+    away(200);
+    {
+        Entry e(g, false);  // no network: the device clock, at once
+        EXPECT_EQ(e.paid, std::vector<int64_t>({1200}));
+    }
+}
+
+TEST_F(Sync, ClockSetBackPaysNothingAndKeepsTheStoredTime) {
+    g.role->role_data[OfflineSync::kKey] = kStart;
+    away(120);
+    shift_device_clock(-10 * 86400);
+    {
+        Entry e(g, false);  // no network, clock ten days behind
+        EXPECT_TRUE(e.paid.empty());
+        EXPECT_EQ(key(), kStart);  // not moved back
+        play(60);
+        e.sync->store(true);
+        EXPECT_EQ(key(), kStart + 60);
+    }
+    shift_device_clock(10 * 86400);  // clock put right, then two hours away
+    away(7200);
+    {
+        Entry e(g, false);
+        // 120 s before the clock trick and the two hours: the ten days and the play are not paid.
+        ASSERT_EQ(e.paid.size(), 1u);
+        EXPECT_EQ(e.paid[0], 120 + 7200);
+    }
+}
+
+TEST_F(Sync, ServerSecondsOpenOnceAndNeverPayMoreThanTheMeasuredStretch) {
+    struct Case {
+        int64_t server;
+        bool before_reply;
+        int64_t paid;
+    };
+    const Case cases[] = {
+        {500, true, 500},    // smaller: the server's number
+        {90000, true, 1800}, // play offline counted by the server: capped
+        {1200, false, 0},    // after the sync paid: nothing more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        g.role->role_data[OfflineSync::kKey] = now() - 1800;
+        Entry e(g, true);
+        if (c.before_reply) e.sync->role_login_gifs(static_cast<double>(c.server));
+        e.reply(now());
+        if (!c.before_reply) e.sync->role_login_gifs(static_cast<double>(c.server));
+        int64_t total = 0;
+        for (int64_t p : e.paid) total += p;
+        EXPECT_EQ(e.paid.size(), 1u);
+        EXPECT_EQ(total, c.before_reply ? c.paid : 1800);
+        e.sync->role_login_gifs(std::nan(""));
+        e.sync->role_login_gifs(-5);
+        EXPECT_EQ(e.paid.size(), 1u);
+    }
+}
+
+TEST_F(Sync, FailedReplyUsesDeviceClockAndStoresPostOrWrite) {
+    g.role->role_data[OfflineSync::kKey] = kStart - 50;
+    Entry e(g, true);
+    uint64_t posts = g.sqlite->posts();
+    e.reply(0);  // failed request, bad status or no Date header
+    EXPECT_EQ(e.paid, std::vector<int64_t>({50}));
+    EXPECT_EQ(g.sqlite->posts(), posts + 1);
+    play(30);
+    EXPECT_EQ(g.sqlite->posts(), posts + 2);  // the timer's store posts a save
+    EXPECT_EQ(key(), kStart + 30);
+    e.reply(kStart + 99999);  // a second completion changes nothing
+    EXPECT_EQ(e.paid.size(), 1u);
+    EXPECT_EQ(key(), kStart + 30);
+}
+
+TEST_F(Sync, NoRoleRecordReadsAndWritesNothing) {
+    g.role->role_data = nullptr;
+    Entry e(g, false);
+    e.sync->store(true);
+    e.sync->store(false);
+    EXPECT_TRUE(e.paid.empty());
+    EXPECT_TRUE(g.role->role_data.is_null());
+}
