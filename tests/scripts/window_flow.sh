@@ -40,6 +40,12 @@ saved=$(grep '^quit: hero ' "$OUT/flow_run1.log" | sed 's/^quit: //')
 loaded=$(grep '^hero ' "$OUT/flow_run2.log" | head -1)
 echo "saved:  $saved"
 echo "loaded: $loaded"
-if [ -z "$saved" ] || [ "$saved" != "$loaded" ]; then echo "the continued hero differs from the one saved"; fail=1; fi
+# Time away between the two runs pays offline earnings, so the continued hero may hold more gold.
+strip_gold() { echo "$1" | sed 's/ gold=[0-9.]*//'; }
+gold_of() { echo "$1" | sed -n 's/.* gold=\([0-9]*\).*/\1/p'; }
+if [ -z "$saved" ] || [ "$(strip_gold "$saved")" != "$(strip_gold "$loaded")" ] \
+    || [ "$(gold_of "$loaded")" -lt "$(gold_of "$saved")" ]; then
+    echo "the continued hero differs from the one saved"; fail=1
+fi
 case "$saved" in *"name=小明"*) ;; *) echo "wrong hero"; fail=1 ;; esac
 exit $fail

@@ -379,7 +379,9 @@ TEST_F(Main, WindowCloseAndFocusLossReachTheMainScenesSaving) {
     g.tree.on_focus_changed(false);  // desktop: the time is kept and a save posted
     g.sqlite->wait_idle();
     EXPECT_EQ(g.sqlite->full_saves_written(), before + 1);
-    EXPECT_EQ(disk_of(42, "role_table")["last_offline_sync_unix"], 1'900'000'000);
+    // The stored time is the one counted on play, not the moved device clock.
+    EXPECT_EQ(disk_of(42, "role_table")["last_offline_sync_unix"], g.role->role_data["last_offline_sync_unix"]);
+    EXPECT_LT(util::num(g.role->role_data, "last_offline_sync_unix"), 1'900'000'000);
     g.role->role_data["gold"] = 31337;
     g.tree.on_quit_request();  // the window's close button: saved before the game ends
     EXPECT_EQ(disk_of(42, "role_table")["gold"], 31337);
