@@ -101,6 +101,18 @@ void ComingSoon::press_close() {
         visible = false;
 }
 
+std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int index) {
+    (void)m;
+    switch (index) {
+        case 0: return std::make_unique<ComingSoon>(s, "RoleInfo", "角色信息", false);
+        case 1: return std::make_unique<ComingSoon>(s, "BagScene", "背包", false);
+        case 2: return std::make_unique<ComingSoon>(s, "CampSence", "营地", false);
+        case 3: return std::make_unique<ComingSoon>(s, "BookScene", "传奇之书", false);
+        case 4: return std::make_unique<ComingSoon>(s, "MapScene", "地图", false);
+        default: return std::make_unique<ComingSoon>(s, "Setting", "设置", false);
+    }
+}
+
 MainScene::MainScene(shell::Shell& s) : eng::Screen("MainScene"), shell_(s) {
     bind("roleDataUpdate", [this](const eng::Args&) {
         top_label_reload();
@@ -154,11 +166,9 @@ void MainScene::_ready() {
     add_to_group("setting");
     top_bar_reload();
     // 8. Menu panels, created in menu order, added bag, camp, book, map, hero information.
-    static const char* names[5] = {"RoleInfo", "BagScene", "CampSence", "BookScene", "MapScene"};
-    static const char* titles[5] = {"角色信息", "背包", "营地", "传奇之书", "地图"};
-    std::array<std::unique_ptr<ComingSoon>, 5> made;
+    std::array<std::unique_ptr<eng::Node>, 5> made;
     for (int i = 0; i < 5; ++i) {
-        made[i] = std::make_unique<ComingSoon>(shell_, names[i], titles[i], false);
+        made[i] = make_main_panel(shell_, *this, i);
         made[i]->visible = false;
         menu_[i] = made[i].get();
     }
@@ -166,7 +176,7 @@ void MainScene::_ready() {
     // 9. Level gift.
     pick_lv_gif();
     // 10. Settings screen, hidden until its button.
-    settings_ = make_child<ComingSoon>(shell_, "Setting", "设置", false);
+    settings_ = add_child(make_main_panel(shell_, *this, kSettingsPanel));
     settings_->visible = false;
     // 11. From here on every save request writes.
     open_save(g);
@@ -231,7 +241,7 @@ void MainScene::top_bar_reload() {
 }
 
 void MainScene::toggle_menu(int index) {
-    ComingSoon* p = menu_[index];
+    eng::Node* p = menu_[index];
     if (!p) return;
     if (!p->visible) {
         for (auto* m : menu_)

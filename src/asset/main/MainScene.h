@@ -27,6 +27,14 @@ private:
     bool popup_;
 };
 
+class MainScene;
+
+// The screens behind the menu bar (0 to 4, as `menu_array`) and the settings screen (kSettingsPanel).
+// Each is built once when the main scene starts and hidden; a panel whose screen is not built yet
+// is a ComingSoon with the panel's name.
+constexpr int kSettingsPanel = 5;
+std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int index);
+
 class MainScene : public eng::Screen {
 public:
     explicit MainScene(shell::Shell& s);
@@ -58,7 +66,7 @@ public:
     const Bar& strength_bar() const { return strength_bar_; }
 
     // Menu bar: 0 hero information, 1 bag, 2 camp, 3 legend book, 4 map.
-    const std::array<ComingSoon*, 5>& menu_array() const { return menu_; }
+    const std::array<eng::Node*, 5>& menu_array() const { return menu_; }
     void press_menu(int index);
     void press_role_jd();
     void press_field(int which);  // 1, 2, 3
@@ -123,8 +131,8 @@ private:
     int stages_done_ = 0;
     std::string failure_;
     int64_t hero_id_ = -1;
-    std::array<ComingSoon*, 5> menu_{};
-    ComingSoon* settings_ = nullptr;
+    std::array<eng::Node*, 5> menu_{};
+    eng::Node* settings_ = nullptr;
     eng::NodeRef land_;
     eng::NodeRef background_;
     eng::NodeRef column_;
