@@ -9,7 +9,10 @@
 
 #include "asset/login/AcceptDialog.h"
 #include "asset/login/SaveSlots.h"
+#include "asset/main/MoreFunctions.h"
 #include "asset/main/Popups.h"
+#include "asset/main/Setting.h"
+#include "asset/role/RoleInfo.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/MapDataBase.h"
@@ -102,14 +105,13 @@ void ComingSoon::press_close() {
 }
 
 std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int index) {
-    (void)m;
     switch (index) {
-        case 0: return std::make_unique<ComingSoon>(s, "RoleInfo", "角色信息", false);
+        case 0: return std::make_unique<RoleInfo>(s);
         case 1: return std::make_unique<ComingSoon>(s, "BagScene", "背包", false);
         case 2: return std::make_unique<ComingSoon>(s, "CampSence", "营地", false);
         case 3: return std::make_unique<ComingSoon>(s, "BookScene", "传奇之书", false);
         case 4: return std::make_unique<ComingSoon>(s, "MapScene", "地图", false);
-        default: return std::make_unique<ComingSoon>(s, "Setting", "设置", false);
+        default: return std::make_unique<Setting>(s, m);
     }
 }
 
@@ -254,13 +256,17 @@ void MainScene::toggle_menu(int index) {
 
 void MainScene::press_menu(int index) {
     if (index < 0 || index > 4) return;
-    if (index == 0)
-        menu_[0]->visible = true;  // the hero information screen only shows
+    if (index == 0) {
+        if (!menu_[0]->call("_show")) menu_[0]->visible = true;  // the hero information screen only shows
+    }
     else
         toggle_menu(index);
 }
 
-void MainScene::press_role_jd() { press_menu(0); }
+void MainScene::press_role_jd() {
+    press_menu(0);
+    shell_.g.tree.wait(*this, 0.35, [this] { menu_[0]->call("_on_re_attr_pressed"); });
+}
 
 void MainScene::press_field(int which) {
     static const char* titles[4] = {"", "领域", "成就", "暗黑领域"};
@@ -280,7 +286,12 @@ void MainScene::press_settings() {
     if (settings_) settings_->visible = true;
 }
 bool MainScene::settings_visible() const { return settings_ && settings_->visible; }
-void MainScene::press_more() { add_popup(std::make_unique<ComingSoon>(shell_, "ComingSoon", "更多功能")); }
+void MainScene::press_more() {
+    eng::Node* more = get_child("more_bg");
+    if (!more) more = add_child(std::make_unique<MoreFunctions>(shell_, *this));
+    more->visible = true;
+    move_child_to_front(more);
+}
 
 void MainScene::pick_lv_gif() {
     lv_gif_ = json();

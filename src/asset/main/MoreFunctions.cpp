@@ -1,0 +1,113 @@
+#include "asset/main/MoreFunctions.h"
+
+#include "asset/main/MainScene.h"
+#include "asset/net/GameWebSocketClient.h"
+#include "asset/script/bag/RewardBox.h"
+#include "asset/script/player/Player.h"
+#include "database/RoleDataBase.h"
+#include "util/EquUtils.h"
+#include "util/Json.h"
+#include "util/Utils.h"
+
+using shell::json;
+
+MoreFunctions::MoreFunctions(shell::Shell& s, MainScene& main) : eng::Screen("more_bg"), shell_(s), main_(main) {}
+
+std::string MoreFunctions::caption(int entry) const {
+    static const char* captions[kEntries] = {"天赋",     "深渊领主", "挂机设置", "每日签到", "熔岩副本",
+                                             "召唤史莱姆", "剑王副本", "转职",     "每日奖励", "火神副本",
+                                             "排行榜",   "传奇副本", "天使之怒", "灵魂试炼", "世界BOSS"};
+    if (entry < 1 || entry > kEntries) return "";
+    if (entry == 8 && shell_.g.role->role_data.is_object() && shell_.g.role->role_data.contains("trans"))
+        return "转职技能";
+    return captions[entry - 1];
+}
+
+MoreFunctions::HeroState MoreFunctions::hero() const {
+    HeroState s;
+    if (auto* p = shell_.g.role->_player.as<hero::Player>()) {
+        s.in_fb = p->is_in_fb;
+        s.atk = p->is_atk;
+        s.world = p->world_mode;
+    }
+    return s;
+}
+
+void MoreFunctions::open(const std::string& title) {
+    eng::Node* n = main_.add_child(std::make_unique<ComingSoon>(shell_, "ComingSoon", title));
+    main_.move_child_to_front(n);
+}
+
+void MoreFunctions::press_entry(int entry) {
+    if (entry < 1 || entry > kEntries) return;
+    game::Game& g = shell_.g;
+    const HeroState h = hero();
+    // The dungeons refuse while a run, a soul trial or a world boss fight holds the hero.
+    const bool dungeon = entry == 5 || entry == 7 || entry == 10 || entry == 12 || entry == 13 || entry == 15;
+    if (dungeon && h.in_fb) {
+        g.toast("已经在副本中了");
+        return;
+    }
+    switch (entry) {
+        case 2:
+            if (h.world == Utils::YS) {
+                g.toast("当前处于元素领域中，请先离开");
+                return;
+            }
+            break;
+        case 4: return sign_in();
+        case 6:
+            if (h.in_fb || h.atk || g.role->walk_status() != Utils::WALK) {
+                g.toast("战斗状态无法召唤史莱姆");
+                return;
+            }
+            g.broadcast("land", "call_slime");
+            return;
+        default: break;
+    }
+    const std::string title = caption(entry);
+    if (entry == 8 || entry == 11) {  // these two open first, then hide
+        open(title);
+        visible = false;
+        return;
+    }
+    visible = false;
+    open(title);
+}
+
+void MoreFunctions::sign_in() {
+    if (is_in_day_gif_) return;
+    auto* net = dynamic_cast<GameWebSocketClient*>(main_.find_node("GameNet"));
+    if (!net) {
+        open(caption(4));
+        return;
+    }
+    if (signal_source_.get() != net) {
+        signal_source_ = net->ref();
+        net->on_day_gifs.connect(*this, [this](json data) { _on_GameNet_on_day_gifs(data); });
+    }
+    is_in_day_gif_ = true;
+    net->sign_in();
+}
+
+void MoreFunctions::_on_GameNet_on_day_gifs(const json& data) {
+    game::Game& g = shell_.g;
+    is_in_day_gif_ = false;
+    if (!data.is_object()) {
+        g.toast("今日已经领取过了，明天再来吧");
+        return;
+    }
+    json& r = g.role->role_data;
+    if (r.is_object() && r.contains("ach") && r["ach"].is_object() && r["ach"].contains("ach_count") &&
+        r["ach"]["ach_count"].is_object()) {
+        json& count = r["ach"]["ach_count"]["login_count"];
+        count = util::num(count) + 1;
+    }
+    bag::EquMaker make = [&g](const std::string& name, const std::string& quality) {
+        return g.equ ? g.equ->createEqu(name, quality) : json();
+    };
+    auto* box = static_cast<bag::CdkBox*>(main_.add_child(std::make_unique<bag::CdkBox>(g, make)));
+    main_.move_child_to_front(box);
+    box->showWinBox(data);
+    visible = false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The more-functions popup `more_bg` of the main scene: fifteen entries leading to the activity
+// screens, the daily sign-in, the training slime, the job transfer, the daily ad rewards and the
+// leaderboards. Every screen it opens goes under the main scene, so it outlives the popup.
+#include <string>
+
+#include "asset/login/Shell.h"
+
+class MainScene;
+
+class MoreFunctions : public eng::Screen {
+public:
+    static constexpr int kEntries = 15;
+
+    MoreFunctions(shell::Shell& s, MainScene& main);
+
+    void _gui() override;
+
+    // Entry 1..15.
+    std::string caption(int entry) const;
+    void press_entry(int entry);
+    void press_close() { visible = false; }
+
+    // True from a sign-in press until the user channel answers.
+    bool is_in_day_gif() const { return is_in_day_gif_; }
+    // The user channel's answer: the rewards, or null when today's sign-in was claimed already.
+    void _on_GameNet_on_day_gifs(const shell::json& data);
+
+private:
+    struct HeroState {
+        bool in_fb = false, atk = false;
+        int world = 0;
+    };
+    HeroState hero() const;
+    // Adds a screen under the main scene.
+    void open(const std::string& title);
+    void sign_in();
+
+    shell::Shell& shell_;
+    MainScene& main_;
+    bool is_in_day_gif_ = false;
+    eng::NodeRef signal_source_;  // the user channel whose answers reach this popup
+};

@@ -1,0 +1,80 @@
+#include "asset/main/Setting.h"
+
+#include "asset/login/SaveSlots.h"
+#include "asset/main/MainScene.h"
+#include "database/SettingDataBase.h"
+
+using shell::json;
+
+namespace {
+// A stored value as a check button reads it.
+bool truthy(const json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return v.get<double>() != 0;
+    return false;
+}
+}  // namespace
+
+const char* Setting::key(Switch s) {
+    static const char* keys[kSwitchCount] = {"mute",     "speed",     "num_show", "equ_auto", "auto_off",
+                                             "win_off",  "goods_off", "is_ad",    "bf"};
+    return s >= 0 && s < kSwitchCount ? keys[s] : "";
+}
+
+Setting::Setting(shell::Shell& s, MainScene& main) : eng::Screen("Setting"), shell_(s), main_(main) {}
+
+void Setting::_ready() {
+    shell_.g.broadcast("talent", "call_talent");
+    const json& st = shell::settings_record(shell_.g);
+    auto stored = [&](Switch sw) -> const json* {
+        if (!st.is_object()) return nullptr;
+        auto it = st.find(key(sw));
+        return it == st.end() ? nullptr : &*it;
+    };
+    // Music, monster and number display always; the next four only when stored and not null. The
+    // ad-gift and backup switches start off.
+    for (Switch sw : {kMute, kSpeed, kNumShow}) {
+        const json* v = stored(sw);
+        on_[sw] = v && truthy(*v);
+    }
+    for (Switch sw : {kEquAuto, kAutoOff, kWinOff, kGoodsOff}) {
+        const json* v = stored(sw);
+        if (v && !v->is_null()) on_[sw] = truthy(*v);
+    }
+}
+
+void Setting::press_switch(Switch s, bool value) {
+    if (s < 0 || s >= kSwitchCount) return;
+    game::Game& g = shell_.g;
+    on_[s] = value;
+    shell::settings_record(g)[key(s)] = value;
+    switch (s) {
+        case kMute: g.broadcast("setting", "update_setting", {json{{"type", "mute"}, {"is_play", value}}}); break;
+        case kSpeed: g.broadcast("setting", "update_setting", {json{{"type", "speed"}, {"speed", value}}}); break;
+        case kIsAd: g.broadcast("setting", "update_setting", {json{{"type", "ad"}, {"ad", value}}}); break;
+        case kBackup: backup_text_ = value ? "已开启" : "已关闭"; break;
+        default: break;
+    }
+    shell::save_settings(g);
+}
+
+void Setting::press_music() {
+    SettingDataBase& st = *shell_.g.settings;
+    const int64_t n = st.bgm_array.is_array() ? static_cast<int64_t>(st.bgm_array.size()) : 0;
+    st.bgm_index = n > 0 && st.bgm_index + 1 < n ? st.bgm_index + 1 : 0;
+    shell_.g.broadcast("setting", "update_setting", {json{{"type", "bgm"}}});
+}
+
+void Setting::press_quit() {
+    // The hero is written first, as a window close does: quitting from here must not lose the
+    // play since the last autosave nor count it as time away.
+    main_.on_close_request();
+    shell_.quit();
+}
+
+void Setting::open_coming_soon(const std::string& title) {
+    add_child(std::make_unique<ComingSoon>(shell_, "ComingSoon", title));
+}
+
+void Setting::press_redeem() { open_coming_soon("礼包兑换"); }
+void Setting::press_cloud_save() { open_coming_soon("云存档"); }

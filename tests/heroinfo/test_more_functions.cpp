@@ -1,0 +1,193 @@
+// The more-functions popup of the main scene.
+#include "HeroInfoFixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include "asset/main/MoreFunctions.h"
+#include "asset/net/GameWebSocketClient.h"
+#include "asset/net/StandinServer.h"
+#include "asset/script/bag/RewardBox.h"
+#include "asset/script/player/Player.h"
+#include "util/Utils.h"
+
+struct MoreTest : HeroInfoFixture {
+    MoreFunctions* more = nullptr;
+    hero::Player* player = nullptr;
+    void SetUp() override {
+        HeroInfoFixture::SetUp();
+        ASSERT_NE(enter(), nullptr);
+        m->press_more();
+        more = dynamic_cast<MoreFunctions*>(m->find_node("more_bg", false));
+        ASSERT_NE(more, nullptr);
+        player = g.role->_player.as<hero::Player>();
+        ASSERT_NE(player, nullptr);
+        calm();
+    }
+    // The hero walks, free of any fight.
+    void calm() {
+        player->is_in_fb = false;
+        player->is_atk = false;
+        player->world_mode = hero::NOR;
+        g.role->set_walk_status(Utils::WALK);
+    }
+    // Titles of the screens opened under the main scene, in order (the menu panels not built yet aside).
+    std::vector<std::string> opened() {
+        std::vector<std::string> out;
+        for (const auto& c : m->children())
+            if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup() && !cs->is_queued_for_deletion())
+                out.push_back(cs->title());
+        return out;
+    }
+    void close_opened() {
+        for (const auto& c : m->children())
+            if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup()) cs->press_close();
+        frame();
+    }
+    // A user channel under the main scene whose time source refuses at once: the sign-in then
+    // answers on the device's day, a few frames later.
+    GameWebSocketClient* add_game_net() {
+        net::ServerConfig cfg;
+        cfg.host = "127.0.0.1";
+        int port = 0;
+        {
+            net::StandinServer s;
+            port = s.api_port();
+        }
+        cfg.user_port = port;
+        cfg.time_url = "http://127.0.0.1:" + std::to_string(port) + "/";
+        cfg.timeout = std::chrono::milliseconds(1000);
+        auto* c = static_cast<GameWebSocketClient*>(m->add_child(std::make_unique<GameWebSocketClient>(g, cfg)));
+        c->retry_period = 1000;
+        return c;
+    }
+    bool pump_until(const std::function<bool()>& pred) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            frame();
+            if (pred()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return pred();
+    }
+};
+
+TEST_F(MoreTest, IsOneNodeOfTheMainSceneShownByTheMoreButton) {
+    EXPECT_TRUE(more->visible);
+    more->press_close();
+    EXPECT_FALSE(more->visible);
+    m->press_more();
+    EXPECT_EQ(m->find_node("more_bg", false), more);
+    EXPECT_TRUE(more->visible);
+    EXPECT_EQ(more->caption(11), "排行榜");
+}
+
+TEST_F(MoreTest, EntriesOpenTheirScreensUnderTheMainSceneAndHide) {
+    const std::vector<std::pair<int, std::string>> entries = {
+        {1, "天赋"},     {2, "深渊领主"}, {3, "挂机设置"}, {5, "熔岩副本"}, {7, "剑王副本"},
+        {8, "转职"},     {9, "每日奖励"}, {10, "火神副本"}, {11, "排行榜"}, {12, "传奇副本"},
+        {13, "天使之怒"}, {14, "灵魂试炼"}, {15, "世界BOSS"}};
+    for (const auto& [entry, title] : entries) {
+        m->press_more();
+        more->press_entry(entry);
+        EXPECT_FALSE(more->visible) << entry;
+        EXPECT_EQ(opened(), std::vector<std::string>{title}) << entry;
+        close_opened();
+    }
+    EXPECT_TRUE(g.toast_log.empty());
+}
+
+TEST_F(MoreTest, DungeonEntriesRefuseWhileTheHeroIsHeldButTheSoulTrialOpens) {
+    player->is_in_fb = true;
+    for (int entry : {5, 7, 10, 12, 13, 15}) {
+        g.toast_log.clear();
+        more->press_entry(entry);
+        EXPECT_EQ(g.toast_log, std::vector<std::string>{"已经在副本中了"}) << entry;
+        EXPECT_TRUE(more->visible) << entry;
+        EXPECT_TRUE(opened().empty()) << entry;
+    }
+    more->press_entry(14);
+    EXPECT_EQ(opened(), std::vector<std::string>{"灵魂试炼"});
+}
+
+TEST_F(MoreTest, TheAbyssRefusesOnlyInTheElementDomain) {
+    player->world_mode = hero::YS;
+    more->press_entry(2);
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"当前处于元素领域中，请先离开"});
+    EXPECT_TRUE(more->visible);
+    player->world_mode = hero::DARK;
+    player->is_in_fb = true;
+    more->press_entry(2);
+    EXPECT_EQ(opened(), std::vector<std::string>{"深渊领主"});
+}
+
+TEST_F(MoreTest, TheSlimeComesOnlyToAWalkingHero) {
+    // A stand-in battlefield that answers the call.
+    auto* land = g.tree.root()->make_child<eng::Node>("land_probe");
+    land->bind("call_slime", [](const eng::Args&) {});
+    land->add_to_group("land");
+    const std::vector<std::pair<const char*, std::function<void()>>> fights = {
+        {"attacking", [&] { player->is_atk = true; }},
+        {"in a dungeon", [&] { player->is_in_fb = true; }},
+        {"waiting to attack", [&] { g.role->set_walk_status(Utils::WAIT_ATK); }},
+        {"standing", [&] { g.role->set_walk_status(Utils::IDLE); }},
+    };
+    for (const auto& [what, set] : fights) {
+        calm();
+        set();
+        g.toast_log.clear();
+        calls.clear();
+        more->press_entry(6);
+        frame();
+        EXPECT_EQ(g.toast_log, std::vector<std::string>{"战斗状态无法召唤史莱姆"}) << what;
+        EXPECT_EQ(count("land/call_slime"), 0u) << what;
+    }
+    calm();
+    calls.clear();
+    g.toast_log.clear();
+    more->press_entry(6);
+    frame();
+    EXPECT_EQ(count("land/call_slime"), 1u);
+    EXPECT_TRUE(g.toast_log.empty());
+    EXPECT_TRUE(more->visible);
+}
+
+TEST_F(MoreTest, TheTransferEntryFollowsTheTransfer) {
+    more->press_entry(8);
+    EXPECT_EQ(opened(), std::vector<std::string>{"转职"});
+    close_opened();
+    role()["trans"] = json::array({json::array({1, 1})});
+    m->press_more();
+    more->press_entry(8);
+    EXPECT_EQ(opened(), std::vector<std::string>{"转职技能"});
+}
+
+TEST_F(MoreTest, DailySignInSendsOneRequestAndGrantsOnce) {
+    add_game_net();
+    const double logins = util::num(role()["ach"]["ach_count"], "login_count");
+    more->press_entry(4);
+    EXPECT_TRUE(more->is_in_day_gif());
+    more->press_entry(4);  // no answer yet: nothing more
+    ASSERT_TRUE(pump_until([&] { return !more->is_in_day_gif(); }));
+    frame(3);
+    EXPECT_EQ(util::num(role()["ach"]["ach_count"], "login_count"), logins + 1);
+    int boxes = 0;
+    for (const auto& c : m->children()) boxes += dynamic_cast<bag::CdkBox*>(c.get()) != nullptr;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(more->visible);
+    EXPECT_FALSE(role()["daily_sign_in_date"].get<std::string>().empty());
+    // The same day again: told so, the popup stays.
+    m->press_more();
+    g.toast_log.clear();
+    more->press_entry(4);
+    ASSERT_TRUE(pump_until([&] { return !more->is_in_day_gif(); }));
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"今日已经领取过了，明天再来吧"});
+    EXPECT_TRUE(more->visible);
+    EXPECT_EQ(util::num(role()["ach"]["ach_count"], "login_count"), logins + 1);
+}
+
+TEST_F(MoreTest, WithoutTheUserChannelTheSignInIsStillToCome) {
+    more->press_entry(4);
+    EXPECT_FALSE(more->is_in_day_gif());
+    EXPECT_EQ(opened(), std::vector<std::string>{"每日签到"});
+}
