@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "asset/camp/CampSence.h"
 #include "asset/login/AcceptDialog.h"
 #include "asset/login/SaveSlots.h"
 #include "asset/main/MoreFunctions.h"
@@ -108,7 +109,7 @@ std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int in
     switch (index) {
         case 0: return std::make_unique<RoleInfo>(s);
         case 1: return std::make_unique<ComingSoon>(s, "BagScene", "背包", false);
-        case 2: return std::make_unique<ComingSoon>(s, "CampSence", "营地", false);
+        case 2: return std::make_unique<CampSence>(s, &m);
         case 3: return std::make_unique<ComingSoon>(s, "BookScene", "传奇之书", false);
         case 4: return std::make_unique<ComingSoon>(s, "MapScene", "地图", false);
         default: return std::make_unique<Setting>(s, m);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "asset/camp/CampRates.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/GoodsDataBase.h"
@@ -82,7 +83,7 @@ void LoginGifs::showWinBox(int64_t S) {
         note_visible_ = false;
         if (json* city = building(camp, "主城")) {
             const double C = num(*city, "lv");
-            const double E = num(*city, "count") * L * L * C * (L / 250) + 1000;
+            const double E = camp_rates::main_city_exp(num(*city, "count"), L, C);
             exp += std::trunc(E / 60 * S);
         }
         json* mine = building(camp, "矿洞");
@@ -97,7 +98,7 @@ void LoginGifs::showWinBox(int64_t S) {
             if (!b || !mine) return;
             const double W = num(*b, "human");
             if (!(W > 0)) return;
-            const int64_t n = whole((num(*b, "lv") + W / per_worker) / 60 * S);
+            const int64_t n = whole(camp_rates::works_rate(num(*b, "lv"), W, per_worker) * S);
             const double cnt = num(*b, "count");
             if (n <= 0 || !(cnt > 0)) return;
             double& held = ore(*mine, slot);
@@ -105,19 +106,17 @@ void LoginGifs::showWinBox(int64_t S) {
             held -= made * cnt;
             if (made > 0) goods.emplace_back(out, made);
         };
-        smelt("炼铁厂", 16, 1, 1);
-        smelt("炼金厂", 20, 0, 2);
+        smelt("炼铁厂", camp_rates::kIronDialogWorkers, 1, 1);
+        smelt("炼金厂", camp_rates::kGoldWorkers, 0, 2);
         if (json* mill = building(camp, "伐木厂")) {
             const double W = num(*mill, "human");
             if (W > 0) {
-                int64_t n = whole((num(*mill, "lv") + W / 12) / 60 * S);
+                int64_t n = whole(camp_rates::works_rate(num(*mill, "lv"), W, camp_rates::kMillWorkers) * S);
                 if (n > 0) goods.emplace_back(3, n);
             }
         }
         if (json* garden = building(camp, "花园")) {
-            const double G = num(*garden, "lv");
-            // A level past the garden's ten would make the period 0 or less.
-            const double P = std::max(1.0, 170 - G * G);
+            const double P = camp_rates::garden_offline_period(num(*garden, "lv"));
             goods.emplace_back(53, whole(S / P) + whole((S / 5) * 0.03));
         }
     }
