@@ -2,6 +2,7 @@
 // They draw the controllers' state and forward presses.
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
 #include "asset/camp/CampBuild.h"
@@ -11,9 +12,11 @@
 namespace {
 ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
 
-// A centred popup window with its title drawn as the first line.
+// A centred popup window with its title drawn as the first line; it fits a narrow (phone) window.
 bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
     ImVec2 s = screen();
+    size.x = std::min(size.x, s.x - 16);
+    size.y = std::min(size.y, s.y - 16);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
     bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
     ImGui::PopStyleColor();
