@@ -8,6 +8,8 @@
 #include "asset/camp/CampBuild.h"
 #include "asset/camp/CampSence.h"
 #include "asset/camp/CampShop.h"
+#include "engine/Canvas.h"
+#include "engine/SceneTree.h"
 
 namespace {
 ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
@@ -115,6 +117,13 @@ void BuildWork::draw_extra() {
 
 void ShopItem::draw_row() {
     ImGui::PushID(this);
+    if (eng::Canvas* canvas = tree() ? tree()->canvas : nullptr; canvas && product_found()) {
+        eng::TextureInfo t = canvas->texture(img(), {40, 40});
+        if (t.tex) {
+            ImGui::Image(reinterpret_cast<ImTextureID>(t.tex), ImVec2(40, 40));
+            ImGui::SameLine();
+        }
+    }
     ImGui::TextColored(ImVec4(1.0f, 0.9f, 0.5f, 1), "%s", label().c_str());
     ImGui::TextWrapped("%s", info().c_str());
     static const char* options[] = {"1次", "100次", kAllLabel};
