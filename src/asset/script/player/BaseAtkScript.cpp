@@ -35,6 +35,16 @@ json HitRecord::to_json() const {
     return j;
 }
 
+const json* enabled_skill(HeroEnv& env, const char* name) {
+    const json& skills = env.skills_in_atk();
+    if (!skills.is_array()) return nullptr;
+    for (const auto& s : skills) {
+        if (!s.is_object() || util::str(s, "name") != name) continue;
+        return SkillRec::from_json(s).is_use ? &s : nullptr;
+    }
+    return nullptr;
+}
+
 SkillRec SkillRec::from_json(const json& s) {
     SkillRec r;
     if (!s.is_object()) return r;

@@ -44,6 +44,10 @@ struct SkillRec {
     static SkillRec from_json(const json& s);
 };
 
+class HeroEnv;
+// The battle copy of the skill of that name when it is enabled, or null.
+const json* enabled_skill(HeroEnv& env, const char* name);
+
 // Names the fight code tests, interned once.
 struct Names;
 const Names& names();

@@ -26,18 +26,6 @@ const KingNames& kn() {
     return n;
 }
 
-// The battle copy of an enabled skill of that name, or null.
-const json* enabled_skill(HeroEnv& env, const char* name) {
-    const json& skills = env.skills_in_atk();
-    if (!skills.is_array()) return nullptr;
-    for (const auto& s : skills) {
-        if (!s.is_object() || util::str(s, "name") != name) continue;
-        const SkillRec r = SkillRec::from_json(s);
-        return r.is_use ? &s : nullptr;
-    }
-    return nullptr;
-}
-
 double x_of(const json& s) { return SkillRec::from_json(s).j(1); }
 
 }  // namespace

@@ -26,16 +26,6 @@ const SmNames& sn() {
     return n;
 }
 
-const json* enabled_skill(HeroEnv& env, const char* name) {
-    const json& skills = env.skills_in_atk();
-    if (!skills.is_array()) return nullptr;
-    for (const auto& s : skills) {
-        if (!s.is_object() || util::str(s, "name") != name) continue;
-        return SkillRec::from_json(s).is_use ? &s : nullptr;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void SmHitBox::_process(double dt) {
