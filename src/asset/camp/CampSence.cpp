@@ -83,6 +83,7 @@ void CampSence::press_backdrop() {
 }
 
 void CampSence::reload() {
+    if (!tree()) return;
     if (!has_camp()) {
         camp_text_.clear();
         return;
