@@ -9,6 +9,7 @@
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/RoleDataBase.h"
+#include "database/SqLiteDataBase.h"
 
 using util::json;
 

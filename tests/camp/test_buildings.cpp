@@ -215,3 +215,33 @@ TEST_F(Buildings, ForgeWorkshopHoldsTheSynthesisAndOpensTheArtifactExchange) {
     frame();
     EXPECT_EQ(cs->find_node("BuildWork"), nullptr);
 }
+
+TEST_F(Buildings, SaveRequestsOnlyWhereTheCampOrBagChangesHands) {
+    auto posts = [this] { return g.sqlite->posts(); };
+    auto* mine = open<BuildMine>("矿洞");
+    uint64_t p = posts();
+    mine->press_add_worker();
+    EXPECT_EQ(posts(), p + 1);
+    camp()["worker"] = 0;
+    mine->press_add_worker();  // refused
+    mine->press_upgrade();     // no materials
+    EXPECT_EQ(posts(), p + 1);
+    materials(200, 200, 200);
+    build("主城")["lv"] = 2;
+    mine->press_upgrade();
+    EXPECT_EQ(util::num(build("矿洞"), "lv"), 2);
+    EXPECT_EQ(posts(), p + 2);
+    mine->press_remove_worker();
+    EXPECT_EQ(posts(), p + 3);
+    // The production step and the garden write with the next save request.
+    build("矿洞")["human"] = 1;
+    cs->campWorkThread();
+    cs->garden_tick();
+    give(5, 5);
+    Synthesis* s = g.tree.root()->make_child<Synthesis>(*sh);
+    s->press_grade(6);
+    s->press_count(1);
+    s->press_synthesis();
+    EXPECT_EQ(held(6), 1);
+    EXPECT_EQ(posts(), p + 3);
+}

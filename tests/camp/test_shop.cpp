@@ -61,7 +61,9 @@ TEST_F(Shop, ExchangingAllTakesWholeBundlesAndGrantsTheProduct) {
     ShopItem* r = row(offer("晶石碎片", 10, "消耗石块*{}兑换晶石碎片", {100}, {4}));
     give(4, 350);
     r->press_option(ShopItem::kAll);
+    const uint64_t posts = g.sqlite->posts();
     r->press_exchange();
+    EXPECT_EQ(g.sqlite->posts(), posts + 1);
     EXPECT_EQ(held(4), 50);
     EXPECT_EQ(held(shard), 30);
     EXPECT_EQ(last_toast(), "交易成功! 晶石碎片 +30");
