@@ -88,11 +88,19 @@ void RoleInfo::_gui() {
             const Slot& sl = slots()[static_cast<size_t>(i)];
             std::string label = std::string(words[i]) + "\n" + (sl.level.empty() ? "空" : sl.level) +
                                 (sl.qh.empty() ? "" : " " + sl.qh) + "##slot" + std::to_string(i);
+            // A worn piece is framed in its quality's colour.
             const bool filled = !sl.level.empty();
-            if (filled)
-                ImGui::PushStyleColor(ImGuiCol_Text, colour_of(EquUtils::get_equ_color(sl.quality).value_or("")));
+            if (filled) {
+                ImVec4 c = colour_of(EquUtils::get_equ_color(sl.quality).value_or(""));
+                ImGui::PushStyleColor(ImGuiCol_Border, c);
+                ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(c.x * 0.6f, c.y * 0.6f, c.z * 0.6f, 1));
+                ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
+            }
             if (ImGui::Button(label.c_str(), ImVec2(w, 48))) press_slot(i);
-            if (filled) ImGui::PopStyleColor();
+            if (filled) {
+                ImGui::PopStyleVar();
+                ImGui::PopStyleColor(2);
+            }
             if (i % 3 != 2) ImGui::SameLine();
         }
         ImGui::TextUnformatted(power_text().c_str());
@@ -196,7 +204,7 @@ void RoleInfo::_gui() {
 void Setting::_gui() {
     if (!visible) return;
     bool inside = false;
-    if (begin_popup(*this, "设置", ImVec2(420, 520))) {
+    if (begin_popup(*this, "设置", ImVec2(420, 400))) {
         inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
         static const std::pair<Switch, const char*> rows[] = {
             {kMute, "音乐音效"},         {kSpeed, "频繁遭遇怪物"},     {kNumShow, "显示伤害数字"},
