@@ -171,6 +171,18 @@ TEST_F(RoleInfoTest, SaveWritesTheAllocationRebuildsTheAttributesAndCloses) {
     EXPECT_FALSE(ri->attr_panel_visible());
 }
 
+TEST_F(RoleInfoTest, PointsOfALevelGainedWhileThePanelIsOpenSurviveTheSave) {
+    role()["role_lv"] = 10;
+    open_panel(6);
+    ri->press_step(-1);
+    ri->press_attr_plus(1);
+    g.role->addExp(1e6);  // the fight goes on: levels and their points arrive meanwhile
+    const double gained = util::num(role(), "attr_count") - 6;
+    ASSERT_GT(gained, 0);
+    ri->press_attr_save();
+    EXPECT_EQ(util::num(role(), "attr_count"), gained);
+}
+
 TEST_F(RoleInfoTest, ResetGivesBackEveryPointOfTheLevelsAndStaysOpen) {
     role()["role_lv"] = 120;
     role()["role_attr"][1] = 300;

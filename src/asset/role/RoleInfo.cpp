@@ -175,7 +175,7 @@ double RoleInfo::pending(int i) const { return at(pending_, i); }
 
 void RoleInfo::drop_pending() {
     pending_ = nullptr;
-    pool_ = 0;
+    pool_ = open_pool_ = 0;
 }
 
 void RoleInfo::_on_re_attr_pressed() {
@@ -187,7 +187,7 @@ void RoleInfo::_on_re_attr_pressed() {
     }
     pending_ = saved_attr(r);
     while (pending_.size() < 5) pending_.push_back(0);
-    pool_ = util::num(r, "attr_count");
+    pool_ = open_pool_ = util::num(r, "attr_count");
     attr_open_ = true;
 }
 
@@ -224,7 +224,8 @@ void RoleInfo::press_attr_minus(int i) {
 void RoleInfo::press_attr_save() {
     if (!attr_open_ || attr_panel_closing()) return;
     json& r = record();
-    r["attr_count"] = pool_;
+    // The hero fights on while the panel is open: points of a level gained meanwhile stay unspent.
+    r["attr_count"] = util::num(r, "attr_count") - (open_pool_ - pool_);
     r["role_attr"] = pending_;
     shell_.g.role->refresh();
     shell_.g.sqlite->post();
@@ -239,7 +240,7 @@ void RoleInfo::press_attr_reset() {
     r["role_attr"] = r.contains("base_attr") && r["base_attr"].is_array() ? r["base_attr"] : json::array();
     pending_ = saved_attr(r);
     while (pending_.size() < 5) pending_.push_back(0);
-    pool_ = util::num(r, "attr_count");
+    pool_ = open_pool_ = util::num(r, "attr_count");
     g.role->refresh();
     g.sqlite->post();
     g.toast("属性已重置");

@@ -121,6 +121,7 @@ private:
     eng::TimerId attr_close_timer_ = 0;
     shell::json pending_ = nullptr;  // copy of the record's role_attr while the panel is open
     double pool_ = 0;
+    double open_pool_ = 0;           // the unspent points when the panel opened
 
     std::string seal_button_, seal_title_, seal_text_, seal_break_;
     bool seal_open_ = false, seal_break_enabled_ = false;
