@@ -39,6 +39,7 @@ json& RoleInfo::record() { return shell_.g.role->role_data; }
 
 void RoleInfo::_ready() {
     attr_buff_ = make_child<hero::AttrBuff>(*hero_env_);
+    attr_buff_->modulate_alpha = 0;  // its lines are drawn inside this screen's window
     reload();
     add_to_group("role_data");
     visible = false;
