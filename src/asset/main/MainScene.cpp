@@ -2,6 +2,7 @@
 #include "asset/main/GameEnv.h"
 #include "asset/main/Land.h"
 #include "asset/main/MainBackground.h"
+#include "asset/map/MapScene.h"
 
 #include <cmath>
 #include <cstdio>
@@ -111,7 +112,7 @@ std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int in
         case 1: return std::make_unique<ComingSoon>(s, "BagScene", "背包", false);
         case 2: return std::make_unique<CampSence>(s, &m);
         case 3: return std::make_unique<ComingSoon>(s, "BookScene", "传奇之书", false);
-        case 4: return std::make_unique<ComingSoon>(s, "MapScene", "地图", false);
+        case 4: return make_map_panel(s, m);
         default: return std::make_unique<Setting>(s, m);
     }
 }

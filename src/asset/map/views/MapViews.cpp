@@ -1,0 +1,184 @@
+// ImGui views of the map screens, the event-card slots and the goods popup: they draw the
+// controllers' state and forward presses.
+#include <imgui.h>
+
+#include <cmath>
+#include <string>
+
+#include "asset/main/MainCard.h"
+#include "asset/main/WalkEvent.h"
+#include "asset/map/MapScene.h"
+#include "asset/script/bag/GoodsShow.h"
+#include "engine/Canvas.h"
+#include "engine/SceneTree.h"
+#include "util/Json.h"
+
+namespace {
+ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
+
+const ImVec4 kTitle(1.0f, 0.85f, 0.4f, 1);
+const ImVec4 kLocked(0.45f, 0.45f, 0.45f, 1);
+const ImVec4 kCleared(0.35f, 0.75f, 0.35f, 1);
+
+// A centred popup window of a screen with its title as the first line.
+bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
+    ImVec2 s = screen();
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
+    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
+    ImGui::PopStyleColor();
+    if (open) {
+        ImGui::TextColored(kTitle, "%s", id);
+        ImGui::Separator();
+    }
+    return open;
+}
+
+// A picture by game path, when the window has a canvas (a placeholder for a missing file).
+void picture(eng::SceneTree* t, const std::string& path, ImVec2 size) {
+    if (!t || !t->canvas || path.empty()) {
+        ImGui::Dummy(size);
+        return;
+    }
+    eng::TextureInfo info = t->canvas->texture(path, {size.x, size.y});
+    ImGui::Image(reinterpret_cast<ImTextureID>(info.tex), size);
+}
+
+const char* kLevelWords[3] = {"初", "中", "高"};
+
+std::string level_label(int level, int state) {
+    std::string s = std::string(kLevelWords[level]) + "级";
+    if (state == -1) s += "（未解锁）";
+    else if (state == 1) s += "（已通关）";
+    return s;
+}
+}  // namespace
+
+void MapScene::_gui() {
+    if (!visible) return;
+    ImVec2 s = screen();
+    bool inside = false;
+    const ImVec2 size(s.x - 40, 470);
+    if (begin_popup(*this, "地图", size)) {
+        inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
+        const float w = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2;
+        for (int b = 1; b <= 10; ++b) {
+            const shell::json& r = row_of_button(b);
+            std::string label = r.is_object() ? util::str(r, "name") : "???";
+            int open = 0;
+            for (int lv = 0; lv < 3; ++lv) open += level_state(b, lv) != -1;
+            if (is_current_map(b)) label += "（当前）";
+            label += "##map" + std::to_string(b);
+            ImGui::PushStyleColor(ImGuiCol_Button, open ? ImVec4(0.25f, 0.35f, 0.55f, 1) : kLocked);
+            if (ImGui::Button(label.c_str(), ImVec2(w, 52))) press_map(b);
+            ImGui::PopStyleColor();
+            if (b % 2) ImGui::SameLine();
+        }
+        ImGui::Spacing();
+        ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.35f, 0.15f, 0.45f, 1));
+        if (ImGui::Button("暗黑之地", ImVec2(-1, 52))) press_dark();
+        ImGui::PopStyleColor();
+        if (confirm_visible()) {
+            ImGui::Separator();
+            ImGui::TextWrapped("暗黑之地没有尽头，暗影鬼源源不断，击败暗影傀儡可以提升暗黑之地的等级。确定要进入吗？");
+            if (ImGui::Button("进入")) press_confirm_enter();
+            ImGui::SameLine();
+            if (ImGui::Button("关闭")) press_confirm_close();
+        }
+        ImGui::Spacing();
+        if (ImGui::Button("返回")) press_backdrop();
+    }
+    end_window();
+    if (has_input() && !inside && ImGui::IsMouseClicked(0)) press_backdrop();
+}
+
+void MapDialog::_gui() {
+    if (!frames_read_ && tree() && tree()->canvas) {
+        frames_read_ = true;
+        frames_ = eng::SpriteFrames::load(shell_.g.platform.paths.res_root(), sprite_set_);
+    }
+    bool inside = false;
+    const ImVec2 s = screen();
+    if (begin_popup(*this, name_text().c_str(), ImVec2(s.x - 80, 480))) {
+        inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
+        ImGui::TextUnformatted(lord_text().c_str());
+        // The lord's idle animation, scaled and offset as the map row says.
+        if (frames_.ok() && !frames_.anims().empty()) {
+            const eng::AnimInfo& a = frames_.has("idle") ? *frames_.find("idle") : frames_.anims().front();
+            const int n = std::max(1, a.frames);
+            const int frame = static_cast<int>(ImGui::GetTime() * a.fps) % n;
+            const eng::Vec2 fs = frames_.size();
+            const ImVec2 at = ImGui::GetCursorPos();
+            ImGui::SetCursorPos(ImVec2(at.x + float(sprite_offset().x), at.y + std::max(0.f, float(sprite_offset().y))));
+            picture(tree(), frames_.frame_path(a.name, frame),
+                    ImVec2(float(fs.x * sprite_scale()), float(fs.y * sprite_scale())));
+        } else {
+            ImGui::Dummy(ImVec2(120, 120));
+        }
+        ImGui::TextUnformatted(hp_text().c_str());
+        ImGui::TextUnformatted(atk_text().c_str());
+        ImGui::TextUnformatted(def_text().c_str());
+        ImGui::TextUnformatted(speed_text().c_str());
+        ImGui::Separator();
+        ImGui::TextWrapped("%s", info_text().c_str());
+        ImGui::Spacing();
+        const float w = (ImGui::GetContentRegionAvail().x - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
+        for (int lv = 0; lv < 3; ++lv) {
+            const int st = level_state(lv);
+            ImGui::PushStyleColor(ImGuiCol_Button, st == -1 ? kLocked : st == 1 ? kCleared : ImVec4(0.25f, 0.35f, 0.55f, 1));
+            const std::string label = level_label(lv, st) + "##lv" + std::to_string(lv);
+            if (ImGui::Button(label.c_str(), ImVec2(w, 44))) _on_btn_lv1_pressed(lv);
+            ImGui::PopStyleColor();
+            if (lv < 2) ImGui::SameLine();
+        }
+    }
+    end_window();
+    if (has_input() && !inside && ImGui::IsMouseClicked(0)) press_backdrop();
+}
+
+void MainCard::_gui() {
+    if (!is_visible_in_tree()) return;
+    const ImVec2 s = screen();
+    const float gap = 6, w = (s.x - 5 * gap) / 4, h = 118;
+    const eng::Vec2 k = global_scale();
+    const ImVec2 size(w * float(k.x), h * float(k.y));
+    ImGui::SetNextWindowPos(ImVec2(gap + index() * (w + gap) + (w - size.x) / 2, s.y - 52 - h - gap + (h - size.y) / 2));
+    ImGui::SetNextWindowSize(size);
+    ImGui::SetNextWindowBgAlpha(0.75f);
+    const std::string id = "card##" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    const int flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    if (ImGui::Begin(id.c_str(), nullptr, flags)) {
+        const ImVec2 top = ImGui::GetCursorPos();
+        picture(tree(), img(), ImVec2(48, 48));
+        ImGui::TextWrapped("%s", name_text().c_str());
+        // The whole card is the press area; the discard button lies over it.
+        ImGui::SetCursorPos(top);
+        if (ImGui::InvisibleButton("use", ImVec2(size.x - 16, size.y - (discard_visible() ? 44 : 16))))
+            _on_Panel_pressed();
+        if (discard_visible()) {
+            ImGui::SetCursorPos(ImVec2(top.x, size.y - 30));
+            if (ImGui::SmallButton("丢弃")) _on_Button_pressed();
+        }
+    }
+    ImGui::End();
+}
+
+namespace bag {
+void GoodsShow::_gui() {
+    if (!visible || closed()) return;
+    if (begin_popup(*this, "获得物品", ImVec2(300, 200))) {
+        const ImVec2 at = ImGui::GetCursorPos();
+        picture(tree(), frame(), ImVec2(64, 64));
+        ImGui::SetCursorPos(ImVec2(at.x + 8, at.y + 8));
+        picture(tree(), util::str(entry(), "img"), ImVec2(48, 48));
+        const bool on_picture = ImGui::IsItemClicked();
+        ImGui::SetCursorPos(ImVec2(at.x, at.y + 72));
+        ImGui::TextUnformatted(text().c_str());
+        ImGui::TextDisabled("%d / %d", int(index() + 1), int(list().size()));
+        if (on_picture) press_picture();
+        else if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(0)) press();
+    }
+    end_window();
+}
+}  // namespace bag
