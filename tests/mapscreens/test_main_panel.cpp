@@ -7,6 +7,7 @@
 #include "asset/main/WalkEvent.h"
 #include "asset/map/MapScene.h"
 #include "asset/role/RoleCreate.h"
+#include "asset/script/player/Player.h"
 #include "database/CardDataBase.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
@@ -51,6 +52,32 @@ TEST_F(Panel, TheMapButtonTogglesTheMapScreenAndItsChoiceMovesTheJourney) {
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(walk->map_text, "翠绿平原·中");
     EXPECT_EQ(util::whole(map, "local_lv"), 2);
+}
+
+TEST_F(Panel, FromTheDarkWorldTheCurrentLevelTakesTheHeroBack) {
+    MainScene* m = enter_new_hero();
+    ASSERT_NE(m, nullptr);
+    auto* maps = dynamic_cast<MapScene*>(m->menu_array()[4]);
+    ASSERT_NE(maps, nullptr);
+    g.role->role_data["role_lv"] = 1000;
+    maps->_on_show();
+    maps->press_dark();
+    maps->press_confirm_enter();
+    frame(2);
+    auto* hero = g.role->_player.as<hero::Player>();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(hero->world_mode, Utils::DARK);
+    g.maps->map_data["local_distance"] = 300;
+    g.toast_log.clear();
+    maps->_on_show();
+    maps->press_map(1)->_on_btn_lv1_pressed(0);
+    frame(2);
+    EXPECT_EQ(hero->world_mode, Utils::NOR);
+    EXPECT_TRUE(g.toast_log.empty());
+    EXPECT_DOUBLE_EQ(util::num(g.maps->map_data, "local_distance"), 0);
+    // Back in the normal world the same choice is refused again.
+    maps->press_map(1)->_on_btn_lv1_pressed(0);
+    EXPECT_EQ(g.toast_log.back(), "已经在此区域了");
 }
 
 TEST_F(Panel, TheJourneyHoldsFourCardSlotsWiredToItsRolls) {

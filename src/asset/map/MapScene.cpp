@@ -158,8 +158,8 @@ void MapDialog::fill(const json& row) {
     row_ = row;
     // The lord as the builder would make it at the hero's current map, level and distance.
     lord_ = g.monsters->findMoster(util::str(row, "boss_name"));
+    if (!env_) env_ = std::make_unique<GameBattleEnv>(g);
     if (lord_.is_object()) {
-        if (!env_) env_ = std::make_unique<GameBattleEnv>(g);
         MosterUtils(*env_).createMoster(lord_);
     }
     name_ = util::str(row, "name");
@@ -192,8 +192,10 @@ void MapDialog::_on_btn_lv1_pressed(int level) {
     if (!map.is_object() || !row_.is_object()) return;
     const double id = util::num(row_, "id", -1);
     if (mapui::lock_cell(map, id, level) == -1) return g.toast("尚未解锁此区域");
-    if (util::num(map, "local_id", 1) == id && util::num(map, "local_lv", 1) == level + 1)
-        return g.toast("已经在此区域了");
+    // From the dark world the hero's normal-world level is not where it stands: the choice takes it back.
+    if (!env_) env_ = std::make_unique<GameBattleEnv>(g);
+    const bool here = util::num(map, "local_id", 1) == id && util::num(map, "local_lv", 1) == level + 1;
+    if (here && env_->hero_world() != World::DARK) return g.toast("已经在此区域了");
     map["local_lv"] = level + 1;
     map["local_distance"] = 0;
     map["local_id"] = static_cast<int64_t>(id);
