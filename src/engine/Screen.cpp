@@ -37,8 +37,6 @@ bool Screen::begin_window(const std::string& title, Vec2 pos, Vec2 size, int img
                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                       ImGuiWindowFlags_NoBringToFrontOnFocus | imgui_flags;
     const bool open = ImGui::Begin(window_id(title).c_str(), nullptr, flags);
-    // Display order follows the tree: every frame each window is brought forward in walk order.
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     if (s.y != 1.0) ImGui::SetWindowFontScale(float(std::max(0.05, s.y)));
     return open;
 }
@@ -149,6 +147,27 @@ void UiHost::draw() {
     }
     if (disabled) ImGui::EndDisabled();
     ImGui::PopStyleVar();
+    stack_windows_in_begin_order();
+}
+
+// Display order follows the tree: every window begun this frame, whoever began it (a screen's
+// own window or a popup's plain ImGui window), is brought forward in the order it was begun, so a
+// node drawn later is drawn on top. ImGui's own popups and tooltips stay above them all.
+void UiHost::stack_windows_in_begin_order() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    std::vector<ImGuiWindow*> plain, popups;
+    for (ImGuiWindow* w : g.Windows) {
+        if (w->LastFrameActive != g.FrameCount || (w->Flags & ImGuiWindowFlags_ChildWindow)) continue;
+        const bool popup = (w->Flags & (ImGuiWindowFlags_Popup | ImGuiWindowFlags_Tooltip)) != 0;
+        (popup ? popups : plain).push_back(w);
+    }
+    auto by_begin = [](const ImGuiWindow* a, const ImGuiWindow* b) {
+        return a->BeginOrderWithinContext < b->BeginOrderWithinContext;
+    };
+    std::stable_sort(plain.begin(), plain.end(), by_begin);
+    std::stable_sort(popups.begin(), popups.end(), by_begin);
+    for (ImGuiWindow* w : plain) ImGui::BringWindowToDisplayFront(w);
+    for (ImGuiWindow* w : popups) ImGui::BringWindowToDisplayFront(w);
 }
 
 }  // namespace eng

@@ -57,6 +57,7 @@ public:
     void draw();
 
 private:
+    void stack_windows_in_begin_order();
     SceneTree& tree_;
 };
 
