@@ -37,6 +37,7 @@ double& mine_slot(json& mine, size_t slot) {
 CampSence::CampSence(shell::Shell& s, MainScene* main) : eng::Screen("CampSence"), shell_(s), main_(main) {
     visible = false;  // opened from the menu bar
     bind("reload", [this](const eng::Args&) { reload(); });
+    bind("_on_show", [this](const eng::Args&) { _on_show(); });
 }
 
 bool CampSence::has_camp() const { return shell_.g.camp->camp_data.is_object(); }

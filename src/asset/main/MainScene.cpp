@@ -1,6 +1,8 @@
 #include "asset/main/MainScene.h"
 #include "asset/main/GameEnv.h"
 #include "asset/main/Land.h"
+#include "asset/main/MainCard.h"
+#include "asset/main/WalkEvent.h"
 #include "asset/main/MainBackground.h"
 #include "asset/map/MapScene.h"
 
@@ -143,6 +145,8 @@ bool MainScene::load_next_stage() {
         land_ = column->column.land->ref();
         background_ = column->column.background->ref();
         column_ = column->ref();
+        // The four event-card slots take what the walking world hands out.
+        if (auto* walk = find<WalkEvent>("WalkEvent")) attach_card_slots(shell_, *walk);
         // Banners of the walking world open over the main scene.
         column->battle_env.title_banner = [this](const std::string& text) {
             auto t = std::make_unique<Title>(shell_);
@@ -261,7 +265,7 @@ void MainScene::press_menu(int index) {
     if (index == 0) {
         if (!menu_[0]->call("_show")) menu_[0]->visible = true;  // the hero information screen only shows
     }
-    else
+    else if (!menu_[index]->call("_on_show"))  // a panel with its own opening animation toggles itself
         toggle_menu(index);
 }
 

@@ -34,7 +34,6 @@ int lock_cell(const json& map, double map_id, int level) {
 }  // namespace mapui
 
 std::unique_ptr<eng::Node> make_map_panel(shell::Shell& s, MainScene& m) {
-    if (auto* walk = m.find<WalkEvent>("WalkEvent")) attach_card_slots(s, *walk);
     return std::make_unique<MapScene>(s, [&m] {
         for (eng::Node* p : m.menu_array())
             if (p) p->visible = false;
