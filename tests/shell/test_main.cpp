@@ -114,6 +114,7 @@ TEST_F(Main, StartStepsOfANewHero) {
         for (auto* p : m->menu_array())
             if (c.get() == p) order.push_back(p->name());
     EXPECT_EQ(order, (std::vector<std::string>{"BagScene", "CampSence", "BookScene", "MapScene", "RoleInfo"}));
+    for (const char* slot : {"card_1", "card_2", "card_3", "card_4"}) EXPECT_NE(m->find_node(slot), nullptr) << slot;
     EXPECT_TRUE(m->is_in_group("role_data"));
     EXPECT_TRUE(m->is_in_group("main"));
     EXPECT_TRUE(m->is_in_group("setting"));
