@@ -3,6 +3,7 @@
 #include "asset/login/Loading.h"
 #include "asset/login/Login.h"
 #include "asset/main/Dialog.h"
+#include "asset/script/player/Player.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/Popups.h"
 #include "asset/role/RoleCreate.h"
@@ -339,6 +340,19 @@ TEST_F(Main, EventDialogClosesOnceAndRestoresWalkingUnlessEventsRunUnseen) {
         EXPECT_EQ(g.role->walk_status(), c.walk_after);
         EXPECT_EQ(std::count(trace.begin(), trace.end(), "dialog_base.remove"), 1);
     }
+}
+
+TEST_F(Main, EventDialogMarksTheHeroBusyUntilItCloses) {
+    enter_new_hero();
+    auto* hero = dynamic_cast<hero::Player*>(g.tree.find_node("Player"));
+    ASSERT_NE(hero, nullptr);
+    auto d = std::make_unique<Dialog>(*sh);
+    d->add(std::make_unique<eng::Node>("DoingEventScene"));
+    g.tree.root()->add_child(std::move(d));
+    EXPECT_TRUE(hero->is_in_things);
+    g.broadcast("dialog_base", "remove");
+    frame();
+    EXPECT_FALSE(hero->is_in_things);
 }
 
 TEST_F(Main, BannersEachLeaveAtTheEndOfTheirOwnAnimation) {

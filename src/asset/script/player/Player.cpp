@@ -122,6 +122,7 @@ Player::~Player() = default;
 
 void Player::bind_methods() {
     using eng::Args;
+    bind("set_in_things", [this](const Args& a) { is_in_things = eng::arg_bool(a, 0); });
     bind("wait_atk", [this](const Args& a) { wait_atk(eng::arg_node(a, 0), eng::arg_json(a, 1)); });
     bind("roleStatusUpdate", [this](const Args&) { roleStatusUpdate(); });
     bind("roleLVup", [this](const Args&) { roleLVup(); });
