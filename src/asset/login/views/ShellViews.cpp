@@ -6,6 +6,7 @@
 #include "asset/login/AcceptDialog.h"
 #include "asset/login/Loading.h"
 #include "asset/login/Login.h"
+#include "asset/main/WalkEvent.h"
 #include "asset/main/Dialog.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/Popups.h"
@@ -252,7 +253,7 @@ void Dialog::_gui() {
 void MainScene::_gui() {
     ImVec2 s = screen();
     // Top bar.
-    if (begin_bar(*this, "TopBar", ImVec2(0, 0), ImVec2(s.x, 64))) {
+    if (begin_bar(*this, "TopBar", ImVec2(0, 0), ImVec2(s.x, 84))) {
         ImGui::Text("%s   绿宝石 %s   红宝石 %s", level_label().c_str(), gold_label().c_str(), dims_label().c_str());
         const float bw = (s.x - 40) / 3;
         auto bar = [bw](const Bar& b, ImVec4 c) {
@@ -266,10 +267,13 @@ void MainScene::_gui() {
         bar(exp_bar(), ImVec4(0.2f, 0.5f, 0.9f, 1));
         ImGui::SameLine();
         bar(strength_bar(), ImVec4(0.3f, 0.7f, 0.3f, 1));
+        // The journey: map, distance walked and distance left to the lord.
+        if (const auto* walk = find<WalkEvent>("WalkEvent"))
+            ImGui::Text("%s   %s   %s", walk->map_text.c_str(), walk->distance_text.c_str(), walk->end_text.c_str());
     }
     end_window();
     // Side buttons.
-    if (begin_bar(*this, "SideBar", ImVec2(s.x - 118, 70), ImVec2(112, 330))) {
+    if (begin_bar(*this, "SideBar", ImVec2(s.x - 118, 90), ImVec2(112, 330))) {
         if (lv_gif_visible() && ImGui::Button(lv_gif().value("name", "等级礼包").c_str(), ImVec2(-1, 0)))
             press_lv_gif();
         if (ImGui::Button(go_home_text().c_str(), ImVec2(-1, 0))) press_go_home();
