@@ -2,6 +2,7 @@
 #include "HeroInfoFixture.h"
 
 #include "asset/role/RoleInfo.h"
+#include "asset/script/adventurer/AdventurerLV.h"
 #include "asset/script/equ/EquItem.h"
 #include "asset/script/player/AttrBuff.h"
 #include "asset/script/skill/Skill.h"
@@ -257,7 +258,7 @@ TEST_F(RoleInfoTest, ASlotOpensTheEquipmentPopupOfItsPieceOnly) {
     EXPECT_EQ(ri->find_node("EquItem"), nullptr);
 }
 
-TEST_F(RoleInfoTest, ButtonsOpenTheBuffListTheSkillPanelAndTheScreensStillToCome) {
+TEST_F(RoleInfoTest, ButtonsOpenTheBuffListTheSkillPanelTheRankTheArtifactsAndTheScreensStillToCome) {
     ri->press_buff();
     EXPECT_TRUE(ri->attr_buff()->visible);
     EXPECT_EQ(ri->attr_buff()->lines().size(), attrs::kBuffFields.size());
@@ -266,12 +267,15 @@ TEST_F(RoleInfoTest, ButtonsOpenTheBuffListTheSkillPanelAndTheScreensStillToCome
     ri->press_skill();
     EXPECT_NE(ri->find<Skill>("Skill"), nullptr);
     ri->press_adv();
+    ASSERT_NE(ri->adventurer(), nullptr);
+    EXPECT_TRUE(ri->adventurer()->visible);
     ri->press_hq();
+    EXPECT_NE(ri->find_node("HqScript"), nullptr);
     ri->press_title();
     std::vector<std::string> titles;
     for (const auto& c : ri->children())
         if (auto* cs = dynamic_cast<ComingSoon*>(c.get())) titles.push_back(cs->title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"冒险者等级", "魂器", "称号"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"称号"}));
 }
 
 TEST_F(RoleInfoTest, SealPanelTellsWhatIsMissing) {

@@ -6,6 +6,7 @@
 #include "asset/camp/CampSence.h"
 #include "asset/camp/CampShop.h"
 #include "asset/main/MainScene.h"
+#include "asset/role/hq/HqScript.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/RoleDataBase.h"
@@ -207,6 +208,6 @@ void BuildWork::press_synthesis() {
 }
 
 void BuildWork::press_hq_convert() {
-    auto hq = std::make_unique<ComingSoon>(camp_.shell(), "HqConvert", "魂器兑换");
+    auto hq = std::make_unique<HqConvert>(camp_.shell());
     move_child_to_front(add_child(std::move(hq)));
 }

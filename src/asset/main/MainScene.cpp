@@ -16,6 +16,8 @@
 #include "asset/main/MoreFunctions.h"
 #include "asset/main/Popups.h"
 #include "asset/main/Setting.h"
+#include "asset/menu/BookScene.h"
+#include "asset/role/hq/HqScript.h"
 #include "asset/role/RoleInfo.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
@@ -113,7 +115,7 @@ std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int in
         case 0: return std::make_unique<RoleInfo>(s);
         case 1: return std::make_unique<ComingSoon>(s, "BagScene", "背包", false);
         case 2: return std::make_unique<CampSence>(s, &m);
-        case 3: return std::make_unique<ComingSoon>(s, "BookScene", "传奇之书", false);
+        case 3: return std::make_unique<BookScene>(s, &m);
         case 4: return make_map_panel(s, m);
         default: return std::make_unique<Setting>(s, m);
     }
@@ -186,6 +188,8 @@ void MainScene::_ready() {
     // 10. Settings screen, hidden until its button.
     settings_ = add_child(make_main_panel(shell_, *this, kSettingsPanel));
     settings_->visible = false;
+    // Artifacts drawn from the boxes are revealed over this scene.
+    HqShow::install(shell_);
     // 11. From here on every save request writes.
     open_save(g);
     // 12. Difficulty notice, once.

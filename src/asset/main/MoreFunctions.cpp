@@ -2,6 +2,7 @@
 
 #include "asset/main/MainScene.h"
 #include "asset/net/GameWebSocketClient.h"
+#include "asset/role/role_skill/Talent.h"
 #include "asset/script/bag/RewardBox.h"
 #include "asset/script/player/Player.h"
 #include "database/RoleDataBase.h"
@@ -49,6 +50,12 @@ void MoreFunctions::press_entry(int entry) {
         return;
     }
     switch (entry) {
+        case 1: {
+            visible = false;
+            eng::Node* t = main_.add_child(std::make_unique<Talent>(shell_));
+            main_.move_child_to_front(t);
+            return;
+        }
         case 2:
             if (h.world == Utils::YS) {
                 g.toast("当前处于元素领域中，请先离开");

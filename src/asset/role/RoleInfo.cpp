@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "asset/main/MainScene.h"
+#include "asset/role/hq/HqScript.h"
+#include "asset/script/adventurer/AdventurerLV.h"
 #include "asset/script/equ/EquItem.h"
 #include "asset/script/player/AttrBuff.h"
 #include "asset/script/player/StoreHeroEnv.h"
@@ -40,6 +42,7 @@ json& RoleInfo::record() { return shell_.g.role->role_data; }
 void RoleInfo::_ready() {
     attr_buff_ = make_child<hero::AttrBuff>(*hero_env_);
     attr_buff_->modulate_alpha = 0;  // its lines are drawn inside this screen's window
+    adv_ = make_child<AdventurerLV>(shell_);
     reload();
     add_to_group("role_data");
     visible = false;
@@ -152,9 +155,11 @@ void RoleInfo::open_coming_soon(const std::string& title) {
     add_child(std::move(p));
 }
 
-void RoleInfo::press_adv() { open_coming_soon("冒险者等级"); }
+void RoleInfo::press_adv() {
+    if (adv_) adv_->_show();
+}
 void RoleInfo::press_skill() { Skill::showSkill(shell_.g, this); }
-void RoleInfo::press_hq() { open_coming_soon("魂器"); }
+void RoleInfo::press_hq() { move_child_to_front(make_child<HqScript>(shell_)); }
 void RoleInfo::press_title() { open_coming_soon("称号"); }
 
 // ---- attribute points -------------------------------------------------------------------------

@@ -17,6 +17,8 @@ class AttrBuff;
 class StoreHeroEnv;
 }  // namespace hero
 
+class AdventurerLV;
+
 class RoleInfo : public eng::Screen {
 public:
     // Length of the opening animation; closing plays it backwards before hiding.
@@ -67,6 +69,7 @@ public:
     // Buff-value button: toggles the list of percentage buffs.
     void press_buff();
     hero::AttrBuff* attr_buff() const { return attr_buff_; }
+    AdventurerLV* adventurer() const { return adv_; }
     void press_adv();
     void press_skill();
     void press_hq();
@@ -108,6 +111,7 @@ private:
     shell::Shell& shell_;
     std::unique_ptr<hero::StoreHeroEnv> hero_env_;
     hero::AttrBuff* attr_buff_ = nullptr;
+    AdventurerLV* adv_ = nullptr;
     double shown_at_ = 0;
     eng::TimerId close_timer_ = 0;
 
