@@ -42,7 +42,9 @@ TEST_F(GrowthPanels, TheBookIsTheFourthMenuAndTogglesAfterHidingTheOthers) {
     m->press_menu(3);
     EXPECT_TRUE(book->visible);
     EXPECT_FALSE(m->menu_array()[2]->visible);
-    m->press_menu(3);
+    m->press_menu(3);  // the book closes itself, its animation backwards
+    EXPECT_TRUE(book->closing());
+    seconds(BookScene::kAnimSeconds + 0.05);
     EXPECT_FALSE(book->visible);
     book->_on_show();
     EXPECT_TRUE(book->visible);
