@@ -5,6 +5,9 @@
 #include <thread>
 
 #include "asset/main/MoreFunctions.h"
+#include "asset/main/SoulTrialScene.h"
+#include "asset/main/SySence.h"
+#include "asset/main/WorldBossScene.h"
 #include "asset/net/GameWebSocketClient.h"
 #include "asset/net/StandinServer.h"
 #include "asset/script/bag/RewardBox.h"
@@ -34,14 +37,22 @@ struct MoreTest : HeroInfoFixture {
     // Titles of the screens opened under the main scene, in order (the menu panels not built yet aside).
     std::vector<std::string> opened() {
         std::vector<std::string> out;
-        for (const auto& c : m->children())
-            if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup() && !cs->is_queued_for_deletion())
-                out.push_back(cs->title());
+        for (const auto& c : m->children()) {
+            if (c->is_queued_for_deletion()) continue;
+            if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup()) out.push_back(cs->title());
+            if (dynamic_cast<SySence*>(c.get())) out.push_back("深渊领主");
+            if (dynamic_cast<SoulTrialScene*>(c.get())) out.push_back("灵魂试炼");
+            if (dynamic_cast<WorldBossScene*>(c.get())) out.push_back("世界BOSS");
+        }
         return out;
     }
     void close_opened() {
-        for (const auto& c : m->children())
+        for (const auto& c : m->children()) {
             if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup()) cs->press_close();
+            if (dynamic_cast<SySence*>(c.get()) || dynamic_cast<SoulTrialScene*>(c.get()) ||
+                dynamic_cast<WorldBossScene*>(c.get()))
+                c->queue_free();
+        }
         frame();
     }
     // A user channel under the main scene whose time source refuses at once: the sign-in then

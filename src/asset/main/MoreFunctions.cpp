@@ -1,6 +1,9 @@
 #include "asset/main/MoreFunctions.h"
 
 #include "asset/main/MainScene.h"
+#include "asset/main/SoulTrialScene.h"
+#include "asset/main/SySence.h"
+#include "asset/main/WorldBossScene.h"
 #include "asset/net/GameWebSocketClient.h"
 #include "asset/role/role_skill/Talent.h"
 #include "asset/script/bag/RewardBox.h"
@@ -35,7 +38,16 @@ MoreFunctions::HeroState MoreFunctions::hero() const {
 }
 
 void MoreFunctions::open(const std::string& title) {
-    eng::Node* n = main_.add_child(std::make_unique<ComingSoon>(shell_, "ComingSoon", title));
+    std::unique_ptr<eng::Node> screen;
+    if (title == caption(2))
+        screen = std::make_unique<SySence>(shell_);
+    else if (title == caption(14))
+        screen = std::make_unique<SoulTrialScene>(shell_);
+    else if (title == caption(15))
+        screen = std::make_unique<WorldBossScene>(shell_);
+    else
+        screen = std::make_unique<ComingSoon>(shell_, "ComingSoon", title);
+    eng::Node* n = main_.add_child(std::move(screen));
     main_.move_child_to_front(n);
 }
 

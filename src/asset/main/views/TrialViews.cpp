@@ -1,0 +1,208 @@
+// ImGui views of the soul trial, the world boss screen and its shop, and the abyss screen: they
+// draw the controllers' state and forward presses.
+#include <imgui.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "asset/main/SoulTrialScene.h"
+#include "asset/main/SySence.h"
+#include "asset/main/WorldBossScene.h"
+#include "engine/Canvas.h"
+#include "engine/SceneTree.h"
+#include "util/Json.h"
+
+namespace {
+ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
+
+// A centred popup window with its title drawn as the first line; it fits a narrow (phone) window.
+bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
+    ImVec2 s = screen();
+    size.x = std::min(size.x, s.x - 16);
+    size.y = std::min(size.y, s.y - 16);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
+    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
+    ImGui::PopStyleColor();
+    if (open) {
+        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
+        ImGui::Separator();
+    }
+    return open;
+}
+
+bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
+// A press anywhere outside the window, while the screen takes input.
+bool mask_pressed(eng::Screen& sc, bool inside) { return sc.has_input() && !inside && ImGui::IsMouseClicked(0); }
+
+bool button(const char* label, bool disabled, ImVec2 size = ImVec2(0, 0)) {
+    if (disabled) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+    const bool pressed = ImGui::Button(label, size) && !disabled;
+    if (disabled) ImGui::PopStyleVar();
+    return pressed;
+}
+
+ImVec4 vec(const SoulTrialScene::Colour& c) { return ImVec4(c.r, c.g, c.b, c.a); }
+}  // namespace
+
+// ---- soul trial --------------------------------------------------------------------------------
+
+void SoulTrialScene::_gui() {
+    if (!visible) return;
+    bool inside = false;
+    if (begin_popup(*this, "灵魂试炼", ImVec2(640, 520))) {
+        inside = hovered();
+        if (notice_visible()) {
+            ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.4f, 1), "灵魂试炼已重置");
+            ImGui::TextWrapped("灵魂试炼的层数上限已调整为1000层，试炼进度、转生次数与灵魂点已重置，灵魂精华与赐福保留。");
+            if (ImGui::Button("知道了")) press_notice_close();
+        } else if (bless_visible()) {
+            ImGui::TextUnformatted(essence_label().c_str());
+            ImGui::SameLine();
+            if (button("第一页", page_button_disabled(1))) press_page(1);
+            ImGui::SameLine();
+            if (button("第二页", page_button_disabled(2))) press_page(2);
+            const float w = (ImGui::GetContentRegionAvail().x - 3 * 8) / 4;
+            for (int i = 0; i < kSlots; ++i) {
+                const Slot& s = slots()[static_cast<size_t>(i)];
+                ImGui::PushID(i);
+                ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(s.tint.r * 0.5f, s.tint.g * 0.5f, s.tint.b * 0.5f, s.tint.a));
+                const float h = static_cast<float>(44 * s.scale);
+                const std::string label = s.text + "\n" + s.lv_label;
+                if (ImGui::Button(label.c_str(), ImVec2(static_cast<float>(w * s.scale), h)) && s.enabled) press_slot(i);
+                ImGui::PopStyleColor();
+                ImGui::PopID();
+                if (i % 4 != 3) ImGui::SameLine();
+            }
+            ImGui::Separator();
+            ImGui::TextColored(vec(quality_colour()), "%s", quality_label().c_str());
+            ImGui::BeginChild("bless_detail", ImVec2(0, -44));
+            ImGui::TextWrapped("%s", bless_info().c_str());
+            ImGui::Separator();
+            ImGui::TextWrapped("%s", bless_tip().c_str());
+            ImGui::EndChild();
+            if (button(upgrade_button().text.c_str(), upgrade_button().disabled, ImVec2(120, 32))) press_upgrade();
+            ImGui::SameLine();
+            if (ImGui::Button("返回", ImVec2(80, 32))) press_bless_close();
+        } else {
+            ImGui::BeginChild("trial_info", ImVec2(0, 170));
+            ImGui::TextWrapped("%s", info_text().c_str());
+            ImGui::EndChild();
+            ImGui::Separator();
+            ImGui::TextUnformatted(points_label().c_str());
+            ImGui::SameLine();
+            ImGui::TextUnformatted("每次分配：");
+            for (int64_t v : step_values()) {
+                ImGui::SameLine();
+                const std::string label = v == -1 ? std::string("全部") : std::to_string(v);
+                ImGui::PushID(static_cast<int>(v));
+                if (ImGui::RadioButton(label.c_str(), add_num == v)) press_step(v);
+                ImGui::PopID();
+            }
+            static const char* names[5] = {"力量", "体质", "敏捷", "精神", "智力"};
+            for (int i = 0; i < 5; ++i) {
+                ImGui::PushID(100 + i);
+                ImGui::Text("%s  %s", names[i], attr_labels()[static_cast<size_t>(i)].c_str());
+                ImGui::SameLine(160);
+                if (ImGui::SmallButton("+")) press_add(i);
+                ImGui::PopID();
+            }
+            if (ImGui::Button(reset_label().c_str())) press_reset();
+            ImGui::SameLine();
+            if (ImGui::Button("灵魂赐福")) press_bless_open();
+            ImGui::Separator();
+            if (button(challenge_button().text.c_str(), challenge_button().disabled, ImVec2(120, 36))) press_challenge();
+            ImGui::SameLine();
+            if (button(auto_button().text.c_str(), auto_button().disabled, ImVec2(120, 36))) press_auto();
+            ImGui::SameLine();
+            if (button(rebirth_button().text.c_str(), rebirth_button().disabled, ImVec2(120, 36))) press_rebirth();
+            ImGui::SameLine();
+            if (ImGui::Button("关闭", ImVec2(80, 36))) press_close();
+        }
+    }
+    end_window();
+    if (mask_pressed(*this, inside)) press_close();
+}
+
+// ---- world boss ----------------------------------------------------------------------------------
+
+void WorldBossScene::_gui() {
+    if (!visible) return;
+    bool inside = false;
+    if (begin_popup(*this, "世界BOSS", ImVec2(600, 440))) {
+        inside = hovered();
+        ImGui::BeginChild("boss_list", ImVec2(170, -44), true);
+        for (size_t i = 0; i < boss_list().size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            const std::string name = util::str(boss_list()[i], "name");
+            if (ImGui::Selectable(name.c_str(), selected() == static_cast<int>(i))) press_boss(static_cast<int>(i));
+            ImGui::PopID();
+        }
+        ImGui::EndChild();
+        ImGui::SameLine();
+        ImGui::BeginChild("boss_info", ImVec2(0, -44));
+        ImGui::TextWrapped("%s", info_text().c_str());
+        ImGui::EndChild();
+        if (ImGui::Button(challenge_text().c_str(), ImVec2(130, 34))) press_challenge();
+        ImGui::SameLine();
+        if (ImGui::Button(quick_text().c_str(), ImVec2(110, 34))) press_quick();
+        ImGui::SameLine();
+        if (ImGui::Button("世界BOSS商店", ImVec2(130, 34))) press_shop();
+        ImGui::SameLine();
+        if (ImGui::Button("关闭", ImVec2(80, 34))) press_close();
+    }
+    end_window();
+    if (mask_pressed(*this, inside)) press_close();
+}
+
+void WorldBossShopItem::draw_row() {
+    ImGui::PushID(this);
+    if (eng::Canvas* canvas = tree() ? tree()->canvas : nullptr; canvas && !img().empty()) {
+        eng::TextureInfo t = canvas->texture(img(), {40, 40});
+        if (t.tex) {
+            ImGui::Image(reinterpret_cast<ImTextureID>(t.tex), ImVec2(40, 40));
+            ImGui::SameLine();
+        }
+    }
+    ImGui::TextColored(ImVec4(1.0f, 0.9f, 0.5f, 1), "%s", label().c_str());
+    ImGui::TextWrapped("%s", info().c_str());
+    for (int c = kOne; c <= kAll; ++c) {
+        if (ImGui::RadioButton(choice_text(static_cast<Choice>(c)), choice() == c)) press_choice(static_cast<Choice>(c));
+        ImGui::SameLine();
+    }
+    if (ImGui::Button("兑换")) press_buy();
+    ImGui::Separator();
+    ImGui::PopID();
+}
+
+void WorldBossShopScene::_gui() {
+    if (!visible) return;
+    bool inside = false;
+    if (begin_popup(*this, "世界BOSS商店", ImVec2(540, 460))) {
+        inside = hovered();
+        ImGui::TextUnformatted(header().c_str());
+        ImGui::BeginChild("offers", ImVec2(0, -40));
+        for (WorldBossShopItem* row : items()) row->draw_row();
+        ImGui::EndChild();
+        if (ImGui::Button("关闭")) press_close();
+    }
+    end_window();
+    if (mask_pressed(*this, inside)) press_close();
+}
+
+// ---- abyss ---------------------------------------------------------------------------------------
+
+void SySence::_gui() {
+    if (!visible) return;
+    bool inside = false;
+    if (begin_popup(*this, "深渊领主", ImVec2(360, 200))) {
+        inside = hovered();
+        ImGui::TextUnformatted(layer_label().c_str());
+        ImGui::TextWrapped("击败深渊领主可提升深渊层数，层数越高领主越强。");
+        bool on = toggle_pressed();
+        if (ImGui::Checkbox("自动挑战", &on)) press_toggle();
+        if (ImGui::Button("挑战", ImVec2(120, 36))) press_challenge();
+    }
+    end_window();
+    if (mask_pressed(*this, inside)) press_mask();
+}
