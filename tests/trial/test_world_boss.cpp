@@ -3,6 +3,8 @@
 #include "TrialFixture.h"
 
 #include "asset/main/WorldBossScene.h"
+#include "asset/script/bag/GoodsShow.h"
+#include "database/SettingDataBase.h"
 
 struct WorldBossTest : TrialFixture {
     WorldBossScene* wb = nullptr;
@@ -262,4 +264,19 @@ TEST_F(WorldBossShopTest, APurchaseRebuildsTheHeaderAndEveryItemAndIsSaved) {
     frame();
     EXPECT_EQ(shop->items().size(), 4u);
     EXPECT_GT(saves(), before);
+}
+
+TEST_F(WorldBossTest, APurchaseRevealsTheRewardInTheGoodsPopup) {
+    g.settings->setting_data["goods_off"] = false;
+    g.bag->append_bag(76, 3);
+    wb->press_shop();
+    auto* shop = under_main<WorldBossShopScene>();
+    ASSERT_NE(shop, nullptr);
+    shop->items().at(0)->press_choice(WorldBossShopItem::kAll);
+    shop->items().at(0)->press_buy();
+    auto* popup = under_main<bag::GoodsShow>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->list().size(), 1u);
+    EXPECT_EQ(util::str(popup->list()[0], "name"), "领悟之石");
+    EXPECT_EQ(util::whole(popup->list()[0], "num"), 150);
 }

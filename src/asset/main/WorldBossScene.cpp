@@ -1,5 +1,6 @@
 #include "asset/main/WorldBossScene.h"
 
+#include "asset/script/bag/GoodsShow.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
 #include "database/RoleDataBase.h"
@@ -150,7 +151,9 @@ const json& WorldBossShopScene::SHOP_ITEMS() {
     return items;
 }
 
-WorldBossShopScene::WorldBossShopScene(shell::Shell& s) : eng::Screen("WorldBossShopScene"), shell_(s) {}
+WorldBossShopScene::WorldBossShopScene(shell::Shell& s) : eng::Screen("WorldBossShopScene"), shell_(s) {
+    reveal = [this](const json& list) { bag::GoodsShow::goodsShow(shell_.g, *this, list); };
+}
 
 void WorldBossShopScene::_ready() { rebuild(); }
 
