@@ -27,8 +27,8 @@ TEST_F(BagSceneTest, TilesAreFixedAtBuildTimeAndSelectionShowsTheRightButtons) {
     auto* s = open();
     EXPECT_FALSE(s->visible);
     EXPECT_EQ(s->max_size(), 33);
-    EXPECT_EQ(util::whole(s->tiles()[0], "num"), 5);
-    EXPECT_TRUE(s->tiles()[3].is_null());
+    EXPECT_EQ(util::whole(s->tiles()[0].itemData(), "num"), 5);
+    EXPECT_TRUE(s->tiles()[3].empty());
     s->_on_show();
     EXPECT_TRUE(s->visible);
     EXPECT_EQ(hidden_menus, 1);
@@ -61,7 +61,7 @@ TEST_F(BagSceneTest, ThrowAwayNeedsTwoPressesWithinTwoSeconds) {
     s->press_remove();
     EXPECT_EQ(held(22), 0);
     flush();
-    EXPECT_TRUE(s->tiles()[0].is_null());  // the broadcast refreshed the grid
+    EXPECT_TRUE(s->tiles()[0].empty());  // the broadcast refreshed the grid
 }
 
 }  // namespace

@@ -156,13 +156,86 @@ TEST_F(EquItemTest, CompareShowsTheDifferenceByPositionAndNeverRepeatsLines) {
     v->press_compare();
     ASSERT_TRUE(v->compare_shown());
     std::vector<std::string> diffs;
-    for (const auto& l : v->compare_lines())
-        if (l.text.rfind("↑", 0) == 0 || l.text.rfind("↓", 0) == 0) diffs.push_back(l.text + " " + l.colour);
+    for (const auto& l : v->compare_diff()) diffs.push_back(l.text + " " + l.colour);
     EXPECT_EQ(diffs, (std::vector<std::string>{"↓0 #CD5C5C", "↓15 #CD5C5C"}));
     const size_t n = v->compare_lines().size();
     v->press_compare();
     v->press_compare();
     EXPECT_EQ(v->compare_lines().size(), n);
+    EXPECT_EQ(v->compare_diff().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquItemTest, GemLinesShowTheirValueAndTakingOutGivesTheGemBack) {
+    piece(1, 10, {{"gems", {{"gem1", {{"id", 36}, {"lv", 12}}}, {"gem2", nullptr}}}});
+    auto* v = open(1);
+    const auto& lines = v->lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text, "Lv.12 攻击 +122880");
+    EXPECT_EQ(lines.back().socket, "gem1");
+    v->press_take_out("gem1");
+    EXPECT_EQ(toasts().back(), "移除成功！");
+    ASSERT_NE(g->bag->find_in_gems_bag(36, 12), nullptr);
+    flush();  // the reload broadcast rebuilds the lines
+    for (const auto& l : v->lines()) EXPECT_TRUE(l.socket.empty());
+    v->press_gems();
+    EXPECT_NE(v->find_node("YsEquGems"), nullptr);
+}
+
+TEST_F(EquItemTest, ActionsFollowTheEntryWhenTheEquipmentListGrowsWhileTheViewIsOpen) {
+    piece(1, 10);
+    auto* v = open(1);
+    // New drops move the list's storage; the view looks its entry up again.
+    for (int64_t id = 100; id < 400; ++id) piece(id, 10);
+    v->press_lock();
+    EXPECT_EQ((*g->bag->get_equ_id(1))["lock"], true);
+    EXPECT_EQ(v->lock_text(), "解锁");
+    for (int64_t id = 400; id < 700; ++id) piece(id, 10);
+    v->press_lock();
+    v->press_sell();
+    EXPECT_EQ(g->bag->get_equ_id(1), nullptr);
+}
+
+TEST_F(EquItemTest, MultiSetPiecesListTheirSetsWithWornCountsAndDetails) {
+    piece(1, 10);
+    json& d = (*g->bag->get_equ_id(1))["last_equ"];
+    d["tz"] = "远古传奇套";
+    d["tz_array"] = json::array({"熔岩套-恶魔之眼", "剑王套-王者之剑"});
+    g->role->role_tz = {"熔岩套-恶魔之眼", "熔岩套-恶魔之眼"};
+    auto* v = open(1);
+    EXPECT_TRUE(v->tz_info_button());
+    bool found = false;
+    for (const auto& l : v->lines())
+        if (l.text == "远古传奇套\n获得以下套装效果：\n    熔岩套-恶魔之眼(2)\n    剑王套-王者之剑(0)\n生效仍需要达到指定套装数量") {
+            found = true;
+            EXPECT_EQ(l.colour, "fuchsia");
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(v->get_tz_info_text().rfind("熔岩套-恶魔之眼(2)\n", 0), 0u);
+    v->press_tz_info();
+    EXPECT_TRUE(v->tz_info_shown());
+    v->press_tz_info();
+    EXPECT_FALSE(v->tz_info_shown());
+}
+
+TEST_F(EquItemTest, WorkPanelNeedsACampAndShowsTheStoneCostBeforeTheForgeDiscount) {
+    piece(1, 30);
+    auto* v = open(1);
+    v->press_work();
+    EXPECT_EQ(last_toast(), "建造营地之后便可使用加工！");
+    EXPECT_FALSE(v->work_shown());
+    g->camp->camp_data = json::parse(R"({"build": {"锻造工厂": {"lv": 1}}})");
+    v->press_work();
+    EXPECT_TRUE(v->work_shown());
+    EXPECT_EQ(v->qh_cost_text(), "强化石*5");
+    g->bag->append_bag(22, 10);
+    v->press_enhance();
+    EXPECT_EQ(held(22), 6);  // the step costs 4
+    g->camp->camp_data = json::parse(R"({"build": {"锻造工厂": {"lv": 3}}})");
+    EXPECT_EQ(v->qh_cost_text(), "强化石*10 -3");
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST_F(RewardBoxTest, RewardDictionaryGrantsEveryKeyInOrderWithOneLinePerKey) {
     EXPECT_EQ(held(22), 5);
     EXPECT_EQ(held(23), 2);
     ASSERT_EQ(box->slots().size(), 3u);
-    EXPECT_TRUE(box->slots()[0].data.is_null());
-    EXPECT_EQ(util::str(box->slots()[1].data, "name"), "强化石");
-    EXPECT_EQ(util::whole(box->slots()[2].data, "num"), 2);
+    EXPECT_TRUE(box->slots()[0].empty());
+    EXPECT_EQ(box->slots()[1].name_text(), "强化石");
+    EXPECT_EQ(box->slots()[2].count_text(), "2");
     const auto delivered = flush();
     auto has = [&](const std::string& c) { return std::find(delivered.begin(), delivered.end(), c) != delivered.end(); };
     EXPECT_TRUE(has("equ_bag/equ_update"));

@@ -6,7 +6,9 @@
 #include "asset/script/player/Player.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/Popups.h"
+#include "asset/script/bag/RewardBox.h"
 #include "asset/role/RoleCreate.h"
+#include "database/BagDataBase.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
@@ -179,7 +181,7 @@ TEST_F(Main, MenusToggleAndHideEachOtherButHeroInformationOnlyShows) {
 
 TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
     g.settings->all_lv_gif = json::parse(R"([
-        {"name": "十级礼包", "img": "a.png", "lv": 10, "goods": {"gold": 1}},
+        {"name": "十级礼包", "img": "a.png", "lv": 10, "goods": {"gold": 1, "equ": "精良", "goods": [[22, 3]]}},
         {"name": "二十级礼包", "img": "b.png", "lv": 20, "goods": {"gold": 2}},
         {"name": "三十级礼包", "img": "c.png", "lv": 30, "goods": {"gold": 3}}])");
     auto* m = enter_new_hero();
@@ -190,12 +192,21 @@ TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
     EXPECT_EQ(m->lv_gif()["name"], "十级礼包");
     g.role->role_data["role_lv"] = 25;
     double gold = util::num(g.role->role_data, "gold");
+    const size_t pieces = g.bag->equ_data()->size();
     m->press_lv_gif();
     frame();
-    auto* box = dynamic_cast<RewardBox*>(m->find_node("RewardBox"));
+    auto* box = dynamic_cast<bag::CdkBox*>(m->find_node("CdkBox"));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->lines(), std::vector<std::string>{"绿宝石 +1"});
+    EXPECT_EQ(box->text(), "绿宝石 +1\n\n\n");
     EXPECT_EQ(util::num(g.role->role_data, "gold"), gold + 1);
+    // The equipment reward comes from the generator, named as a reward, into the bag.
+    ASSERT_EQ(g.bag->equ_data()->size(), pieces + 1);
+    const json& made = g.bag->equ_data()->back()["last_equ"];
+    EXPECT_EQ(util::str(made, "quality"), "精良");
+    EXPECT_EQ(util::str(made, "name").rfind("奖励获取的", 0), 0u);
+    ASSERT_EQ(box->slots().size(), 2u);
+    EXPECT_TRUE(box->slots()[0].is_equ());
+    EXPECT_EQ(box->slots()[1].count_text(), "3");
     box->press_close();
     g.toast_log.clear();
     m->press_lv_gif();  // the level-20 gift warns first

@@ -19,6 +19,8 @@
 #include "asset/menu/BookScene.h"
 #include "asset/role/hq/HqScript.h"
 #include "asset/role/RoleInfo.h"
+#include "asset/script/bag/BagScene.h"
+#include "asset/script/bag/RewardBox.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/MapDataBase.h"
@@ -29,6 +31,7 @@
 #include "database/SqLiteDataBase.h"
 #include "engine/SceneTree.h"
 #include "platform/sdk/AdPlugin.h"
+#include "util/EquUtils.h"
 #include "util/Json.h"
 #include "util/Utils.h"
 
@@ -86,11 +89,10 @@ void reset_map_distance(game::Game& g) {
 }
 void direct_lvup_to_1000(game::Game& g) { g.role->direct_lvup_to_1000(); }
 void apply_soul_trial_fix(game::Game& g) { g.role->apply_soul_trial_cap_fix_if_needed(); }
-void show_reward_box(MainScene& m, shell::Shell& sh, const json& goods) {
-    auto box = std::make_unique<RewardBox>(sh);
-    RewardBox* b = box.get();
-    m.add_child(std::move(box));
-    b->showWinBox(goods);
+void show_reward_box(MainScene& m, game::Game& g, const json& goods) {
+    auto* box = static_cast<bag::CdkBox*>(m.add_child(std::make_unique<bag::CdkBox>(
+        g, [&g](const std::string& name, const std::string& q) { return g.equ ? g.equ->createEqu(name, q) : json(); })));
+    box->showWinBox(goods);
 }
 }  // namespace
 // -------------------------------------------------------------------------------------------------
@@ -113,7 +115,13 @@ void ComingSoon::press_close() {
 std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int index) {
     switch (index) {
         case 0: return std::make_unique<RoleInfo>(s);
-        case 1: return std::make_unique<ComingSoon>(s, "BagScene", "背包", false);
+        case 1: {
+            bag::wire_goods_popups(s.g);
+            return std::make_unique<bag::BagScene>(s.g, [&m] {
+                for (auto* p : m.menu_array())
+                    if (p) p->visible = false;
+            });
+        }
         case 2: return std::make_unique<CampSence>(s, &m);
         case 3: return std::make_unique<BookScene>(s, &m);
         case 4: return make_map_panel(s, m);
@@ -155,6 +163,14 @@ bool MainScene::load_next_stage() {
             Title* b = t.get();
             add_popup(std::move(t));
             b->titleShow(text);
+        };
+        // The stage-clear box of a cleared map stage.
+        column->battle_env.win_box = [this, col = column->ref()](const json& reward, bool battle) {
+            auto* box = static_cast<bag::WinBox*>(add_child(std::make_unique<bag::WinBox>(shell_.g, [col] {
+                auto* c = col.as<BattleColumnNode>();
+                return c ? static_cast<int>(c->battle_env.hero_world()) : 0;
+            })));
+            box->showWinBox(reward, battle);
         };
     }
     ++stages_done_;
@@ -331,7 +347,7 @@ void MainScene::press_lv_gif() {
         return;
     }
     if (need == 20) g.toast("技能点是非常珍贵的东西哦！！");
-    show_reward_box(*this, shell_, lv_gif_.value("goods", json::object()));
+    show_reward_box(*this, g, lv_gif_.value("goods", json::object()));
     if (!r.contains("lvgif") || !r["lvgif"].is_array()) r["lvgif"] = json::array();
     r["lvgif"].push_back(lv_gif_["name"]);
     pick_lv_gif();

@@ -1,14 +1,7 @@
 #include "asset/main/Popups.h"
 
-#include <cmath>
-
 #include "asset/login/SaveSlots.h"
-#include "database/BagDataBase.h"
-#include "database/GoodsDataBase.h"
-#include "database/RoleDataBase.h"
-#include "database/SqLiteDataBase.h"
 #include "engine/SceneTree.h"
-#include "util/Json.h"
 
 void tip_main::_ready() {
     close_enabled_ = false;
@@ -39,42 +32,4 @@ const char* HelpScene::text() {
            "顶部显示等级、货币、生命、经验与体力；底部菜单打开角色、背包、营地、传奇之书与地图。\n"
            "点击“返回起点”两次可回到当前地图起点；暗黑世界中可挑战BOSS。\n"
            "游戏会自动保存，退出游戏时也会保存全部数据。";
-}
-
-void RewardBox::showWinBox(const shell::json& goods) {
-    game::Game& g = shell_.g;
-    lines_.clear();
-    if (!goods.is_object()) return;
-    auto amount = [](const shell::json& v) { return std::trunc(util::num(v)); };
-    for (auto& [k, v] : goods.items()) {
-        if (k == "exp") {
-            g.role->addExp(amount(v));
-            lines_.push_back("经验 +" + util::number_text(amount(v)));
-        } else if (k == "gold") {
-            g.role->addGold("绿宝石", amount(v));
-            lines_.push_back("绿宝石 +" + util::number_text(amount(v)));
-        } else if (k == "dims") {
-            g.role->addGold("红宝石", amount(v));
-            lines_.push_back("红宝石 +" + util::number_text(amount(v)));
-        } else if (k == "adv") {
-            g.role->addAdvExp(amount(v));
-            lines_.push_back("冒险者经验 +" + util::number_text(amount(v)));
-        } else if (k == "skill" && g.role->role_data.is_object()) {
-            g.role->role_data["skill_num"] = util::num(g.role->role_data, "skill_num") + amount(v);
-            lines_.push_back("技能点 +" + util::number_text(amount(v)));
-        } else if (k == "goods" && v.is_array()) {
-            for (const auto& pair : v) {
-                if (!pair.is_array() || pair.size() < 2) continue;
-                shell::json item = pair[0].is_string() ? g.goods->getGoods(pair[0].get<std::string>())
-                                                       : g.goods->getGoodsId(util::whole(pair[0]));
-                int64_t n = util::whole(pair[1]);
-                if (!item.is_object() || n <= 0) continue;
-                g.bag->append_bag(util::whole(item, "id"), n);
-                lines_.push_back(util::str(item, "name") + " x" + std::to_string(n));
-            }
-        }
-    }
-    g.broadcast("role_data", "roleDataUpdate");
-    g.broadcast("bag_data", "bagDataUpdate");
-    g.sqlite->post();
 }

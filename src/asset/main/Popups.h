@@ -1,7 +1,6 @@
 #pragma once
 // Small screens over the main scene: the first-run tip, the event banner and the help screen.
 #include <string>
-#include <vector>
 
 #include "asset/login/Shell.h"
 
@@ -46,20 +45,4 @@ public:
 
 private:
     shell::Shell& shell_;
-};
-
-// The reward box of a level gift: grants the rewards at once, lists them, and closes on its button.
-class RewardBox : public eng::Screen {
-public:
-    explicit RewardBox(shell::Shell& s) : eng::Screen("RewardBox"), shell_(s) {}
-    // Grants `goods` ("exp", "gold", "dims", "adv", "skill" and "goods" as [identifier or name, count]),
-    // broadcasts the changes and posts a save.
-    void showWinBox(const shell::json& goods);
-    const std::vector<std::string>& lines() const { return lines_; }
-    void press_close() { queue_free(); }
-    void _gui() override;
-
-private:
-    shell::Shell& shell_;
-    std::vector<std::string> lines_;
 };

@@ -318,11 +318,3 @@ void MainScene::_gui() {
         end_window();
     }
 }
-
-void RewardBox::_gui() {
-    if (begin_popup(*this, "获得奖励", ImVec2(360, 80 + 22 * static_cast<float>(lines().size())))) {
-        for (const auto& l : lines()) ImGui::TextUnformatted(l.c_str());
-        if (ImGui::Button("确定")) press_close();
-    }
-    end_window();
-}

@@ -1,7 +1,8 @@
 #include "asset/script/bag/BagScene.h"
 
-#include <imgui.h>
-
+#include "asset/script/bag/EquBag.h"
+#include "asset/script/bag/GoodsShow.h"
+#include "asset/script/equ/Gems.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
 #include "engine/SceneTree.h"
@@ -9,8 +10,22 @@
 
 namespace bag {
 
+namespace {
+eng::Node* main_scene(game::Game& g) {
+    eng::Node* m = g.tree.root()->find_node("MainScene");
+    return m ? m : g.tree.root();
+}
+}  // namespace
+
+void wire_goods_popups(game::Game& g) {
+    g.goods->open_gem_creation = [&g] { main_scene(g)->make_child<equ::GemCreate>(g); };
+    g.goods->show_rewards = [&g](const json& list) {
+        GoodsShow::goodsShow(g, *g.tree.root(), list);
+    };
+}
+
 BagScene::BagScene(game::Game& g, std::function<void()> hide_menus)
-    : eng::Node("bag_scene"), g_(g), hide_menus_(std::move(hide_menus)) {}
+    : eng::Screen("BagScene"), g_(g), hide_menus_(std::move(hide_menus)) {}
 
 void BagScene::_ready() {
     // Loading again from the save would drop goods gained since the last write: load only once.
@@ -23,31 +38,47 @@ void BagScene::_ready() {
         max_size_ = static_cast<int>(b["item_array"].size()) + 30;
         reload();
     }
+    equ_bag_ = make_child<EquBag>(g_);
+    equ_bag_->visible = tab_ == EQUIPMENT;
+}
+
+void BagScene::_process(double) {
+    // The main scene's menu bar shows and hides the panel directly.
+    if (visible && !was_visible_) shown();
+    was_visible_ = visible;
+}
+
+void BagScene::shown() {
+    name_.clear();
+    info_.clear();
+    buttons_ = use_all_ = false;
 }
 
 void BagScene::reload() {
-    tiles_.assign(static_cast<size_t>(max_size_), json(nullptr));
+    tiles_.assign(static_cast<size_t>(max_size_), Item{});
     const json& b = g_.bag->bag_data;
-    if (!b.is_object() || !b.contains("item_array") || !b["item_array"].is_array()) return;
-    const json& items = b["item_array"];
-    for (size_t i = 0; i < items.size() && i < tiles_.size(); ++i) {
-        const json& p = items[i];
-        if (!p.is_array() || p.size() < 2) continue;
-        json rec = g_.goods->getGoodsId(util::whole(p[0]));
-        if (!rec.is_object()) continue;
-        rec["num"] = util::whole(p[1]);
-        tiles_[i] = std::move(rec);
-    }
+    const json* items = b.is_object() && b.contains("item_array") && b["item_array"].is_array() ? &b["item_array"] : nullptr;
+    for (size_t i = 0; i < tiles_.size(); ++i)
+        tiles_[i].setItemData(g_.goods.get(), items && i < items->size() ? (*items)[i] : json(nullptr));
+    if (temp_item_ >= 0 && temp_item_ < max_size_) tiles_[static_cast<size_t>(temp_item_)].changeStyle(true);
+}
+
+void BagScene::press_tab(int tab) {
+    if (tab != GOODS && tab != EQUIPMENT) return;
+    tab_ = tab;
+    if (equ_bag_) equ_bag_->visible = tab_ == EQUIPMENT;
 }
 
 const json* BagScene::selected_goods() const {
     if (temp_item_ < 0 || temp_item_ >= static_cast<int>(tiles_.size())) return nullptr;
-    const json& t = tiles_[static_cast<size_t>(temp_item_)];
+    const json& t = tiles_[static_cast<size_t>(temp_item_)].itemData();
     return t.is_object() ? &t : nullptr;
 }
 
 void BagScene::press_tile(int index) {
     if (index < 0 || index >= static_cast<int>(tiles_.size())) return;
+    if (temp_item_ >= 0 && temp_item_ < static_cast<int>(tiles_.size())) tiles_[static_cast<size_t>(temp_item_)].changeStyle(false);
+    tiles_[static_cast<size_t>(index)].changeStyle(true);
     temp_item_ = index;
     const json* goods = selected_goods();
     if (!goods) return;
@@ -82,13 +113,14 @@ void BagScene::press_remove() {
     if (remove_count_ == 2 && g_.bag->find_in_bag(click_id_)) g_.bag->remove_bag_id(click_id_);
 }
 
+void BagScene::press_gems() { make_child<equ::YsEquGems>(g_)->setOnlyShow(); }
+
 void BagScene::_on_show() {
     if (!visible) {
         if (hide_menus_) hide_menus_();
         visible = true;
-        name_.clear();
-        info_.clear();
-        buttons_ = use_all_ = false;
+        was_visible_ = true;
+        shown();
     } else {
         visible = false;
     }
@@ -96,42 +128,9 @@ void BagScene::_on_show() {
 
 void BagScene::press_close() {
     click_id_ = 0;
+    for (auto& t : tiles_) t.changeStyle(false);
     temp_item_ = -1;
     visible = false;
-}
-
-void BagScene::_gui() {
-    if (!visible) return;
-    const ImVec2 ds = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(0, ds.y * 0.15f));
-    ImGui::SetNextWindowSize(ImVec2(ds.x, ds.y * 0.7f));
-    const std::string id = "背包##bag" + std::to_string(reinterpret_cast<uintptr_t>(this));
-    if (ImGui::Begin(id.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove)) {
-        ImGui::BeginChild("grid", ImVec2(0, ds.y * 0.45f), true);
-        for (int i = 0; i < static_cast<int>(tiles_.size()); ++i) {
-            const json& t = tiles_[static_cast<size_t>(i)];
-            std::string label = t.is_object() ? util::str(t, "name") + "\nx" + std::to_string(util::whole(t, "num")) : " ";
-            label += "##tile" + std::to_string(i);
-            if (i % 6) ImGui::SameLine();
-            if (ImGui::Selectable(label.c_str(), i == temp_item_, 0, ImVec2(72, 40))) press_tile(i);
-        }
-        ImGui::EndChild();
-        ImGui::TextUnformatted(name_.c_str());
-        ImGui::TextWrapped("%s", info_.c_str());
-        if (buttons_) {
-            if (ImGui::Button("使用")) press_use();
-            if (use_all_) {
-                ImGui::SameLine();
-                if (ImGui::Button("全部使用") && use_all_enabled_) press_use_all();
-            }
-            ImGui::SameLine();
-            if (ImGui::Button("丢弃")) press_remove();
-        }
-        if (ImGui::Button("宝石")) press_gems();
-        ImGui::SameLine();
-        if (ImGui::Button("关闭")) press_close();
-    }
-    ImGui::End();
 }
 
 }  // namespace bag

@@ -1,7 +1,5 @@
 #include "asset/script/bag/RewardBox.h"
 
-#include <imgui.h>
-
 #include <cmath>
 
 #include "database/BagDataBase.h"
@@ -32,21 +30,6 @@ bool id_of_text(const std::string& s, int64_t& out) {
 void settings_flag(game::Game& g, const char* key, bool& out) {
     const json& s = g.settings->setting_data;
     out = s.is_object() && s.contains(key) && s[key].is_boolean() && s[key].get<bool>();
-}
-void draw_slots(const std::vector<RewardSlot>& slots) {
-    int col = 0;
-    for (const auto& s : slots) {
-        if (col++ % 5) ImGui::SameLine();
-        ImGui::BeginGroup();
-        if (s.data.is_null()) {
-            ImGui::TextDisabled("[ 空 ]");
-        } else {
-            const std::string name = util::str(s.data, "name");
-            if (util::str(s.data, "class") == "装备") ImGui::TextUnformatted(name.c_str());
-            else ImGui::Text("%s x%s", s.show_name ? name.c_str() : "", util::number_text(util::num(s.data, "num")).c_str());
-        }
-        ImGui::EndGroup();
-    }
 }
 }  // namespace
 
@@ -79,12 +62,12 @@ bool apply_reward_amount(game::Game& g, const std::string& key, const json& valu
 
 // ---------------------------------------------------------------------------------------------
 
-CdkBox::CdkBox(game::Game& g, EquMaker make_equ) : eng::Node("CdkBox"), g_(g), make_equ_(std::move(make_equ)) {}
+CdkBox::CdkBox(game::Game& g, EquMaker make_equ) : eng::Screen("CdkBox"), g_(g), make_equ_(std::move(make_equ)) {}
 
 void CdkBox::add_equ(const json& quality) {
     json body = nullptr;
     if (quality.is_string() && make_equ_) body = make_equ_("奖励获取的", quality.get<std::string>());
-    slots_.push_back({body, false});
+    add_slot(body, false);
     g_.broadcast("equ_bag", "equ_update");
 }
 
@@ -94,7 +77,13 @@ void CdkBox::add_goods_id(int64_t id, int64_t count) {
     if (!rec.is_object()) return;  // not in the catalogue: nothing to give
     rec["num"] = count;
     g_.bag->append_bag(id, count);
-    slots_.push_back({rec, true});
+    add_slot(rec, true);
+}
+
+void CdkBox::add_slot(const json& data, bool show_name) {
+    slots_.emplace_back();
+    slots_.back().setItemData(g_.goods.get(), data);
+    if (show_name) slots_.back().showName();
 }
 
 void CdkBox::finish() {
@@ -163,25 +152,10 @@ void CdkBox::showWinBoxCDK(const json& list) {
     finish();
 }
 
-void CdkBox::_gui() {
-    if (!showing_) return;
-    const ImVec2 ds = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(ds.x / 2, ds.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(420, 360));
-    const std::string id = "奖励##cdk" + std::to_string(reinterpret_cast<uintptr_t>(this));
-    if (ImGui::Begin(id.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
-        ImGui::TextUnformatted(text_.c_str());
-        ImGui::Separator();
-        draw_slots(slots_);
-        if (ImGui::Button("关闭")) press_close();
-    }
-    ImGui::End();
-}
-
 // ---------------------------------------------------------------------------------------------
 
 WinBox::WinBox(game::Game& g, std::function<int()> world_mode)
-    : eng::Node("WinBox"), g_(g), world_mode_(std::move(world_mode)) {}
+    : eng::Screen("WinBox"), g_(g), world_mode_(std::move(world_mode)) {}
 
 void WinBox::_ready() {
     bool off = false;
@@ -207,7 +181,7 @@ void WinBox::showWinBox(const json& win_goods, bool is_atk_goods) {
                 if (!rec.is_object()) continue;
                 rec["num"] = static_cast<int64_t>(c);
                 g_.bag->append_bag(util::whole(rec, "id"), static_cast<int64_t>(c));
-                slots_.push_back({rec, true});
+                add_slot(rec);
             }
         }
     }
@@ -222,25 +196,16 @@ void WinBox::showWinBox(const json& win_goods, bool is_atk_goods) {
     }
 }
 
+void WinBox::add_slot(const json& data) {
+    slots_.emplace_back();
+    slots_.back().setItemData(g_.goods.get(), data);
+    slots_.back().showName();
+}
+
 void WinBox::press_button() {
     if (is_queued_for_deletion()) return;
     if (!world_mode_ || world_mode_() == 0) g_.broadcast("walk_event", "next_land");
     queue_free();
-}
-
-void WinBox::_gui() {
-    if (!visible) return;
-    const ImVec2 ds = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(ds.x / 2, ds.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(420, 320));
-    const std::string id = "通关奖励##win" + std::to_string(reinterpret_cast<uintptr_t>(this));
-    if (ImGui::Begin(id.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
-        ImGui::TextUnformatted(text_.c_str());
-        ImGui::Separator();
-        draw_slots(slots_);
-        if (ImGui::Button("继续")) press_button();
-    }
-    ImGui::End();
 }
 
 }  // namespace bag

@@ -1,14 +1,15 @@
 #pragma once
 // Reward popups: CdkBox (level gifts, daily sign-in, gift codes) and WinBox (a cleared map stage).
 // Both put every reward into the stores at once, then list what was given: one text line per
-// reward key and a grid of slots (goods records with `num`, equipment bodies, or null for an
-// equipment reward that did not reach the bag). The rewards are in the stores before anything is
+// reward key and a grid of slots (goods with their count and name, equipment bodies, or an empty
+// slot for an equipment reward that did not reach the bag). The rewards are in the stores before anything is
 // shown, so closing a box early loses nothing.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "asset/script/bag/Item.h"
+#include "engine/Screen.h"
 #include "util/Json.h"
 
 namespace game { class Game; }
@@ -21,13 +22,7 @@ using json = util::json;
 // auto-sold or the bag was full. The game wires it to the equipment generator.
 using EquMaker = std::function<json(const std::string& name, const std::string& quality)>;
 
-// What a box shows; the view draws it and forwards presses.
-struct RewardSlot {
-    json data;               // goods record with `num`, equipment body, or null (an empty slot)
-    bool show_name = false;  // goods slots show their name
-};
-
-class CdkBox : public eng::Node {
+class CdkBox : public eng::Screen {
 public:
     CdkBox(game::Game& g, EquMaker make_equ);
 
@@ -37,7 +32,7 @@ public:
     void showWinBoxCDK(const json& list);
 
     const std::string& text() const { return text_; }
-    const std::vector<RewardSlot>& slots() const { return slots_; }
+    const std::vector<Item>& slots() const { return slots_; }
     bool showing() const { return showing_; }
     void press_close() { queue_free(); }
     void _gui() override;
@@ -46,15 +41,16 @@ private:
     bool apply_common(const std::string& key, const json& value);  // exp/gold/dims/adv/skill
     void add_equ(const json& quality);
     void add_goods_id(int64_t id, int64_t count);
+    void add_slot(const json& data, bool show_name);
     void finish();
     game::Game& g_;
     EquMaker make_equ_;
     std::string text_;
-    std::vector<RewardSlot> slots_;
+    std::vector<Item> slots_;
     bool showing_ = false;
 };
 
-class WinBox : public eng::Node {
+class WinBox : public eng::Screen {
 public:
     static constexpr double kLifeSeconds = 5.0;   // the box closes by itself after this
     static constexpr double kBossCheckSeconds = 1.0;
@@ -68,15 +64,16 @@ public:
     void press_button();
 
     const std::string& text() const { return text_; }
-    const std::vector<RewardSlot>& slots() const { return slots_; }
+    const std::vector<Item>& slots() const { return slots_; }
     void _gui() override;
 
 private:
     game::Game& g_;
     std::function<int()> world_mode_;
     std::string text_;
-    std::vector<RewardSlot> slots_;
+    std::vector<Item> slots_;
     bool closing_ = false;
+    void add_slot(const json& data);
 };
 
 // The shared effect of "exp", "gold", "dims", "adv" and "skill"; appends the line text (without the

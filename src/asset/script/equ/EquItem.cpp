@@ -1,11 +1,11 @@
 #include "asset/script/equ/EquItem.h"
 
-#include <imgui.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "asset/script/equ/Gems.h"
 #include "database/BagDataBase.h"
+#include "database/GoodsDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/FireFbDataBase.h"
 #include "database/RoleDataBase.h"
@@ -50,9 +50,26 @@ int64_t enhance_cost(int64_t q, int64_t s, int64_t f) {
     return c;
 }
 
-EquItem::EquItem(game::Game& g, EquUtils* gen) : eng::Node("EquItem"), g_(g), gen_(gen) {}
+const char* EquWork::text() {
+    return "【装备加工】\n"
+           "强化：消耗强化石提升强化等级，每级增加装备初始基础属性的1%，最高200级；30级以下装备无法强化。"
+           "营地锻造工厂的等级可减少每次强化所需的强化石。\n"
+           "洗练：消耗1个磨刀石重新随机附加属性；每保留一条词条额外消耗500红宝石，洗练后可撤销一次。";
+}
 
-json& EquItem::data() { return (*sql_data_)["last_equ"]; }
+EquItem::EquItem(game::Game& g, EquUtils* gen) : eng::Screen("EquItem"), g_(g), gen_(gen) {}
+
+EquItem* EquItem::open(game::Game& g, eng::Node* opener, json* entry, bool is_chat) {
+    if (!entry || !entry->is_object()) return nullptr;
+    eng::Node* root = g.tree.root();
+    eng::Node* main = root->find_node("MainScene");
+    auto* v = static_cast<EquItem*>((main ? main : root)->add_child(std::make_unique<EquItem>(g, g.equ.get())));
+    v->openEqu(opener, entry, is_chat);
+    return v;
+}
+
+json* EquItem::entry() { return has_entry_ ? g_.bag->get_equ_id(entry_id_) : nullptr; }
+json& EquItem::data() { return (*entry())["last_equ"]; }
 
 json* EquItem::slot_set() {
     json* role = stores::role_record(g_);
@@ -71,21 +88,21 @@ int64_t EquItem::forge_level() {
 void EquItem::save() { stores::post_save(g_); }
 void EquItem::refresh() { stores::refresh_role(g_); }
 
-void EquItem::openEqu(eng::Node* main, json* entry, bool is_chat) {
-    if (is_inside_tree() && sql_data_) {  // a second open closes it
+void EquItem::openEqu(eng::Node* main, json* e, bool is_chat) {
+    if (is_inside_tree() && has_entry_) {  // a second open closes it
         closeEqu();
         return;
     }
     main_ = main;
-    if (!entry || !entry->is_object() || !(*entry)["last_equ"].is_object()) {
+    if (!e || !e->is_object() || !(*e)["last_equ"].is_object()) {
         queue_free();
         return;
     }
-    sql_data_ = entry;
-    entry_id_ = util::whole(*entry, "id");
+    has_entry_ = true;
+    entry_id_ = util::whole(*e, "id");
     is_chat_ = is_chat;
-    local_attr_ = entry->contains("local_equ") && (*entry)["local_equ"].is_object() ? (*entry)["local_equ"]["base_attr"]
-                                                                                  : data()["base_attr"];
+    local_attr_ = e->contains("local_equ") && (*e)["local_equ"].is_object() ? (*e)["local_equ"]["base_attr"]
+                                                                          : data()["base_attr"];
     add_to_group("equ_item");
     bind("reload", [this](const eng::Args&) { reload(); });
     reload();
@@ -93,15 +110,22 @@ void EquItem::openEqu(eng::Node* main, json* entry, bool is_chat) {
     if (s.is_object() && s.contains("equ_auto") && s["equ_auto"] == true) press_compare();
 }
 
+void EquItem::append_blessing_preview(std::vector<Line>& container, const json& target) {
+    if (!target.contains("blessing") || !target["blessing"].is_object()) return;
+    const json& b = target["blessing"];
+    const json id = b.contains("blessing_id") ? b["blessing_id"] : json("");
+    const json lv = b.contains("blessing_level") ? b["blessing_level"] : json(0);
+    const std::string desc = g_.role->get_blessing_desc(id, lv);
+    if (!desc.empty()) container.push_back({"赐福：" + g_.role->get_blessing_display_name(id, lv) + "\n" + desc, "tomato"});
+}
+
 void EquItem::reload() {
-    if (!sql_data_) return;
-    // The bag may have dropped the entry (a sale elsewhere): look it up again by its id.
-    json* live = g_.bag->get_equ_id(entry_id_);
-    if (!live) return;
-    sql_data_ = live;
-    json& e = *sql_data_;
-    const json& d = data();
+    json* live = entry();
+    if (!live) return;  // sold or gone meanwhile
+    json& e = *live;
+    const json& d = e["last_equ"];
     lines_.clear();
+    tz_button_ = false;
     lock_text_ = e.value("lock", false) == true ? "解锁" : "加锁";
     charge_shown_ = e.contains("dark");
     const int dark = static_cast<int>(util::whole(e, "dark"));
@@ -110,6 +134,7 @@ void EquItem::reload() {
         charge_cost_ = "需要：暗黑碎片*" + std::to_string(EquUtils::getDarkPrg(dark, util::num(d, "lv")));
     }
     name_ = name_line(e);
+    name_colour_ = EquUtils::get_equ_color(util::str(d, "quality")).value_or("");
     equip_text_ = e.value("on_body", false) == true ? "卸下" : "装备";
     lines_.push_back({"等级：" + util::number_text(util::num(d, "lv")), ""});
     lines_.push_back({"类型：" + util::str(d, "type"), ""});
@@ -129,25 +154,56 @@ void EquItem::reload() {
         for (const auto& el : d["other_attr"])
             if (pair_of(el, k, v))
                 lines_.push_back({replace_all(EquUtils::get_other_attr_string(k).value_or(k), "{attr}", util::number_text(v)), "blueviolet"});
-    if (d.contains("tz") && d["tz"].is_string()) {
-        const std::string tz = d["tz"].get<std::string>();
-        if (tz != "远古传奇套" && tz != "天使圣器") lines_.push_back({tz + "\n" + g_.fb->tz_info(tz), "fuchsia"});
+    const std::string tz = d.contains("tz") && d["tz"].is_string() ? d["tz"].get<std::string>() : "";
+    if (!tz.empty() && tz != "远古传奇套" && tz != "天使圣器") lines_.push_back({tz + "\n" + g_.fb->tz_info(tz), "fuchsia"});
+    if (d.contains("tz_array") && d["tz_array"].is_array()) {
+        const json& names = d["tz_array"];
+        tz_button_ = names.size() > 1;
+        std::string t = tz + "\n获得以下套装效果：\n";
+        for (const auto& n : names) {
+            const std::string name = n.is_string() ? n.get<std::string>() : "";
+            t += "    " + name + "(" + std::to_string(set_count(name)) + ")\n";
+        }
+        lines_.push_back({t + "生效仍需要达到指定套装数量", "fuchsia"});
     }
     if (util::str(d, "quality") == "远古") lines_.push_back({"远古六件套：\n    五维属性增加6000点", "fuchsia"});
-    if (e.contains("blessing") && e["blessing"].is_object()) {
-        const json& b = e["blessing"];
-        const json id = b.contains("blessing_id") ? b["blessing_id"] : json("");
-        const json lv = b.contains("blessing_level") ? b["blessing_level"] : json(0);
-        const std::string desc = g_.role->get_blessing_desc(id, lv);
-        if (!desc.empty()) lines_.push_back({"赐福：" + g_.role->get_blessing_display_name(id, lv) + "\n" + desc, "tomato"});
-    }
+    append_blessing_preview(lines_, e);
     if (e.contains("gems") && e["gems"].is_object())
         for (const char* s : {"gem1", "gem2"}) {
             const json& gm = e["gems"].contains(s) ? e["gems"][s] : json();
             if (!gm.is_object()) continue;
-            lines_.push_back({EquUtils::getGemsAttrInfo(util::whole(gm, "id"), util::whole(gm, "lv"),
-                                                        std::nullopt).value_or(""), ""});
+            const int64_t id = util::whole(gm, "id");
+            lines_.push_back({EquUtils::getGemsAttrInfo(id, util::whole(gm, "lv"), GoodsDataBase::getGemsBase(id)).value_or(""), "", s});
         }
+}
+
+int64_t EquItem::set_count(const std::string& name) const {
+    return std::count(g_.role->role_tz.begin(), g_.role->role_tz.end(), name);
+}
+
+std::string EquItem::get_tz_info_text() {
+    json* e = entry();
+    if (!e) return "";
+    const json& d = (*e)["last_equ"];
+    if (!d.contains("tz_array") || !d["tz_array"].is_array() || d["tz_array"].size() <= 1) return "";
+    std::string out;
+    bool first = true;
+    for (const auto& n : d["tz_array"]) {
+        const std::string name = n.is_string() ? n.get<std::string>() : "";
+        if (!first) out += "\n";
+        first = false;
+        out += name + "(" + std::to_string(set_count(name)) + ")\n" + g_.fb->tz_info(name);
+    }
+    return out;
+}
+
+void EquItem::press_tz_info() {
+    if (tz_info_shown_) {
+        tz_info_shown_ = false;
+        return;
+    }
+    tz_info_ = get_tz_info_text();
+    tz_info_shown_ = !tz_info_.empty();
 }
 
 void EquItem::closeEqu() {
@@ -160,26 +216,23 @@ void EquItem::closeEqu() {
 }
 
 void EquItem::press_equip() {
-    if (!sql_data_ || closing_) return;
-    json& e = *sql_data_;
+    json* live = entry();
+    if (!live || closing_) return;
     json* set = slot_set();
-    const int64_t t = util::whole(e, "type");
+    const int64_t t = util::whole(*live, "type");
     if (!set || t < 0 || t >= static_cast<int64_t>(set->size())) return;
     json& slot = (*set)[static_cast<size_t>(t)];
-    if (e.value("on_body", false) != true) {
+    if (live->value("on_body", false) != true) {
         if (util::num(data(), "lv") > util::num(g_.role->role_data, "role_lv")) {
             g_.toast("装备超出人物等级！");
             return;
         }
         if (slot.is_number())
             if (json* worn = g_.bag->get_equ_id(util::whole(slot))) (*worn)["on_body"] = false;
-        // get_equ_id may not move entries, but look ours up again to be safe.
-        sql_data_ = g_.bag->get_equ_id(entry_id_);
-        if (!sql_data_) return;
-        (*sql_data_)["on_body"] = true;
-        slot = (*sql_data_)["id"];
+        (*live)["on_body"] = true;
+        slot = (*live)["id"];
     } else {
-        e["on_body"] = false;
+        (*live)["on_body"] = false;
         slot = nullptr;
     }
     refresh();
@@ -188,44 +241,42 @@ void EquItem::press_equip() {
 }
 
 void EquItem::press_sell() {
-    if (!sql_data_ || closing_) return;
-    json& e = *sql_data_;
-    if (e.value("on_body", false) == true) return g_.toast("穿戴中的装备无法售卖！");
-    if (e.value("lock", false) == true) return g_.toast("装备已经锁定");
-    if (has_gem(e)) return g_.toast("请先卸下宝石！");
+    json* live = entry();
+    if (!live || closing_) return;
+    if (live->value("on_body", false) == true) return g_.toast("穿戴中的装备无法售卖！");
+    if (live->value("lock", false) == true) return g_.toast("装备已经锁定");
+    if (has_gem(*live)) return g_.toast("请先卸下宝石！");
     g_.bag->remove_equ_id(entry_id_);
-    sql_data_ = nullptr;
+    has_entry_ = false;
     g_.role->addGold("绿宝石", 1000);
     g_.broadcast("equ_bag", "equ_update");
-    closing_ = true;
-    refresh();
-    save();
-    queue_free();
+    closeEqu();
 }
 
 void EquItem::press_lock() {
-    if (!sql_data_ || closing_) return;
-    json& e = *sql_data_;
-    if (e.value("on_body", false) == true) return g_.toast("穿戴中的装备进行锁定操作");
-    e["lock"] = !(e.value("lock", false) == true);
+    json* live = entry();
+    if (!live || closing_) return;
+    if (live->value("on_body", false) == true) return g_.toast("穿戴中的装备进行锁定操作");
+    (*live)["lock"] = !(live->value("lock", false) == true);
     save();
     reload();
 }
 
 void EquItem::press_charge_panel() {
-    if (!sql_data_) return;
-    if (!sql_data_->contains("dark")) (*sql_data_)["dark"] = 0;
+    json* live = entry();
+    if (!live) return;
+    if (!live->contains("dark")) (*live)["dark"] = 0;
     reload();
 }
 
 void EquItem::press_charge_up() {
-    if (!sql_data_) return;
-    json& e = *sql_data_;
-    const int d = static_cast<int>(util::whole(e, "dark"));
+    json* live = entry();
+    if (!live) return;
+    const int d = static_cast<int>(util::whole(*live, "dark"));
     if (d >= 6) return g_.toast("已达到最大等级！");
     const int64_t cost = EquUtils::getDarkPrg(d, util::num(data(), "lv"));
     if (g_.bag->use_from_id(DARK_FRAGMENT_ID, cost)) {
-        e["dark"] = d + 1;
+        (*entry())["dark"] = d + 1;
         reload();
         g_.toast("等级提升！");
     } else {
@@ -233,30 +284,37 @@ void EquItem::press_charge_up() {
     }
 }
 
-std::string EquItem::qh_cost_text() const {
-    if (!sql_data_) return "";
-    const int64_t q = util::whole(*sql_data_, "qh");
-    const int64_t f = const_cast<EquItem*>(this)->forge_level();
+void EquItem::press_work() {
+    if (!g_.camp || g_.camp->camp_data.is_null()) return g_.toast("建造营地之后便可使用加工！");
+    work_shown_ = !work_shown_;
+}
+
+std::string EquItem::qh_cost_text() {
+    json* live = entry();
+    if (!live) return "";
+    const int64_t q = util::whole(*live, "qh");
+    const int64_t f = forge_level();
     std::string s = "强化石*" + std::to_string(5 * q + 5);
     if (f > 1) s += " -" + std::to_string(f);
     return s;
 }
 
 void EquItem::press_enhance() {
-    if (!sql_data_) return;
-    json& e = *sql_data_;
+    json* live = entry();
+    if (!live) return;
     if (util::num(data(), "lv") < 30) return g_.toast("30级以下装备无法进行强化");
-    const int64_t q = util::whole(e, "qh");
+    const int64_t q = util::whole(*live, "qh");
     if (q >= 200) return g_.toast("最高强化到200级！");
     const int64_t s = qh_x_ ? std::min<int64_t>(10, 200 - q) : 1;
     const int64_t cost = std::max<int64_t>(0, enhance_cost(q, s, forge_level()));
     // The bag must hold stones even when the forge discount makes the step free.
     if (!g_.bag->find_in_bag(QH_STONE_ID) || (cost > 0 && !g_.bag->use_from_id(QH_STONE_ID, cost)))
         return g_.toast("强化石不足！");
+    json& e = *entry();
     e["qh_num"] = util::num(e, "qh_num") + double(cost);
     e["qh"] = q + s;
     // The gain follows the levels actually gained: 1 % of the generated value per level.
-    json& base = data()["base_attr"];
+    json& base = e["last_equ"]["base_attr"];
     if (base.is_array() && local_attr_.is_array())
         for (size_t i = 0; i < base.size() && i < local_attr_.size(); ++i) {
             std::string k, lk;
@@ -269,7 +327,7 @@ void EquItem::press_enhance() {
 }
 
 void EquItem::press_reroll() {
-    if (!sql_data_) return;
+    if (!entry()) return;
     const double n = double(cc_array_.size());
     json* stones = g_.bag->find_in_bag(WHETSTONE_ID);
     if (!stones || util::num(g_.role->role_data, "dims") < 500 * n) return g_.toast("磨刀石或红宝石数量不足！");
@@ -277,19 +335,19 @@ void EquItem::press_reroll() {
     if (!gen_ || !gen_->findAttr(util::num(data(), "lv"))) return;
     g_.bag->use_from_id(WHETSTONE_ID, 1);
     if (n > 0) g_.role->useGold("红宝石", 500 * n);
-    sql_data_ = g_.bag->get_equ_id(entry_id_);
-    if (!sql_data_) return;
+    json* live = entry();
+    if (!live) return;
     temp_other_ = data().contains("other_attr") ? data()["other_attr"] : json::array();
     json locked = json::array();
     for (auto i : cc_array_) locked.push_back(i);
-    gen_->change_other_attr(*sql_data_, locked);
+    gen_->change_other_attr(*live, locked);
     save();
     refresh();
     reload();
 }
 
 void EquItem::press_undo_reroll() {
-    if (!sql_data_ || temp_other_.is_null()) return;
+    if (!entry() || temp_other_.is_null()) return;
     data()["other_attr"] = temp_other_;
     temp_other_ = nullptr;
     save();
@@ -298,7 +356,7 @@ void EquItem::press_undo_reroll() {
 }
 
 void EquItem::press_mark(int64_t index) {
-    if (!sql_data_) return;
+    if (!entry()) return;
     const json& o = data().contains("other_attr") ? data()["other_attr"] : json::array();
     if (index < 0 || !o.is_array() || index >= static_cast<int64_t>(o.size())) return g_.toast("当前装备没用这条词条！");
     auto it = std::find(cc_array_.begin(), cc_array_.end(), index);
@@ -306,19 +364,33 @@ void EquItem::press_mark(int64_t index) {
     else cc_array_.push_back(index);
 }
 
+void EquItem::press_gems() {
+    json* live = entry();
+    if (!live) return;
+    make_child<YsEquGems>(g_)->setEqu(live);
+}
+
+void EquItem::press_take_out(const std::string& socket) {
+    if (json* live = entry()) take_out_gem(g_, *live, socket);
+}
+
+void EquItem::press_compare_close() {
+    compare_shown_ = false;
+    compare_lines_.clear();
+    compare_diff_.clear();
+}
+
 void EquItem::press_compare() {
-    if (compare_shown_) {
-        compare_shown_ = false;
-        compare_lines_.clear();
-        return;
-    }
+    if (compare_shown_) return press_compare_close();
     json* set = slot_set();
-    if (!sql_data_ || !set) return;
-    const int64_t t = util::whole(*sql_data_, "type");
+    json* live = entry();
+    if (!live || !set) return;
+    const int64_t t = util::whole(*live, "type");
     if (t < 0 || t >= static_cast<int64_t>(set->size()) || !(*set)[static_cast<size_t>(t)].is_number()) return;
-    json* worn = g_.bag->get_equ_id(util::whole((*set)[static_cast<size_t>(t)]));
     compare_shown_ = true;
     compare_lines_.clear();
+    compare_diff_.clear();
+    json* worn = g_.bag->get_equ_id(util::whole((*set)[static_cast<size_t>(t)]));
     if (!worn || !(*worn)["last_equ"].is_object()) return;
     const json& w = (*worn)["last_equ"];
     compare_lines_.push_back({name_line(*worn), EquUtils::get_equ_color(util::str(w, "quality")).value_or("")});
@@ -327,66 +399,24 @@ void EquItem::press_compare() {
     compare_lines_.push_back({"售价：" + util::number_text(util::num(w, "sell")), ""});
     compare_lines_.push_back({"评分：" + util::number_text(util::num(w, "point")), ""});
     compare_lines_.push_back({worn->value("on_body", false) == true ? "已穿戴" : "未穿戴", ""});
+    std::string k, mk;
+    double v = 0, mv = 0;
     const json& mine = data()["base_attr"];
     if (w.contains("base_attr") && w["base_attr"].is_array())
         for (size_t i = 0; i < w["base_attr"].size(); ++i) {
-            std::string k, mk;
-            double v = 0, mv = 0;
             if (!pair_of(w["base_attr"][i], k, v)) continue;
             compare_lines_.push_back({EquUtils::get_attr_string(k).value_or(k) + " + " + util::number_text(v), ""});
+            // By position in the lists, not by key.
             if (!mine.is_array() || i >= mine.size() || !pair_of(mine[i], mk, mv)) continue;
             const double d = v - mv;
-            if (d > 0) compare_lines_.push_back({"↑" + util::number_text(d), "#3CB371"});
-            else compare_lines_.push_back({"↓" + util::number_text(std::fabs(d)), "#CD5C5C"});
+            if (d > 0) compare_diff_.push_back({"↑" + util::number_text(d), "#3CB371"});
+            else compare_diff_.push_back({"↓" + util::number_text(std::fabs(d)), "#CD5C5C"});
         }
-}
-
-void EquItem::_gui() {
-    if (!sql_data_ || closing_) return;
-    const ImVec2 ds = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(ds.x / 2, ds.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(460, 520));
-    const std::string id = "装备##equitem" + std::to_string(reinterpret_cast<uintptr_t>(this));
-    if (ImGui::Begin(id.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
-        ImGui::TextUnformatted(name_.c_str());
-        for (const auto& l : lines_) ImGui::TextWrapped("%s", l.text.c_str());
-        if (charge_shown_) {
-            ImGui::TextUnformatted(charge_lv_.c_str());
-            ImGui::TextUnformatted(charge_cost_.c_str());
-        }
-        ImGui::Separator();
-        if (!is_chat_) {
-            if (ImGui::Button(equip_text_.c_str())) press_equip();
-            ImGui::SameLine();
-            if (ImGui::Button("出售")) press_sell();
-            ImGui::SameLine();
-        }
-        if (ImGui::Button(lock_text_.c_str())) press_lock();
-        if (!is_chat_) {
-            ImGui::SameLine();
-            if (ImGui::Button(charge_shown_ ? "充能" : "开启充能")) charge_shown_ ? press_charge_up() : press_charge_panel();
-        }
-        if (ImGui::Button(("强化 " + qh_cost_text()).c_str())) press_enhance();
-        ImGui::SameLine();
-        if (ImGui::Checkbox("十连", &qh_x_)) {}
-        const json& o = data()["other_attr"];
-        for (size_t i = 0; o.is_array() && i < o.size(); ++i) {
-            bool on = std::find(cc_array_.begin(), cc_array_.end(), int64_t(i)) != cc_array_.end();
-            ImGui::PushID(int(i));
-            if (ImGui::Checkbox("保留", &on)) press_mark(int64_t(i));
-            ImGui::PopID();
-            if (i + 1 < o.size()) ImGui::SameLine();
-        }
-        if (ImGui::Button("洗练")) press_reroll();
-        if (undo_available()) {
-            ImGui::SameLine();
-            if (ImGui::Button("撤销")) press_undo_reroll();
-        }
-        if (ImGui::Button("对比")) press_compare();
-        for (const auto& l : compare_lines_) ImGui::TextUnformatted(l.text.c_str());
-        if (ImGui::Button("关闭")) closeEqu();
-    }
-    ImGui::End();
+    if (w.contains("other_attr") && w["other_attr"].is_array())
+        for (const auto& el : w["other_attr"])
+            if (pair_of(el, k, v))
+                compare_lines_.push_back({replace_all(EquUtils::get_other_attr_string(k).value_or(k), "{attr}", util::number_text(v)), "blueviolet"});
+    append_blessing_preview(compare_lines_, *worn);
 }
 
 }  // namespace equ

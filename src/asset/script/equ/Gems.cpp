@@ -1,7 +1,5 @@
 #include "asset/script/equ/Gems.h"
 
-#include <imgui.h>
-
 #include <cmath>
 
 #include "database/BagDataBase.h"
@@ -16,7 +14,28 @@ int64_t gem_breakdown_gain(int64_t lv) {
     return static_cast<int64_t>(std::trunc(25.0 * double(int64_t{1} << (lv - 1)) * 0.8));
 }
 
-YsEquGems::YsEquGems(game::Game& g) : eng::Node("YsEquGems"), g_(g) {}
+YsEquGems::YsEquGems(game::Game& g) : eng::Screen("YsEquGems"), g_(g) {}
+
+void YsEquGems::_ready() {
+    add_to_group("gems_bag_data");
+    // The grid is drawn from the bag's stacks each frame: nothing to rebuild here.
+    bind("bagDataUpdate", [](const eng::Args&) {});
+}
+
+std::string YsEquGems::tool_title() const {
+    if (temp_.is_null()) return "";
+    return util::str(g_.goods->getGoodsId(util::whole(temp_, "id")), "name") + " Lv." + std::to_string(util::whole(temp_, "lv"));
+}
+
+std::string YsEquGems::tool_info() const {
+    if (temp_.is_null()) return "";
+    const int64_t id = util::whole(temp_, "id"), lv = util::whole(temp_, "lv");
+    std::string info = util::str(g_.goods->getGoodsId(id), "info");
+    const auto base = GoodsDataBase::getGemsBase(id);
+    const size_t p = info.find("{}");
+    if (p != std::string::npos && base) info.replace(p, 2, util::number_text(*base * std::pow(2.0, double(lv - 1))));
+    return info;
+}
 
 void YsEquGems::_exit_tree() { g_.broadcast("equ_item", "reload"); }
 
@@ -80,42 +99,7 @@ void YsEquGems::confirm_breakdown() {
     }
 }
 
-void YsEquGems::_gui() {
-    const ImVec2 ds = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(ds.x / 2, ds.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(420, 420));
-    const std::string wid = "宝石##gems" + std::to_string(reinterpret_cast<uintptr_t>(this));
-    if (ImGui::Begin(wid.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
-        const json& b = g_.bag->bag_data;
-        if (b.is_object() && b.contains("gems") && b["gems"].is_array())
-            for (const json& s : b["gems"]) {
-                const json rec = g_.goods->getGoodsId(util::whole(s, "id"));
-                if (!rec.is_object()) continue;
-                ImGui::Text("%s Lv.%s x%s", util::str(rec, "name").c_str(), std::to_string(util::whole(s, "lv")).c_str(),
-                            std::to_string(util::whole(s, "num")).c_str());
-                ImGui::SameLine();
-                ImGui::PushID(&s);
-                if (ImGui::Button("镶嵌")) select(util::whole(s, "id"), util::whole(s, "lv"));
-                ImGui::PopID();
-            }
-        if (!temp_.is_null()) {
-            ImGui::Separator();
-            if (ImGui::Button("镶嵌##set")) press_inlay();
-            ImGui::SameLine();
-            if (ImGui::Button("升级")) press_lvup();
-            ImGui::SameLine();
-            if (ImGui::Button("分解")) press_breakdown();
-        }
-        if (dialog_) {
-            ImGui::TextUnformatted(dialog_text_.c_str());
-            if (ImGui::Button("确定")) confirm_breakdown();
-            ImGui::SameLine();
-            if (ImGui::Button("取消")) cancel_breakdown();
-        }
-        if (ImGui::Button("关闭")) queue_free();
-    }
-    ImGui::End();
-}
+void GemCreate::press_gem(int64_t gem_id) { exchange_gem(g_, gem_id); }
 
 void exchange_gem(game::Game& g, int64_t gem_id) {
     if (g.bag->use_from_id(GEM_ESSENCE_ID, GEM_EXCHANGE_COST)) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/Screen.h"
 #include "util/Json.h"
 
 namespace game { class Game; }
@@ -20,11 +20,13 @@ constexpr int64_t GEM_EXCHANGE_COST = 50;
 int64_t gem_lvup_cost(int64_t lv);
 int64_t gem_breakdown_gain(int64_t lv);
 
-class YsEquGems : public eng::Node {
+class YsEquGems : public eng::Screen {
 public:
     explicit YsEquGems(game::Game& g);
     void setEqu(json* entry) { equ_ = entry; equ_id_ = entry ? util::whole(*entry, "id") : 0; }
     void setOnlyShow() { only_show_ = true; }
+    bool only_show() const { return only_show_; }
+    void _ready() override;
     void _exit_tree() override;
 
     void select(int64_t id, int64_t lv);  // a tile's button
@@ -35,7 +37,11 @@ public:
     void confirm_breakdown();
     void cancel_breakdown() { dialog_ = false; }
 
+    void press_backdrop() { queue_free(); }
     const json& selected() const { return temp_; }
+    // The tool panel's texts of the selected stack: "%s Lv.%s" and the goods' info with its value.
+    std::string tool_title() const;
+    std::string tool_info() const;
     bool dialog_shown() const { return dialog_; }
     const std::string& dialog_text() const { return dialog_text_; }
     void _gui() override;
@@ -48,6 +54,19 @@ private:
     bool only_show_ = false, dialog_ = false;
     json temp_ = nullptr;  // {id, lv} of the selected stack
     std::string dialog_text_;
+};
+
+// The gem exchange: one tile per gem kind of the goods catalogue; each turns 50 gem essence into
+// a level-1 gem of its kind.
+class GemCreate : public eng::Screen {
+public:
+    explicit GemCreate(game::Game& g) : eng::Screen("GemCreate"), g_(g) {}
+    void press_gem(int64_t gem_id);
+    void press_backdrop() { queue_free(); }
+    void _gui() override;
+
+private:
+    game::Game& g_;
 };
 
 // Gem exchange: one level-1 gem of the pressed kind for 50 essence.
