@@ -2,6 +2,7 @@
 
 #include "asset/script/bag/EquBag.h"
 #include "asset/script/bag/GoodsShow.h"
+#include "asset/script/equ/BlessingGodEvent.h"
 #include "asset/script/equ/Gems.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
@@ -18,6 +19,8 @@ eng::Node* main_scene(game::Game& g) {
 }  // namespace
 
 void wire_goods_popups(game::Game& g) {
+    // The blessing event's screen, opened by its walking-event card.
+    g.tree.register_scene("asset/eventScene/BlessingGodEvent", [&g] { return std::make_unique<equ::BlessingGodEvent>(g); });
     g.goods->open_gem_creation = [&g] { main_scene(g)->make_child<equ::GemCreate>(g); };
     g.goods->show_rewards = [&g](const json& list) {
         GoodsShow::goodsShow(g, *g.tree.root(), list);

@@ -67,7 +67,8 @@ private:
     int remove_count_ = 0;
 };
 
-// The goods store's popups (the gem exchange, the goods popup) opened over the main scene.
+// The goods store's popups (the gem exchange, the goods popup) opened over the main scene, and
+// the blessing event's screen for its walking-event card.
 void wire_goods_popups(game::Game& g);
 
 }  // namespace bag
