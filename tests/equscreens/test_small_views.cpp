@@ -36,8 +36,6 @@ TEST_F(SmallViewsTest, SlotWidgetShowsGoodsEquipmentAndEmptySlots) {
     EXPECT_EQ(util::whole(it.itemData(), "id"), 22);
     EXPECT_EQ(it.count_text(), "200");
     EXPECT_EQ(it.name_text(), "强化石");
-    EXPECT_FALSE(it.name_visible());
-    it.showName();
     EXPECT_TRUE(it.name_visible());
     EXPECT_EQ(it.frame(), EquUtils::get_equ_box("普通").value());
     it.changeStyle(true);

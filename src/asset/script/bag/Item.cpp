@@ -40,6 +40,7 @@ void Item::setItemData(const GoodsDataBase* goods, const json& data) {
     if (!is_equ()) {
         count_ = util::number_text(double(util::whole(item_data_, "num")));
         name_ = util::str(item_data_, "name");
+        name_visible_ = true;
     } else {
         name_ = equ_grade_label(util::str(item_data_, "name"));
         name_visible_ = !name_.empty();

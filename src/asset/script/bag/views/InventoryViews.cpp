@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -25,6 +26,9 @@ ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
 // A centred popup window with its title drawn as the first line.
 bool begin_popup(eng::Screen& sc, const char* title, ImVec2 size) {
     ImVec2 s = screen();
+    // Narrow (portrait) windows: the popup keeps a margin inside the screen.
+    size.x = std::min(size.x, s.x - 16);
+    size.y = std::min(size.y, s.y - 16);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
     bool open = sc.begin_window(title, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
     ImGui::PopStyleColor();
