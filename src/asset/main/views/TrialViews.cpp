@@ -16,6 +16,10 @@
 namespace {
 ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
 
+// Whether the last window begun here appeared this frame: the press that opened a screen is no
+// press on its mask.
+bool g_appearing = false;
+
 // A centred popup window with its title drawn as the first line; it fits a narrow (phone) window.
 bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
     ImVec2 s = screen();
@@ -23,6 +27,7 @@ bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
     size.y = std::min(size.y, s.y - 16);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
     bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
+    g_appearing = ImGui::IsWindowAppearing();
     ImGui::PopStyleColor();
     if (open) {
         ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
@@ -33,7 +38,9 @@ bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
 
 bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
 // A press anywhere outside the window, while the screen takes input.
-bool mask_pressed(eng::Screen& sc, bool inside) { return sc.has_input() && !inside && ImGui::IsMouseClicked(0); }
+bool mask_pressed(eng::Screen& sc, bool inside) {
+    return !g_appearing && sc.has_input() && !inside && ImGui::IsMouseClicked(0);
+}
 
 bool button(const char* label, bool disabled, ImVec2 size = ImVec2(0, 0)) {
     if (disabled) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
