@@ -6,40 +6,15 @@
 #include <string>
 
 #include "asset/camp/CampBuild.h"
+#include "asset/views/ViewKit.h"
 #include "asset/camp/CampSence.h"
 #include "asset/camp/CampShop.h"
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 
+using namespace views;
+
 namespace {
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
-
-// A centred popup window with its title drawn as the first line; it fits a narrow (phone) window.
-bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
-    ImVec2 s = screen();
-    size.x = std::min(size.x, s.x - 16);
-    size.y = std::min(size.y, s.y - 16);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
-        ImGui::Separator();
-    }
-    return open;
-}
-
-bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
-
-// A press anywhere outside the window, while the screen takes input.
-bool backdrop_pressed(eng::Screen& sc, bool inside) { return sc.has_input() && !inside && ImGui::IsMouseClicked(0); }
-
-void dimmed_begin(bool dim) {
-    if (dim) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-}
-void dimmed_end(bool dim) {
-    if (dim) ImGui::PopStyleVar();
-}
 
 const char* crystal_name(int64_t id) {
     switch (id) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "asset/main/MoreFunctions.h"
+#include "asset/views/ViewKit.h"
 #include "asset/main/Setting.h"
 #include "asset/role/RoleInfo.h"
 #include "asset/script/equ/EquItem.h"
@@ -18,29 +19,9 @@
 #include "util/Json.h"
 #include "util/Utils.h"
 
+using namespace views;
+
 namespace {
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
-
-// A centred popup window with its title drawn as the first line.
-bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
-    ImVec2 s = screen();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
-        ImGui::Separator();
-    }
-    return open;
-}
-
-// "#rrggbb" as a colour; the default text colour otherwise.
-ImVec4 colour_of(const std::string& hex) {
-    unsigned r = 0, g = 0, b = 0;
-    if (hex.size() == 7 && hex[0] == '#' && std::sscanf(hex.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3)
-        return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, 1);
-    return ImGui::GetStyleColorVec4(ImGuiCol_Text);
-}
 
 void greyed_button(const char* label, bool enabled, const std::function<void()>& press) {
     if (!enabled) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);

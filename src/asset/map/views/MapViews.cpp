@@ -6,6 +6,7 @@
 #include <string>
 
 #include "asset/main/MainCard.h"
+#include "asset/views/ViewKit.h"
 #include "asset/main/WalkEvent.h"
 #include "asset/map/MapScene.h"
 #include "asset/script/bag/GoodsShow.h"
@@ -13,35 +14,12 @@
 #include "engine/SceneTree.h"
 #include "util/Json.h"
 
-namespace {
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
+using namespace views;
 
-const ImVec4 kTitle(1.0f, 0.85f, 0.4f, 1);
+namespace {
+
 const ImVec4 kLocked(0.45f, 0.45f, 0.45f, 1);
 const ImVec4 kCleared(0.35f, 0.75f, 0.35f, 1);
-
-// A centred popup window of a screen with its title as the first line.
-bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
-    ImVec2 s = screen();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(kTitle, "%s", id);
-        ImGui::Separator();
-    }
-    return open;
-}
-
-// A picture by game path, when the window has a canvas (a placeholder for a missing file).
-void picture(eng::SceneTree* t, const std::string& path, ImVec2 size) {
-    if (!t || !t->canvas || path.empty()) {
-        ImGui::Dummy(size);
-        return;
-    }
-    eng::TextureInfo info = t->canvas->texture(path, {size.x, size.y});
-    ImGui::Image(reinterpret_cast<ImTextureID>(info.tex), size);
-}
 
 const char* kLevelWords[3] = {"初", "中", "高"};
 

@@ -1,0 +1,75 @@
+#include "asset/views/ViewKit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Canvas.h"
+#include "engine/SceneTree.h"
+#include "engine/Screen.h"
+
+namespace views {
+
+ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
+
+bool begin_screen(eng::Screen& sc, const char* id) {
+    ImVec2 s = screen();
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.16f, 0.24f, 0.36f, 1.0f));
+    bool open = sc.begin_window(id, {0, 0}, {s.x, s.y});
+    ImGui::PopStyleColor();
+    return open;
+}
+
+bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
+    ImVec2 s = screen();
+    size.x = std::min(size.x, s.x - 16);
+    size.y = std::min(size.y, s.y - 16);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
+    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
+    ImGui::PopStyleColor();
+    if (open) {
+        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
+        ImGui::Separator();
+    }
+    return open;
+}
+
+bool begin_bar(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size) {
+    ImGui::SetNextWindowBgAlpha(0.7f);
+    return sc.begin_window(id, {pos.x, pos.y}, {size.x, size.y});
+}
+
+bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
+
+bool backdrop_pressed(eng::Screen& sc, bool inside) { return sc.has_input() && !inside && ImGui::IsMouseClicked(0); }
+
+bool button(const char* label, bool disabled, ImVec2 size) {
+    dimmed_begin(disabled);
+    const bool pressed = ImGui::Button(label, size) && !disabled;
+    dimmed_end(disabled);
+    return pressed;
+}
+
+void dimmed_begin(bool dim) {
+    if (dim) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+}
+void dimmed_end(bool dim) {
+    if (dim) ImGui::PopStyleVar();
+}
+
+ImVec4 colour_of(const std::string& hex) {
+    unsigned r = 0, g = 0, b = 0;
+    if (hex.size() == 7 && hex[0] == '#' && std::sscanf(hex.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3)
+        return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, 1);
+    return ImGui::GetStyleColorVec4(ImGuiCol_Text);
+}
+
+void picture(eng::SceneTree* t, const std::string& path, ImVec2 size) {
+    if (!t || !t->canvas || path.empty()) {
+        ImGui::Dummy(size);
+        return;
+    }
+    eng::TextureInfo info = t->canvas->texture(path, {size.x, size.y});
+    ImGui::Image(reinterpret_cast<ImTextureID>(info.tex), size);
+}
+
+}  // namespace views

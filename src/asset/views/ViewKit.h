@@ -1,0 +1,40 @@
+#pragma once
+// The look every screen of the game shares: full-screen and popup windows, bars, greyed buttons,
+// colours from data and pictures by game path. Screens draw with these so they look alike.
+#include <string>
+
+#include <imgui.h>
+
+namespace eng {
+class Screen;
+class SceneTree;
+}  // namespace eng
+
+namespace views {
+
+ImVec2 screen();  // the window's size in pixels
+
+// A full-screen window of a screen (kept in tree order by the UI host).
+bool begin_screen(eng::Screen& sc, const char* id);
+// A centred popup window with its title drawn as the first line; it fits a narrow (phone) window.
+bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size);
+// A bar of the main scene at a fixed place.
+bool begin_bar(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size);
+
+// The current window, or one of its children, is under the mouse.
+bool hovered();
+// A press anywhere outside the screen's window, while the screen takes input.
+bool backdrop_pressed(eng::Screen& sc, bool inside);
+// A button drawn greyed when disabled; pressed only when enabled.
+bool button(const char* label, bool disabled, ImVec2 size = ImVec2(0, 0));
+// Greys out everything drawn between the two while dim is true.
+void dimmed_begin(bool dim);
+void dimmed_end(bool dim);
+
+// "#rrggbb" as a colour; the default text colour otherwise.
+ImVec4 colour_of(const std::string& hex);
+// A picture by game path when the window has a canvas (a placeholder for a missing file);
+// empty space of that size otherwise.
+void picture(eng::SceneTree* t, const std::string& path, ImVec2 size);
+
+}  // namespace views
