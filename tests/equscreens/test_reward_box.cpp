@@ -65,14 +65,29 @@ TEST_F(RewardBoxTest, GiftCodeListGrantsGoodsSoulPointsAndAdFreeFlag) {
     auto* box = cdk();
     const json list = json::parse(R"([{"name": "22", "number": 200}, {"name": "soul_point", "number": 4},
                                       {"name": "mg", "number": 1}, {"name": "exp", "number": 7},
-                                      {"name": "gold", "number": -100}, {"name": "2x", "number": 3}])");
+                                      {"name": "gold", "number": -100}, {"name": "2x", "number": 3},
+                                      {"name": "21", "number": 1e300}])");
     box->showWinBoxCDK(list);
     EXPECT_EQ(held(22), 200);
-    EXPECT_EQ(box->text(), "\n灵魂点数 +4\n本机全存档免广告特权\nExp +7\n\n\n");
+    EXPECT_EQ(box->text(), "\n灵魂点数 +4\n本机全存档免广告特权\nExp +7\n\n\n\n");
+    EXPECT_EQ(held(21), 0);  // a count no whole number holds gives nothing
     EXPECT_EQ(g->settings->setting_data["mg"], true);
     // A negative amount from outside grants nothing.
     EXPECT_EQ(util::num(g->role->role_data, "gold"), 0);
     EXPECT_GE(save_posts(), 1);
+}
+
+TEST_F(RewardBoxTest, GiftCodeEquipmentNeedsAKnownQuality) {
+    std::vector<std::string> makes;
+    auto* box = cdk([&](const std::string&, const std::string& q) {
+        makes.push_back(q);
+        return json(nullptr);
+    });
+    box->showWinBoxCDK(json::parse(R"([{"name": "equ", "number": "神器"}, {"name": "equ", "number": "至尊"},
+                                       {"name": "equ", "number": 5}])"));
+    EXPECT_EQ(makes, std::vector<std::string>{"神器"});
+    ASSERT_EQ(box->slots().size(), 3u);  // each shows an empty slot
+    for (const auto& s : box->slots()) EXPECT_TRUE(s.empty());
 }
 
 TEST_F(RewardBoxTest, StageClearPaysEvenWhenHiddenAndReadsGoodsByName) {

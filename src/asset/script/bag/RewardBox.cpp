@@ -9,6 +9,7 @@
 #include "database/SqLiteDataBase.h"
 #include "engine/SceneTree.h"
 #include "game/Game.h"
+#include "util/EquUtils.h"
 
 namespace bag {
 
@@ -19,6 +20,8 @@ bool amount_of(const json& v, double& out) {
     out = v.get<double>();
     return std::isfinite(out) && out >= 0;
 }
+// A goods count: also one that a whole number holds exactly.
+bool count_of(const json& v, double& out) { return amount_of(v, out) && out <= 9007199254740992.0; }
 // A goods id written as text: digits only.
 bool id_of_text(const std::string& s, int64_t& out) {
     if (s.empty() || s.size() > 18) return false;
@@ -66,7 +69,9 @@ CdkBox::CdkBox(game::Game& g, EquMaker make_equ) : eng::Screen("CdkBox"), g_(g),
 
 void CdkBox::add_equ(const json& quality) {
     json body = nullptr;
-    if (quality.is_string() && make_equ_) body = make_equ_("奖励获取的", quality.get<std::string>());
+    // Gift codes come from outside: only one of the seven quality names makes a piece.
+    if (quality.is_string() && EquUtils::get_equ_color(quality.get<std::string>()) && make_equ_)
+        body = make_equ_("奖励获取的", quality.get<std::string>());
     add_slot(body, false);
     g_.broadcast("equ_bag", "equ_update");
 }
@@ -109,7 +114,7 @@ void CdkBox::showWinBox(const json& win_goods) {
             for (const json& p : *goods) {
                 if (!p.is_array() || p.size() < 2 || !p[0].is_number()) continue;
                 double c = 0;
-                if (!amount_of(p[1], c)) continue;
+                if (!count_of(p[1], c)) continue;
                 add_goods_id(util::whole(p[0]), static_cast<int64_t>(c));
             }
         }
@@ -143,7 +148,7 @@ void CdkBox::showWinBoxCDK(const json& list) {
             } else if (name == "mg") {
                 g_.sqlite->add_mg();
                 text_ += "本机全存档免广告特权";
-            } else if (id_of_text(name, id) && amount_of(number, n)) {
+            } else if (id_of_text(name, id) && count_of(number, n)) {
                 add_goods_id(id, static_cast<int64_t>(n));
             }
             text_ += "\n";
@@ -176,7 +181,7 @@ void WinBox::showWinBox(const json& win_goods, bool is_atk_goods) {
             for (const json& p : *goods) {
                 if (!p.is_array() || p.size() < 2 || !p[0].is_string()) continue;
                 double c = 0;
-                if (!amount_of(p[1], c)) continue;
+                if (!count_of(p[1], c)) continue;
                 json rec = g_.goods->getGoods(p[0].get<std::string>());
                 if (!rec.is_object()) continue;
                 rec["num"] = static_cast<int64_t>(c);
