@@ -94,9 +94,10 @@ TEST_F(MoreTest, IsOneNodeOfTheMainSceneShownByTheMoreButton) {
 }
 
 TEST_F(MoreTest, EntriesOpenTheirScreensUnderTheMainSceneAndHide) {
+    // Entries 3 and 9 open the hang-up settings and the daily ad rewards (tests/events).
     const std::vector<std::pair<int, std::string>> entries = {
-        {2, "深渊领主"}, {3, "挂机设置"}, {5, "熔岩副本"}, {7, "剑王副本"},
-        {8, "转职"},     {9, "每日奖励"}, {10, "火神副本"}, {11, "排行榜"}, {12, "传奇副本"},
+        {2, "深渊领主"}, {5, "熔岩副本"}, {7, "剑王副本"},
+        {8, "转职"},     {10, "火神副本"}, {11, "排行榜"}, {12, "传奇副本"},
         {13, "天使之怒"}, {14, "灵魂试炼"}, {15, "世界BOSS"}};
     for (const auto& [entry, title] : entries) {
         m->press_more();

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "asset/camp/CampSence.h"
+#include "asset/eventScene/EventScenes.h"
 #include "asset/login/AcceptDialog.h"
 #include "asset/login/SaveSlots.h"
 #include "asset/main/MoreFunctions.h"
@@ -181,6 +182,7 @@ void MainScene::_ready() {
     game::Game& g = shell_.g;
     add_to_group("role_data");
     add_to_group("main");
+    events::register_event_scenes(shell_);  // the scenes the event cards open
     json& r = role_record(g);
     const json& st = shell::settings_record(g);
     // 1. The third field button is gone once its reward was taken.

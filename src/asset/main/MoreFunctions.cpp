@@ -4,6 +4,8 @@
 #include "asset/main/SoulTrialScene.h"
 #include "asset/main/SySence.h"
 #include "asset/main/WorldBossScene.h"
+#include "asset/menu/AdGif.h"
+#include "asset/menu/HangupSetting.h"
 #include "asset/net/GameWebSocketClient.h"
 #include "asset/role/role_skill/Talent.h"
 #include "asset/script/bag/RewardBox.h"
@@ -74,6 +76,10 @@ void MoreFunctions::press_entry(int entry) {
                 return;
             }
             break;
+        case 3:
+            visible = false;
+            main_.move_child_to_front(main_.add_child(std::make_unique<HangupSetting>(shell_)));
+            return;
         case 4: return sign_in();
         case 6:
             if (h.in_fb || h.atk || g.role->walk_status() != Utils::WALK) {
@@ -81,6 +87,10 @@ void MoreFunctions::press_entry(int entry) {
                 return;
             }
             g.broadcast("land", "call_slime");
+            return;
+        case 9:
+            visible = false;
+            main_.move_child_to_front(main_.add_child(std::make_unique<AdGif>(shell_, main_.offline_time_request)));
             return;
         default: break;
     }

@@ -1,9 +1,13 @@
 #pragma once
-// The rewarded-video advert layer as far as the shell starts it: without the native plugin (the
-// desktop build) initAd does nothing. Adverts start only once the privacy consent is given: an
-// initAd asked for before that is held until set_consent(true).
+// The rewarded-video advert layer: without the native plugin (the desktop build) initAd does
+// nothing and a video cannot be loaded. Adverts start only once the privacy consent is given: an
+// initAd asked for before that is held until set_consent(true). The plugin's events come in on
+// the main thread as _OnAdSuccess (the reward is earned) and _OnAdClosed; screens listen to the
+// two signals.
 #include <memory>
 #include <string>
+
+#include "engine/Signal.h"
 
 namespace plat {
 
@@ -11,6 +15,8 @@ class AdNative {
 public:
     virtual ~AdNative() = default;
     virtual void initAd() = 0;
+    // Loads a rewarded video and shows it once loaded.
+    virtual void loadRewardAd(const std::string& placement) {}
 };
 
 class BmobPlugin {
@@ -36,6 +42,22 @@ public:
     }
     bool initialised() const { return initialised_; }
 
+    static constexpr const char* kLoadFailed = "插件加载失败，请尝试重启游戏";
+    std::string placement = "102000001";  // the rewarded-video placement
+    // False without the plugin (the caller shows kLoadFailed); the plugin shows the video itself.
+    bool load_Reward_ad() {
+        if (!native_) return false;
+        native_->loadRewardAd(placement);
+        return true;
+    }
+    bool loadReward() { return load_Reward_ad(); }
+
+    // Events of the plugin.
+    void _OnAdSuccess() { _on_video_complete.emit(); }
+    void _OnAdClosed() { _on_video_closed.emit(); }
+    eng::Signal<> _on_video_complete;
+    eng::Signal<> _on_video_closed;
+
 private:
     void forward() {
         // One start per run is enough: the plugin keeps its own state after that.
@@ -49,11 +71,17 @@ private:
     bool initialised_ = false;
 };
 
-// Test stand-in: counts starts.
+// Test stand-in: counts starts and video loads.
 class FakeAd : public AdNative {
 public:
     int init_calls = 0;
+    int load_calls = 0;
+    std::string last_placement;
     void initAd() override { ++init_calls; }
+    void loadRewardAd(const std::string& p) override {
+        ++load_calls;
+        last_placement = p;
+    }
 };
 
 }  // namespace plat

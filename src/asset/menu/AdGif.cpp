@@ -1,0 +1,162 @@
+#include "asset/menu/AdGif.h"
+
+#include <algorithm>
+
+#include "asset/eventScene/EventGoods.h"
+#include "asset/net/NetTime.h"
+#include "database/BagDataBase.h"
+#include "database/GoodsDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/SettingDataBase.h"
+#include "database/SqLiteDataBase.h"
+#include "platform/sdk/AdPlugin.h"
+
+using shell::json;
+
+const AdGif::Choice& AdGif::choice(int i) {
+    static const Choice choices[kChoices] = {
+        {"CheckBox3", 32, 15}, {"CheckBox4", 9, 500}, {"cb5", 22, 2000},   {"cb6", 53, 500},
+        {"cb7", 35, 1500},     {"cb8", 54, 2000},     {"CheckBox7", 72, 50}, {"CheckBox8", 0, 100},
+    };
+    return choices[std::clamp(i, 0, kChoices - 1)];
+}
+
+AdGif::AdGif(shell::Shell& s, TimeRequest time_request)
+    : eng::Screen("AdGif"), shell_(s), time_request_(std::move(time_request)) {}
+
+void AdGif::_ready() {
+    plat::BmobPlugin& ads = *shell_.g.ads;
+    ads._on_video_complete.connect(*this, [this] { _on_video_complete(); });
+    ads._on_video_closed.connect(*this, [this] { _on_video_closed(); });
+    chosen_ = 0;
+    ensure_keys();
+    refresh(false);
+}
+
+void AdGif::ensure_keys() {
+    json& r = shell_.g.role->role_data;
+    if (!r.is_object()) return;
+    bool added = false;
+    if (!r.contains("ad_daily_date")) r["ad_daily_date"] = "", added = true;
+    if (!r.contains("ad_daily_count")) r["ad_daily_count"] = 0, added = true;
+    if (!r.contains("ach") || !r["ach"].is_object()) r["ach"] = json::object(), added = true;
+    if (!r["ach"].contains("ach_count") || !r["ach"]["ach_count"].is_object())
+        r["ach"]["ach_count"] = json::object(), added = true;
+    if (!r["ach"]["ach_count"].contains("ad_count")) r["ach"]["ach_count"]["ad_count"] = 0, added = true;
+    if (added) shell_.g.sqlite->post();
+}
+
+int64_t AdGif::remaining() const {
+    const json& r = shell_.g.role->role_data;
+    return std::max<int64_t>(0, MAX_DAILY_AD_COUNT - util::whole(r, "ad_daily_count"));
+}
+
+std::string AdGif::title() const {
+    return "每日广告上限: " + std::to_string(remaining()) + "/" + std::to_string(MAX_DAILY_AD_COUNT);
+}
+
+bool AdGif::watch_enabled() const { return !syncing_ && !ad_request_ && remaining() > 0; }
+
+std::string AdGif::choice_label(int i) const {
+    const Choice& c = choice(i);
+    if (c.goods_id == 0) return "技能点 x" + std::to_string(c.count);
+    json rec = shell_.g.goods->getGoodsId(c.goods_id);
+    return util::str(rec, "name", "物品" + std::to_string(c.goods_id)) + " x" + std::to_string(c.count);
+}
+
+void AdGif::press_choice(int i) {
+    if (i >= 0 && i < kChoices) chosen_ = i;
+}
+
+void AdGif::refresh(bool start_ad) {
+    want_ad_ = start_ad;
+    if (syncing_) return;  // the running sync honours the latest wish
+    syncing_ = true;
+    std::weak_ptr<char> life = this->life();
+    auto done = [this, life](int64_t t) {
+        if (life.expired()) return;
+        syncing_ = false;
+        apply_day(t > 0 ? net::network_day_key(t) : net::local_day_key(shell_.g));
+    };
+    if (!time_request_ || !time_request_(done)) {
+        syncing_ = false;
+        apply_day(net::local_day_key(shell_.g));
+    }
+}
+
+void AdGif::apply_day(const std::string& key) {
+    json& r = shell_.g.role->role_data;
+    if (r.is_object() && !key.empty() && key != util::str(r, "ad_daily_date")) {
+        r["ad_daily_date"] = key;
+        r["ad_daily_count"] = 0;
+        shell_.g.sqlite->post();
+    }
+    if (want_ad_) {
+        want_ad_ = false;
+        try_start();
+    }
+}
+
+void AdGif::press_watch() {
+    if (!watch_enabled()) return;
+    ad_request_ = true;
+    granted_ = false;
+    refresh(true);
+}
+
+void AdGif::try_start() {
+    game::Game& g = shell_.g;
+    if (remaining() <= 0) {
+        g.toast(kLimit);
+        ad_request_ = false;
+        return;
+    }
+    const json& st = g.settings->setting_data;
+    if (st.is_object() && st.value("mg", false) == true) {
+        granted_ = false;
+        _on_video_complete();
+        return;
+    }
+    if (g.platform.os_name == "Android") {
+        // Without the plugin the request stays open until the screen is opened again.
+        if (!g.ads->loadReward()) g.toast(plat::BmobPlugin::kLoadFailed);
+        return;
+    }
+    ad_request_ = false;
+    g.toast(kAndroidOnly);
+}
+
+void AdGif::_on_video_complete() {
+    if (granted_) return;
+    granted_ = true;
+    ad_request_ = false;
+    grant();
+}
+
+void AdGif::_on_video_closed() { ad_request_ = false; }
+
+void AdGif::grant() {
+    game::Game& g = shell_.g;
+    json& r = g.role->role_data;
+    if (!r.is_object()) return;
+    ensure_keys();
+    json& ad_count = r["ach"]["ach_count"]["ad_count"];
+    ad_count = util::num(ad_count) + 1;
+    r["ad_daily_count"] = util::num(r, "ad_daily_count") + 1;
+    const Choice& c = choice(chosen_);
+    json list = json::array();
+    if (c.goods_id != 0) {
+        json rec = g.goods->getGoodsId(c.goods_id);
+        g.bag->append_bag(c.goods_id, c.count);
+        g.broadcast("bag_data", "bagDataUpdate");
+        list.push_back(json{{"name", util::str(rec, "name")},
+                            {"num", c.count},
+                            {"img", util::str(rec, "img")},
+                            {"quality", rec.is_object() && rec.contains("quality") ? rec["quality"] : json("")}});
+    } else {
+        r["skill_num"] = util::num(r, "skill_num") + static_cast<double>(c.count);
+        list.push_back(json{{"name", "技能点"}, {"num", c.count}, {"img", kSkillIcon}, {"quality", 3}});
+    }
+    events::show_goods(g, *this, list);
+    g.sqlite->post();
+}

@@ -1,0 +1,98 @@
+// ImGui views of the daily ad rewards and the hang-up settings. They draw the controllers' state
+// and forward presses.
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include "asset/menu/AdGif.h"
+#include "asset/menu/HangupSetting.h"
+
+namespace {
+ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
+
+bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
+    ImVec2 s = screen();
+    size.x = std::min(size.x, s.x - 16);
+    size.y = std::min(size.y, s.y - 16);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
+    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
+    ImGui::PopStyleColor();
+    if (open) {
+        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
+        ImGui::Separator();
+    }
+    return open;
+}
+
+bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
+bool backdrop_pressed(eng::Screen& sc, bool inside) { return sc.has_input() && !inside && ImGui::IsMouseClicked(0); }
+}  // namespace
+
+void AdGif::_gui() {
+    if (!visible) return;
+    bool inside = false;
+    if (begin_popup(*this, "每日奖励", ImVec2(440, 360))) {
+        inside = hovered();
+        ImGui::TextUnformatted(title().c_str());
+        for (int i = 0; i < kChoices; ++i) {
+            ImGui::PushID(i);
+            if (ImGui::RadioButton(choice_label(i).c_str(), chosen_ == i)) press_choice(i);
+            ImGui::PopID();
+            if (i % 2 == 0) ImGui::SameLine(210);
+        }
+        const bool on = watch_enabled();
+        if (!on) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+        if (ImGui::Button(kWatch, ImVec2(-1, 36)) && on) press_watch();
+        if (!on) ImGui::PopStyleVar();
+        if (ImGui::Button("关闭")) press_close();
+    }
+    end_window();
+    if (backdrop_pressed(*this, inside)) press_backdrop();
+}
+
+void HangupSetting::_gui() {
+    if (!visible) return;
+    bool inside = false;
+    if (begin_popup(*this, "挂机设置", ImVec2(520, 460))) {
+        inside = hovered();
+        ImGui::TextDisabled("自动出售以下品质的装备（获得1000绿宝石）");
+        int i = 0;
+        for (const Box& b : quality_boxes()) {
+            bool on = listed("hp_array", b.name);
+            if (i++ % 3) ImGui::SameLine();
+            if (ImGui::Checkbox(b.name, &on)) toggle("hp_array", b.name);
+        }
+        ImGui::TextDisabled("自动使用以下事件卡");
+        static const char* kinds[] = {"材料/货币", "打工/历练/开采", "宝箱/药水", "怪物"};
+        i = 0;
+        for (const Box& b : kind_boxes()) {
+            bool on = listed("sq_array", b.name);
+            if (i) ImGui::SameLine();
+            if (ImGui::Checkbox(kinds[i++], &on)) toggle("sq_array", b.name);
+        }
+        bool boss = boss_check();
+        if (ImGui::Checkbox("击败领主后自动前往下一关", &boss)) press_boss(boss);
+        if (ImGui::Button("自动丢弃的卡牌")) press_card_list();
+        ImGui::SameLine();
+        if (ImGui::Button("保留的套装")) press_set_list();
+        if (card_list_ || set_list_) {
+            const bool cards = card_list_;
+            ImGui::BeginChild("list", ImVec2(0, 0), true);
+            const auto& names = cards ? cards_ : sets_;
+            const char* key = cards ? "auto_array" : "auto_tz_array";
+            for (size_t k = 0; k < names.size(); ++k) {
+                ImGui::PushID(static_cast<int>(k));
+                bool on = listed(key, names[k]);
+                if (ImGui::Checkbox(names[k].c_str(), &on)) toggle(key, names[k]);
+                ImGui::PopID();
+                if (k % 3 != 2) ImGui::SameLine();
+            }
+            ImGui::NewLine();
+            if (ImGui::SmallButton("收起")) press_list_empty();
+            ImGui::EndChild();
+        }
+    }
+    end_window();
+    if (backdrop_pressed(*this, inside)) press_backdrop();
+}
