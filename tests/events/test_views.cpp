@@ -1,0 +1,77 @@
+// Every view draws through the UI host without a window, in its main states.
+#include "EventsFixture.h"
+
+#include <imgui.h>
+
+#include "asset/eventScene/EventShop.h"
+#include "asset/eventScene/WorkEventScene.h"
+#include "asset/eventScene/WorkEvents.h"
+#include "asset/menu/AdGif.h"
+#include "asset/menu/HangupSetting.h"
+#include "engine/Canvas.h"
+#include "engine/Screen.h"
+
+using namespace events;
+
+struct ViewsTest : EventsFixture {
+    std::unique_ptr<eng::Canvas> canvas;
+    void SetUp() override {
+        EventsFixture::SetUp();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(540, 960);
+        unsigned char* px;
+        int w, h;
+        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+        canvas = std::make_unique<eng::Canvas>(nullptr, "/nonexistent");
+        g.tree.canvas = canvas.get();
+    }
+    void TearDown() override {
+        EventsFixture::TearDown();
+        g.tree.canvas = nullptr;
+        ImGui::DestroyContext();
+    }
+    void draw(int n = 2) {
+        for (int i = 0; i < n; ++i) {
+            ImGui::GetIO().DeltaTime = 1.0f / 60;
+            ImGui::NewFrame();
+            eng::UiHost(g.tree).draw();
+            ImGui::Render();
+            frame();
+        }
+    }
+};
+
+TEST_F(ViewsTest, EventScenesAndMenusDraw) {
+    attrs::CombatAttr a;
+    g.role->role_atk_attr = a;
+    role()["gold"] = 1e9;
+    g.bag->append_bag(5, 100);
+    auto* forge = in_dialog(std::make_unique<WorkEventScene>(g));
+    draw();
+    forge->press_slot(0);
+    draw();
+    forge->press_bag_goods(0);
+    draw();
+    auto* traveller = in_dialog(std::make_unique<TempEventScene>(g));
+    draw();
+    traveller->press_shop();
+    draw();
+    under_main<BuyEvent>()->items()[0].press_buy();
+    draw();
+    auto* doing = in_dialog(std::make_unique<DoingEventScene>(g));
+    doing->reload(json{{"card_name", "打工赚钱"}, {"card_count", {10, 5}}, {"card_json", {{"card_dims", {1, 2}}}}});
+    auto* mining = in_dialog(std::make_unique<MiningEventScene>(g));
+    mining->reload(json{{"card_name", "野外开采"}, {"card_count", {1, 2}}, {"card_json", {{"count", 10}}}});
+    draw(90);
+    main->add_child(std::make_unique<AssociationEvent>(*sh));
+    main->add_child(std::make_unique<AdGif>(*sh));
+    auto* h = static_cast<HangupSetting*>(main->add_child(std::make_unique<HangupSetting>(*sh)));
+    draw();
+    h->press_card_list();
+    draw();
+    h->press_set_list();
+    draw();
+    SUCCEED();
+}
