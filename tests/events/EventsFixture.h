@@ -57,10 +57,10 @@ struct EventsFixture : ShellFixture {
     }
     std::string last_toast() const { return g.toast_log.empty() ? std::string() : g.toast_log.back(); }
     // The popups open under the main scene.
-    std::vector<events::GoodsPopup*> popups() {
-        std::vector<events::GoodsPopup*> out;
+    std::vector<bag::GoodsShow*> popups() {
+        std::vector<bag::GoodsShow*> out;
         for (auto& c : main->children())
-            if (auto* p = dynamic_cast<events::GoodsPopup*>(c.get()); p && !p->is_queued_for_deletion()) out.push_back(p);
+            if (auto* p = dynamic_cast<bag::GoodsShow*>(c.get()); p && !p->is_queued_for_deletion()) out.push_back(p);
         return out;
     }
     template <class T>

@@ -5,7 +5,10 @@
 #include "asset/eventScene/EventShop.h"
 #include "asset/eventScene/WorkEventScene.h"
 #include "asset/eventScene/WorkEvents.h"
+#include "asset/main/Dialog.h"
+#include "asset/main/MainCard.h"
 #include "asset/main/MoreFunctions.h"
+#include "database/CardDataBase.h"
 #include "asset/menu/AdGif.h"
 #include "asset/menu/HangupSetting.h"
 
@@ -39,4 +42,32 @@ TEST_F(MainEntriesTest, TheEventScenesAreBuiltByPathWithTheNamesTheDialogKnows) 
         EXPECT_EQ(node->name(), name);
         EXPECT_EQ(node->has_method("reload"), std::string(name) == "MiningEventScene" || std::string(name) == "DoingEventScene");
     }
+}
+
+TEST_F(MainEntriesTest, AnEventCardOpensItsSceneInTheDialogGivenTheCard) {
+    ASSERT_NE(enter(), nullptr);
+    auto* slot = dynamic_cast<MainCard*>(m->find_node("card_1"));
+    ASSERT_NE(slot, nullptr);
+    slot->hero_state = [] { return MainCard::HeroState{}; };
+    slot->cardReload();
+    role()["strength"] = 10;
+    const json mining = g.cards->card_data[8];
+    ASSERT_EQ(util::str(mining, "card_name"), "野外开采");
+    slot->set_event(mining);
+    slot->_on_Panel_pressed();
+    auto* dialog = dynamic_cast<Dialog*>(m->find_node("Dialog", false));
+    ASSERT_NE(dialog, nullptr);
+    auto* scene = dynamic_cast<events::MiningEventScene*>(dialog->event_scene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->progress_max(), 6 * util::num(mining["card_json"], "count"));
+    frame();
+    EXPECT_GT(scene->fps(), 11);
+    // The association opens without a dialog, with its offers.
+    slot->set_event(g.cards->card_data[13]);
+    slot->_on_Panel_pressed();
+    auto* assoc = dynamic_cast<events::AssociationEvent*>(m->find_node("AssociationEvent", false));
+    ASSERT_NE(assoc, nullptr);
+    EXPECT_EQ(assoc->offers().size(), 6u);
+    dialog->remove();  // the dialog holds the shell, which this fixture drops before the game
+    frame();
 }

@@ -65,16 +65,6 @@ void recent(const std::vector<std::string>& floats) {
 
 namespace events {
 
-void GoodsPopup::_gui() {
-    if (!visible || closed_) return;
-    if (begin_popup(*this, "获得物品", ImVec2(300, 150))) {
-        ImGui::TextUnformatted(text().c_str());
-        ImGui::TextDisabled("(%zu/%zu)", index_ + 1, list_.size());
-        if (ImGui::Button(index_ + 1 >= list_.size() ? "确定" : "下一个", ImVec2(-1, 32))) press();
-    }
-    end_window();
-}
-
 void BuyEvent::_gui() {
     if (!visible) return;
     bool inside = false;
