@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "asset/script/bag/BagScene.h"
+#include "asset/views/ViewKit.h"
 #include "asset/script/bag/EquBag.h"
 #include "asset/script/bag/LiteBag.h"
 #include "asset/script/bag/RewardBox.h"
@@ -21,35 +21,16 @@
 namespace {
 using util::json;
 
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
+using views::begin_popup;
+using views::screen;
 
-// A centred popup window with its title drawn as the first line.
-bool begin_popup(eng::Screen& sc, const char* title, ImVec2 size) {
-    ImVec2 s = screen();
-    // Narrow (portrait) windows: the popup keeps a margin inside the screen.
-    size.x = std::min(size.x, s.x - 16);
-    size.y = std::min(size.y, s.y - 16);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(title, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", title);
-        ImGui::Separator();
-    }
-    return open;
-}
-
-// "#rrggbb" or one of the colour names the screens use; white otherwise.
+// "#rrggbb" or one of the colour names the item view uses.
 ImVec4 colour(const std::string& c) {
-    if (c.size() == 7 && c[0] == '#') {
-        const long v = std::strtol(c.c_str() + 1, nullptr, 16);
-        return ImVec4(float((v >> 16) & 255) / 255, float((v >> 8) & 255) / 255, float(v & 255) / 255, 1);
-    }
     if (c == "yellowgreen") return ImVec4(154 / 255.f, 205 / 255.f, 50 / 255.f, 1);
     if (c == "blueviolet") return ImVec4(138 / 255.f, 43 / 255.f, 226 / 255.f, 1);
     if (c == "fuchsia") return ImVec4(1, 0, 1, 1);
     if (c == "tomato") return ImVec4(1, 99 / 255.f, 71 / 255.f, 1);
-    return ImVec4(1, 1, 1, 1);
+    return views::colour_of(c);
 }
 
 void text_in(const std::string& c, const std::string& text) {
@@ -61,21 +42,24 @@ void text_in(const std::string& c, const std::string& text) {
     }
 }
 
-// One slot: its frame tinted by quality, the grade or goods name, the count and "+qh".
-bool draw_item(const bag::Item& it, int id, ImVec2 size = ImVec2(76, 52)) {
+// One slot: its frame tinted by quality, its picture, the grade or goods name, the count and "+qh".
+bool draw_item(eng::SceneTree* t, const bag::Item& it, int id, ImVec2 size = ImVec2(76, 70)) {
     std::string label;
     if (!it.empty()) {
         const json& d = it.itemData();
-        if (it.is_equ()) label = it.name_visible() ? it.name_text() : util::str(d, "type");
+        if (it.is_equ()) label = it.name_visible() ? it.name_text() : "Lv." + util::number_text(util::num(d, "lv"));
         else label = it.name_visible() ? it.name_text() : "";
         if (!it.count_text().empty()) label += "\nx" + it.count_text();
-        if (!it.qh_text().empty() && it.qh_text() != "+0") label += "\n" + it.qh_text();
-        if (it.is_equ()) label = "Lv." + util::number_text(util::num(d, "lv")) + "\n" + label;
+        if (!it.qh_text().empty() && it.qh_text() != "+0") label += " " + it.qh_text();
     }
     label += "##item" + std::to_string(id);
     ImVec4 base = it.empty() ? ImVec4(0.2f, 0.2f, 0.2f, 1) : colour(EquUtils::get_equ_color(it.quality()).value_or(""));
     if (!it.empty()) base = ImVec4(base.x * 0.6f, base.y * 0.6f, base.z * 0.6f, 1);
+    // One group, so that the next tile on the row follows the whole slot.
+    ImGui::BeginGroup();
+    const ImVec2 at = ImGui::GetCursorPos();
     ImGui::PushStyleColor(ImGuiCol_Button, base);
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.5f, 1.0f));
     if (it.checked()) {
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
         ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(1, 0.85f, 0.3f, 1));
@@ -85,19 +69,26 @@ bool draw_item(const bag::Item& it, int id, ImVec2 size = ImVec2(76, 52)) {
         ImGui::PopStyleColor();
         ImGui::PopStyleVar();
     }
+    ImGui::PopStyleVar();
     ImGui::PopStyleColor();
-    if (!it.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", util::str(it.itemData(), "name").c_str());
+    const bool hover = ImGui::IsItemHovered();
+    if (!it.img().empty()) {
+        ImGui::SetCursorPos(ImVec2(at.x + (size.x - 26) / 2, at.y + 3));
+        views::picture(t, it.img(), ImVec2(26, 26));
+    }
+    ImGui::EndGroup();
+    if (!it.empty() && hover) ImGui::SetTooltip("%s", util::str(it.itemData(), "name").c_str());
     return pressed;
 }
 
 // A grid of slots that wraps to the width available; returns the pressed index or -1.
-int draw_grid(const std::vector<bag::Item>& items, ImVec2 size = ImVec2(76, 52)) {
+int draw_grid(eng::SceneTree* t, const std::vector<bag::Item>& items, ImVec2 size = ImVec2(76, 70)) {
     const float w = ImGui::GetContentRegionAvail().x;
     const int cols = std::max(1, int(w / (size.x + ImGui::GetStyle().ItemSpacing.x)));
     int pressed = -1;
     for (int i = 0; i < int(items.size()); ++i) {
         if (i % cols) ImGui::SameLine();
-        if (draw_item(items[size_t(i)], i, size)) pressed = i;
+        if (draw_item(t, items[size_t(i)], i, size)) pressed = i;
     }
     return pressed;
 }
@@ -110,7 +101,7 @@ void bag::CdkBox::_gui() {
     if (begin_popup(*this, "获得奖励", ImVec2(440, 380))) {
         ImGui::TextUnformatted(text().c_str());
         ImGui::Separator();
-        draw_grid(slots());
+        draw_grid(tree(), slots());
         if (ImGui::Button("确定")) press_close();
     }
     end_window();
@@ -120,7 +111,7 @@ void bag::WinBox::_gui() {
     if (begin_popup(*this, "通关奖励", ImVec2(440, 340))) {
         ImGui::TextUnformatted(text().c_str());
         ImGui::Separator();
-        draw_grid(slots());
+        draw_grid(tree(), slots());
         if (ImGui::Button("继续")) press_button();
     }
     end_window();
@@ -146,7 +137,7 @@ void bag::BagScene::_gui() {
             equ_bag()->draw();
         } else {
             ImGui::BeginChild("grid", ImVec2(0, ImGui::GetContentRegionAvail().y - 110), true);
-            const int p = draw_grid(tiles());
+            const int p = draw_grid(tree(), tiles());
             ImGui::EndChild();
             if (p >= 0) press_tile(p);
             ImGui::TextColored(ImVec4(1, 0.85f, 0.4f, 1), "%s", name_text().c_str());
@@ -206,7 +197,7 @@ void bag::EquBag::draw() {
         if (ImGui::Button("关闭##tz")) press_tz_close();
     }
     ImGui::BeginChild("equgrid", ImVec2(0, 0), true);
-    const int p = draw_grid(tiles());
+    const int p = draw_grid(tree(), tiles());
     ImGui::EndChild();
     if (p >= 0) press_tile(p);
 }
@@ -370,7 +361,7 @@ void equ::GemCreate::_gui() {
 void bag::LiteBag::_gui() {
     if (begin_popup(*this, "物品", ImVec2(460, 360))) {
         ImGui::BeginChild("lite", ImVec2(0, 260), true);
-        draw_grid(items());
+        draw_grid(tree(), items());
         ImGui::EndChild();
         if (ImGui::Button("关闭")) press_backdrop();
     }
