@@ -10,24 +10,10 @@
 #include "asset/eventScene/EventShop.h"
 #include "asset/eventScene/WorkEventScene.h"
 #include "asset/eventScene/WorkEvents.h"
+#include "asset/views/ViewKit.h"
 
 namespace {
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
-
-// A centred popup window with its title as the first line; it fits a narrow (phone) window.
-bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
-    ImVec2 s = screen();
-    size.x = std::min(size.x, s.x - 16);
-    size.y = std::min(size.y, s.y - 16);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
-        ImGui::Separator();
-    }
-    return open;
-}
+using views::screen;
 
 // An event scene inside the event dialog: drawn under the dialog's header (its name and close
 // button), as wide as the dialog.
@@ -40,16 +26,6 @@ bool begin_in_dialog(eng::Screen& sc, const char* id, float height) {
     bool open = sc.begin_window(id, {(s.x - w) / 2, top}, {w, height});
     ImGui::PopStyleColor();
     return open;
-}
-
-bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
-bool backdrop_pressed(eng::Screen& sc, bool inside) { return sc.has_input() && !inside && ImGui::IsMouseClicked(0); }
-
-bool button(const char* label, bool enabled, ImVec2 size = ImVec2(0, 0)) {
-    if (!enabled) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-    bool pressed = ImGui::Button(label, size) && enabled;
-    if (!enabled) ImGui::PopStyleVar();
-    return pressed;
 }
 
 void progress_bar(double value, double max, const std::string& text) {
@@ -68,16 +44,17 @@ namespace events {
 void BuyEvent::_gui() {
     if (!visible) return;
     bool inside = false;
-    if (begin_popup(*this, title_.c_str(), ImVec2(560, 400))) {
-        inside = hovered();
+    if (views::begin_popup(*this, title_.c_str(), ImVec2(560, 400))) {
+        inside = views::hovered();
         const float w = (ImGui::GetContentRegionAvail().x - 16) / 3;
         for (size_t i = 0; i < items_.size(); ++i) {
             BuyItem& it = items_[i];
             ImGui::PushID(static_cast<int>(i));
-            ImGui::BeginChild("offer", ImVec2(w, 120), true);
+            ImGui::BeginChild("offer", ImVec2(w, 160), true);
+            views::picture(tree(), it.img(), ImVec2(40, 40));
             ImGui::TextWrapped("%s x%s", it.name().c_str(), it.count_text().c_str());
             ImGui::TextUnformatted(it.price_text().c_str());
-            if (button(it.button_text().c_str(), it.enabled(), ImVec2(-1, 30))) it.press_buy();
+            if (views::button(it.button_text().c_str(), !it.enabled(), ImVec2(-1, 30))) it.press_buy();
             ImGui::EndChild();
             ImGui::PopID();
             if (i % 3 != 2) ImGui::SameLine();
@@ -86,19 +63,19 @@ void BuyEvent::_gui() {
         if (ImGui::Button("关闭")) press_backdrop();
     }
     end_window();
-    if (backdrop_pressed(*this, inside)) press_backdrop();
+    if (views::backdrop_pressed(*this, inside)) press_backdrop();
 }
 
 void AssociationEvent::_gui() {
     if (!visible) return;
-    if (begin_popup(*this, "冒险者协会", ImVec2(420, 300))) {
+    if (views::begin_popup(*this, "冒险者协会", ImVec2(420, 300))) {
         ImGui::TextWrapped("欢迎来到冒险者协会，冒险者！");
         const ImVec2 b(-1, 36);
         if (ImGui::Button("协会商店", b)) press_shop();
         if (ImGui::Button("重生", b)) press_rebirth();
         if (ImGui::Button("突破", b)) press_breakthrough();
         if (ImGui::Button("技能学习", b)) press_skill();
-        if (button("离开", !leaving_, b)) press_leave();
+        if (views::button("离开", leaving_, b)) press_leave();
     }
     end_window();
 }
@@ -114,7 +91,7 @@ void TempEventScene::_gui() {
 
 void RebirthScene::_gui() {
     if (!visible) return;
-    if (begin_popup(*this, "重生", ImVec2(380, 220))) {
+    if (views::begin_popup(*this, "重生", ImVec2(380, 220))) {
         ImGui::TextWrapped("重生后等级回到1级、经验清零，重生次数+1。重生15次可突破等级封印。");
         ImGui::Text("已重生：%s次", util::number_text(remake_count()).c_str());
         if (ImGui::Button("重生", ImVec2(120, 34))) press_rebirth();
@@ -134,7 +111,7 @@ void DoingEventScene::_gui() {
             ImGui::Text("绿宝石 %s   红宝石 %s", util::number_text(pools_[0].num).c_str(),
                         util::number_text(pools_[1].num).c_str());
         recent(floats_);
-        if (button("跳过", !granted(), ImVec2(-1, 30))) press_skip();
+        if (views::button("跳过", granted(), ImVec2(-1, 30))) press_skip();
     }
     end_window();
 }
@@ -173,7 +150,7 @@ void WorkEventScene::_gui() {
         if (ImGui::InputText("锻造等级", buf, sizeof buf, ImGuiInputTextFlags_CharsDecimal))
             set_level_text(buf);
         ImGui::Text("花费：1000绿宝石");
-        if (button(forge_text_.c_str(), forge_enabled_, ImVec2(-1, 34))) press_forge();
+        if (views::button(forge_text_.c_str(), !forge_enabled_, ImVec2(-1, 34))) press_forge();
         if (bag_open_) {
             ImGui::Separator();
             ImGui::TextDisabled("选择材料（第%d格）", chosen_ + 1);

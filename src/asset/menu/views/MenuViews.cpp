@@ -7,33 +7,13 @@
 
 #include "asset/menu/AdGif.h"
 #include "asset/menu/HangupSetting.h"
-
-namespace {
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
-
-bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
-    ImVec2 s = screen();
-    size.x = std::min(size.x, s.x - 16);
-    size.y = std::min(size.y, s.y - 16);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
-        ImGui::Separator();
-    }
-    return open;
-}
-
-bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
-bool backdrop_pressed(eng::Screen& sc, bool inside) { return sc.has_input() && !inside && ImGui::IsMouseClicked(0); }
-}  // namespace
+#include "asset/views/ViewKit.h"
 
 void AdGif::_gui() {
     if (!visible) return;
     bool inside = false;
-    if (begin_popup(*this, "每日奖励", ImVec2(440, 360))) {
-        inside = hovered();
+    if (views::begin_popup(*this, "每日奖励", ImVec2(440, 360))) {
+        inside = views::hovered();
         ImGui::TextUnformatted(title().c_str());
         for (int i = 0; i < kChoices; ++i) {
             ImGui::PushID(i);
@@ -41,21 +21,18 @@ void AdGif::_gui() {
             ImGui::PopID();
             if (i % 2 == 0) ImGui::SameLine(210);
         }
-        const bool on = watch_enabled();
-        if (!on) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-        if (ImGui::Button(kWatch, ImVec2(-1, 36)) && on) press_watch();
-        if (!on) ImGui::PopStyleVar();
+        if (views::button(kWatch, !watch_enabled(), ImVec2(-1, 36))) press_watch();
         if (ImGui::Button("关闭")) press_close();
     }
     end_window();
-    if (backdrop_pressed(*this, inside)) press_backdrop();
+    if (views::backdrop_pressed(*this, inside)) press_backdrop();
 }
 
 void HangupSetting::_gui() {
     if (!visible) return;
     bool inside = false;
-    if (begin_popup(*this, "挂机设置", ImVec2(520, 460))) {
-        inside = hovered();
+    if (views::begin_popup(*this, "挂机设置", ImVec2(520, 460))) {
+        inside = views::hovered();
         ImGui::TextDisabled("自动出售以下品质的装备（获得1000绿宝石）");
         int i = 0;
         for (const Box& b : quality_boxes()) {
@@ -94,5 +71,5 @@ void HangupSetting::_gui() {
         }
     }
     end_window();
-    if (backdrop_pressed(*this, inside)) press_backdrop();
+    if (views::backdrop_pressed(*this, inside)) press_backdrop();
 }
