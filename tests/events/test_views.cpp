@@ -3,6 +3,8 @@
 
 #include <imgui.h>
 
+#include "asset/YsAsset/Skill/YsSpecialization.h"
+#include "asset/YsAsset/gif/YsGif.h"
 #include "asset/eventScene/EventShop.h"
 #include "asset/eventScene/WorkEventScene.h"
 #include "asset/eventScene/WorkEvents.h"
@@ -72,6 +74,9 @@ TEST_F(ViewsTest, EventScenesAndMenusDraw) {
     h->press_card_list();
     draw();
     h->press_set_list();
+    draw();
+    main->add_child(std::make_unique<YsGif>(g));
+    main->add_child(std::make_unique<YsSpecialization>(g));
     draw();
     SUCCEED();
 }
