@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "asset/login/AcceptDialog.h"
+#include "asset/views/ViewKit.h"
 #include "asset/login/Loading.h"
 #include "asset/login/Login.h"
 #include "asset/main/WalkEvent.h"
@@ -13,36 +14,9 @@
 #include "asset/role/RoleCreate.h"
 #include "asset/role/RoleSaveItem.h"
 
+using namespace views;
+
 namespace {
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
-
-// A full-screen window of a screen (kept in tree order by the UI host).
-bool begin_screen(eng::Screen& sc, const char* id) {
-    ImVec2 s = screen();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.16f, 0.24f, 0.36f, 1.0f));
-    bool open = sc.begin_window(id, {0, 0}, {s.x, s.y});
-    ImGui::PopStyleColor();
-    return open;
-}
-
-// A centred popup window with its title drawn as the first line.
-bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
-    ImVec2 s = screen();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
-        ImGui::Separator();
-    }
-    return open;
-}
-
-// A bar of the main scene at a fixed place.
-bool begin_bar(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size) {
-    ImGui::SetNextWindowBgAlpha(0.7f);
-    return sc.begin_window(id, {pos.x, pos.y}, {size.x, size.y});
-}
 
 void disabled_button(const char* label) {
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
