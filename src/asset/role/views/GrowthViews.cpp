@@ -145,7 +145,10 @@ void Talent::_gui() {
                     icon_hit = true;
                 }
                 if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", name.c_str());
-                if ((i + 1) % 10 != 0 && i + 1 < list.size()) ImGui::SameLine();
+                // Wrap to the window's width.
+                const float next_x = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + 48;
+                if (i + 1 < list.size() && next_x < ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)
+                    ImGui::SameLine();
             }
             ImGui::Separator();
         }
@@ -273,15 +276,21 @@ void SkillLean::_gui() {
         ImGui::TextUnformatted(points_text().c_str());
         ImGui::SameLine(ImGui::GetWindowWidth() - 60);
         if (ImGui::Button("关闭")) press_close();
-        for (const std::string& b : buttons()) {
+        const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+        for (size_t i = 0; i < buttons().size(); ++i) {
+            const std::string& b = buttons()[i];
             const bool on = button_pressed(b);
             if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(1.0f, 0.92f, 0.62f, 0.55f));
             const std::string label = button_label(b) + "##" + b;
             if (ImGui::Button(label.c_str())) press_filter(b);
             if (on) ImGui::PopStyleColor();
-            ImGui::SameLine();
+            // Wrap the row to the window's width.
+            if (i + 1 < buttons().size()) {
+                const std::string next = button_label(buttons()[i + 1]);
+                const float w = ImGui::CalcTextSize(next.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x;
+                if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + w < right) ImGui::SameLine();
+            }
         }
-        ImGui::NewLine();
         ImGui::BeginChild("skills", ImVec2(0, 0), true);
         for (auto& c : cards()) {
             ImGui::PushID(c.get());
