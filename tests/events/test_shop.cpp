@@ -3,7 +3,9 @@
 #include "EventsFixture.h"
 
 #include "asset/eventScene/EventShop.h"
+#include "asset/main/Breach/Breach.h"
 #include "asset/main/MainScene.h"
+#include "asset/main/SkillLean/SkillLean.h"
 #include "database/GoodsDataBase.h"
 
 using namespace events;
@@ -148,9 +150,9 @@ TEST_F(ShopTest, TheAssociationSellsSixOffersAndOpensItsDoors) {
     EXPECT_EQ(last_toast(), RebirthScene::kDone);
 
     assoc->press_breakthrough();
-    EXPECT_NE(assoc->find_node("ComingSoon"), nullptr);
+    EXPECT_NE(dynamic_cast<Breach*>(assoc->find_node("Breach")), nullptr);
     assoc->press_skill();
-    EXPECT_NE(under_main<ComingSoon>(), nullptr);
+    EXPECT_NE(under_main<SkillLean>(), nullptr);
 }
 
 TEST_F(ShopTest, LeavingTheAssociationLetsTheHeroWalkOnOnceItsAnimationEnds) {

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "asset/eventScene/EventGoods.h"
+#include "asset/main/Breach/Breach.h"
 #include "asset/main/MainScene.h"
+#include "asset/main/SkillLean/SkillLean.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
 #include "database/RoleDataBase.h"
@@ -134,11 +136,11 @@ void AssociationEvent::press_rebirth() {
     make_child<RebirthScene>(shell_.g);
 }
 
-void AssociationEvent::press_breakthrough() { make_child<ComingSoon>(shell_, "ComingSoon", "突破"); }
+void AssociationEvent::press_breakthrough() { make_child<Breach>(shell_); }
 
 void AssociationEvent::press_skill() {
     eng::Node& main = main_node(shell_.g);
-    main.move_child_to_front(main.add_child(std::make_unique<ComingSoon>(shell_, "ComingSoon", "技能学习")));
+    main.move_child_to_front(main.add_child(std::make_unique<SkillLean>(shell_)));
 }
 
 void AssociationEvent::press_leave() {
