@@ -9,44 +9,19 @@
 #include "asset/main/SoulTrialScene.h"
 #include "asset/main/SySence.h"
 #include "asset/main/WorldBossScene.h"
-#include "engine/Canvas.h"
+#include "asset/views/ViewKit.h"
 #include "engine/SceneTree.h"
 #include "util/Json.h"
 
 namespace {
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
+using views::begin_popup;
+using views::button;
+using views::hovered;
 
-// Whether the last window begun here appeared this frame: the press that opened a screen is no
-// press on its mask.
-bool g_appearing = false;
-
-// A centred popup window with its title drawn as the first line; it fits a narrow (phone) window.
-bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
-    ImVec2 s = screen();
-    size.x = std::min(size.x, s.x - 16);
-    size.y = std::min(size.y, s.y - 16);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    g_appearing = ImGui::IsWindowAppearing();
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
-        ImGui::Separator();
-    }
-    return open;
-}
-
-bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
-// A press anywhere outside the window, while the screen takes input.
-bool mask_pressed(eng::Screen& sc, bool inside) {
-    return !g_appearing && sc.has_input() && !inside && ImGui::IsMouseClicked(0);
-}
-
-bool button(const char* label, bool disabled, ImVec2 size = ImVec2(0, 0)) {
-    if (disabled) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-    const bool pressed = ImGui::Button(label, size) && !disabled;
-    if (disabled) ImGui::PopStyleVar();
-    return pressed;
+// The press that opened a screen is no press on its mask: a window that appears this frame
+// takes none.
+bool mask_pressed(eng::Screen& sc, bool inside, bool appearing) {
+    return !appearing && views::backdrop_pressed(sc, inside);
 }
 
 ImVec4 vec(const SoulTrialScene::Colour& c) { return ImVec4(c.r, c.g, c.b, c.a); }
@@ -56,9 +31,10 @@ ImVec4 vec(const SoulTrialScene::Colour& c) { return ImVec4(c.r, c.g, c.b, c.a);
 
 void SoulTrialScene::_gui() {
     if (!visible) return;
-    bool inside = false;
+    bool inside = false, appearing = false;
     if (begin_popup(*this, "灵魂试炼", ImVec2(640, 520))) {
         inside = hovered();
+        appearing = ImGui::IsWindowAppearing();
         if (notice_visible()) {
             ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.4f, 1), "灵魂试炼已重置");
             ImGui::TextWrapped("灵魂试炼的层数上限已调整为1000层，试炼进度、转生次数与灵魂点已重置，灵魂精华与赐福保留。");
@@ -128,16 +104,17 @@ void SoulTrialScene::_gui() {
         }
     }
     end_window();
-    if (mask_pressed(*this, inside)) press_close();
+    if (mask_pressed(*this, inside, appearing)) press_close();
 }
 
 // ---- world boss ----------------------------------------------------------------------------------
 
 void WorldBossScene::_gui() {
     if (!visible) return;
-    bool inside = false;
+    bool inside = false, appearing = false;
     if (begin_popup(*this, "世界BOSS", ImVec2(600, 440))) {
         inside = hovered();
+        appearing = ImGui::IsWindowAppearing();
         ImGui::BeginChild("boss_list", ImVec2(170, -44), true);
         for (size_t i = 0; i < boss_list().size(); ++i) {
             ImGui::PushID(static_cast<int>(i));
@@ -159,17 +136,14 @@ void WorldBossScene::_gui() {
         if (ImGui::Button("关闭", ImVec2(80, 34))) press_close();
     }
     end_window();
-    if (mask_pressed(*this, inside)) press_close();
+    if (mask_pressed(*this, inside, appearing)) press_close();
 }
 
 void WorldBossShopItem::draw_row() {
     ImGui::PushID(this);
-    if (eng::Canvas* canvas = tree() ? tree()->canvas : nullptr; canvas && !img().empty()) {
-        eng::TextureInfo t = canvas->texture(img(), {40, 40});
-        if (t.tex) {
-            ImGui::Image(reinterpret_cast<ImTextureID>(t.tex), ImVec2(40, 40));
-            ImGui::SameLine();
-        }
+    if (!img().empty()) {
+        views::picture(tree(), img(), ImVec2(40, 40));
+        ImGui::SameLine();
     }
     ImGui::TextColored(ImVec4(1.0f, 0.9f, 0.5f, 1), "%s", label().c_str());
     ImGui::TextWrapped("%s", info().c_str());
@@ -184,9 +158,10 @@ void WorldBossShopItem::draw_row() {
 
 void WorldBossShopScene::_gui() {
     if (!visible) return;
-    bool inside = false;
+    bool inside = false, appearing = false;
     if (begin_popup(*this, "世界BOSS商店", ImVec2(540, 460))) {
         inside = hovered();
+        appearing = ImGui::IsWindowAppearing();
         ImGui::TextUnformatted(header().c_str());
         ImGui::BeginChild("offers", ImVec2(0, -40));
         for (WorldBossShopItem* row : items()) row->draw_row();
@@ -194,16 +169,17 @@ void WorldBossShopScene::_gui() {
         if (ImGui::Button("关闭")) press_close();
     }
     end_window();
-    if (mask_pressed(*this, inside)) press_close();
+    if (mask_pressed(*this, inside, appearing)) press_close();
 }
 
 // ---- abyss ---------------------------------------------------------------------------------------
 
 void SySence::_gui() {
     if (!visible) return;
-    bool inside = false;
+    bool inside = false, appearing = false;
     if (begin_popup(*this, "深渊领主", ImVec2(360, 200))) {
         inside = hovered();
+        appearing = ImGui::IsWindowAppearing();
         ImGui::TextUnformatted(layer_label().c_str());
         ImGui::TextWrapped("击败深渊领主可提升深渊层数，层数越高领主越强。");
         bool on = toggle_pressed();
@@ -211,5 +187,5 @@ void SySence::_gui() {
         if (ImGui::Button("挑战", ImVec2(120, 36))) press_challenge();
     }
     end_window();
-    if (mask_pressed(*this, inside)) press_mask();
+    if (mask_pressed(*this, inside, appearing)) press_mask();
 }
