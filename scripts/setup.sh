@@ -5,7 +5,7 @@ PKGS=(
   g++ cmake make pkg-config git
   nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libimgui-dev fonts-wqy-microhei fontconfig
+  libimgui-dev fonts-wqy-microhei fonts-dejavu-core fontconfig
   libssl-dev libboost-dev libzstd-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -127,4 +127,28 @@ std::vector<uint16_t> glyph_ranges(const std::set<uint32_t>& extra) {
     return std::vector<uint16_t>(r.begin(), r.end());
 }
 
+std::string find_symbol_font() {
+    std::error_code ec;
+    // A fixed command line: nothing from outside goes into it.
+    if (FILE* p = popen("fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null", "r")) {
+        char buf[4096];
+        size_t n = fread(buf, 1, sizeof buf - 1, p);
+        pclose(p);
+        std::string path(buf, n);
+        if (!path.empty() && fs::is_regular_file(path, ec) && path.find("DejaVuSans") != std::string::npos) return path;
+    }
+    const char* debian = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return fs::is_regular_file(debian, ec) ? debian : "";
+}
+
+std::vector<uint16_t> symbol_ranges(const std::set<uint32_t>& chars) {
+    ImFontGlyphRangesBuilder b;
+    for (ImWchar c = 0x25A0; c <= 0x25FF; ++c) b.AddChar(c);
+    for (uint32_t cp : chars)
+        if (cp >= 0x2000 && cp <= 0x2BFF) b.AddChar(static_cast<ImWchar>(cp));
+    ImVector<ImWchar> r;
+    b.BuildRanges(&r);
+    return std::vector<uint16_t>(r.begin(), r.end());
+}
+
 }  // namespace eng

@@ -27,4 +27,11 @@ void collect_codepoints(const std::string& text, std::set<uint32_t>& out);
 // Zero-terminated ImGui glyph ranges: the default range, common Chinese, and `extra` (BMP only).
 std::vector<uint16_t> glyph_ranges(const std::set<uint32_t>& extra);
 
+// A font merged over the CJK one for the symbols it lacks (such as "▪" between a title and a name):
+// fontconfig's DejaVu Sans, else Debian's path of fonts-dejavu-core; "" when none is found.
+std::string find_symbol_font();
+// Zero-terminated ranges for that font: the geometric shapes and the symbols of `chars` (U+2000 to
+// U+2BFF). The CJK font keeps every glyph it has; the merged one only fills the gaps.
+std::vector<uint16_t> symbol_ranges(const std::set<uint32_t>& chars);
+
 }  // namespace eng

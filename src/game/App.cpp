@@ -357,6 +357,19 @@ int App::run_window(const EntryFactory& entry) {
         font = io.Fonts->AddFontFromFileTTF(font_path.c_str(), kFontSize, &cfg,
                                             reinterpret_cast<const ImWchar*>(ranges.data()));
     }
+    const std::vector<uint16_t> symbols = eng::symbol_ranges(cps);
+    if (font) {
+        const std::string symbol_font = eng::find_symbol_font();
+        if (!symbol_font.empty()) {
+            ImFontConfig cfg;
+            cfg.MergeMode = true;
+            cfg.OversampleH = 1;
+            cfg.OversampleV = 1;
+            cfg.PixelSnapH = true;
+            io.Fonts->AddFontFromFileTTF(symbol_font.c_str(), kFontSize, &cfg,
+                                         reinterpret_cast<const ImWchar*>(symbols.data()));
+        }
+    }
     if (!font) {
         std::fprintf(stderr, "heroidle: no CJK font found (install fonts-wqy-microhei); Chinese text will not show\n");
         io.Fonts->AddFontDefault();
