@@ -4,6 +4,8 @@
 #include <imgui.h>
 
 #include "asset/YsAsset/Skill/YsSpecialization.h"
+#include "asset/YsAsset/YsDataBase.h"
+#include "asset/YsAsset/card/SkillCard.h"
 #include "asset/YsAsset/gif/YsGif.h"
 #include "asset/eventScene/EventShop.h"
 #include "asset/eventScene/WorkEventScene.h"
@@ -78,5 +80,18 @@ TEST_F(ViewsTest, EventScenesAndMenusDraw) {
     main->add_child(std::make_unique<YsGif>(g));
     main->add_child(std::make_unique<YsSpecialization>(g));
     draw();
+    YsDataBase ys;
+    ys.ys_skill = json{{"火球", {{"name", "火球"}, {"info", "{}"}, {"json_array", {1}}}}};
+    ys.role_ys_skill = json{{"火球", {{"lv", 1}}}};
+    auto* hand = main->make_child<YsSkillCard>(g, ys);
+    draw();
+    hand->loadSkill();
+    draw(30);
+    hand->cards()[0]->press();
+    draw(40);
+    hand->closeSkill();
+    draw(30);
+    hand->queue_free();  // it holds the element values of this test
+    draw(1);
     SUCCEED();
 }
