@@ -23,7 +23,8 @@ struct AdGifTest : EventsFixture {
         pending.clear();
         for (auto& d : p) d(unix_time);
     }
-    AdGif* open(AdGif::TimeRequest r = {}) {
+    // No network in these tests: by default the time request cannot be sent.
+    AdGif* open(AdGif::TimeRequest r = [](std::function<void(int64_t)>) { return false; }) {
         auto* a = static_cast<AdGif*>(main->add_child(std::make_unique<AdGif>(*sh, std::move(r))));
         frame();
         return a;

@@ -11,11 +11,25 @@
 #include "database/CardDataBase.h"
 #include "asset/menu/AdGif.h"
 #include "asset/menu/HangupSetting.h"
+#include "asset/net/NetTime.h"
+#include "asset/net/StandinServer.h"
+
+#include <chrono>
+#include <thread>
 
 struct MainEntriesTest : HeroInfoFixture {};
 
 TEST_F(MainEntriesTest, MoreFunctionsOpensTheHangUpSettingsAndTheDailyAdRewards) {
     ASSERT_NE(enter(), nullptr);
+    // The time source refuses at once: the screen falls back to the device's day.
+    int port = 0;
+    {
+        net::StandinServer s;
+        port = s.api_port();
+    }
+    g.settings->setting_data["time_url"] = "http://127.0.0.1:" + std::to_string(port) + "/";
+    role()["ad_daily_date"] = "2000-01-01";
+    role()["ad_daily_count"] = 10;
     m->press_more();
     auto* more = dynamic_cast<MoreFunctions*>(m->find_node("more_bg", false));
     ASSERT_NE(more, nullptr);
@@ -27,7 +41,13 @@ TEST_F(MainEntriesTest, MoreFunctionsOpensTheHangUpSettingsAndTheDailyAdRewards)
     EXPECT_FALSE(more->visible);
     auto* ad = dynamic_cast<AdGif*>(m->find_node("AdGif", false));
     ASSERT_NE(ad, nullptr);
-    frame();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ad->syncing() && std::chrono::steady_clock::now() < end) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(ad->syncing());
+    EXPECT_EQ(util::str(role(), "ad_daily_date"), net::local_day_key(g));
     EXPECT_EQ(ad->title(), "每日广告上限: 10/10");
 }
 

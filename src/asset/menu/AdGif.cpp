@@ -22,7 +22,16 @@ const AdGif::Choice& AdGif::choice(int i) {
 }
 
 AdGif::AdGif(shell::Shell& s, TimeRequest time_request)
-    : eng::Screen("AdGif"), shell_(s), time_request_(std::move(time_request)) {}
+    : eng::Screen("AdGif"), shell_(s), time_request_(std::move(time_request)), gate_(net::MainGate::make(s.g.tree)) {
+    if (time_request_) return;
+    time_request_ = [this](std::function<void(int64_t)> done) {
+        const net::ServerConfig cfg = net::ServerConfig::from_settings(shell_.g);
+        return net::request_network_time(gate_, *this, cfg.time_url, cfg.timeout,
+                                         [done](std::optional<int64_t> t) { done(t ? *t : 0); });
+    };
+}
+
+AdGif::~AdGif() { gate_->close(); }
 
 void AdGif::_ready() {
     plat::BmobPlugin& ads = *shell_.g.ads;

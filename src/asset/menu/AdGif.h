@@ -7,6 +7,7 @@
 #include <string>
 
 #include "asset/login/Shell.h"
+#include "asset/net/MainGate.h"
 #include "util/Json.h"
 
 class AdGif : public eng::Screen {
@@ -17,7 +18,7 @@ public:
     static constexpr const char* kSkillIcon = "textrue/book/1.png";
 
     // Sends the network time request and later calls `done` on the main thread with its unix time
-    // (0 on failure); false when it cannot be sent. Unset: the local day key at once.
+    // (0 on failure); false when it cannot be sent. Unset: the network clock's own request.
     using TimeRequest = std::function<bool(std::function<void(int64_t)> done)>;
 
     struct Choice {
@@ -29,6 +30,7 @@ public:
     static const Choice& choice(int i);
 
     AdGif(shell::Shell& s, TimeRequest time_request = {});
+    ~AdGif() override;
     void _ready() override;
 
     int64_t remaining() const;
@@ -59,6 +61,7 @@ private:
 
     shell::Shell& shell_;
     TimeRequest time_request_;
+    std::shared_ptr<net::MainGate> gate_;  // hands the request's reply to the main thread
     int chosen_ = 0;
     bool syncing_ = false;
     bool ad_request_ = false;
