@@ -1,5 +1,6 @@
 #pragma once
 // Store and hero double for the battlefield tests: plain records, a log of every grant.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -109,6 +110,70 @@ struct FakeEnv : BattleEnv {
         status = WalkStatus::WALK;
         if (on_hurt_over) on_hurt_over();
     }
+
+    // ---- modes ----
+    json fb = json();
+    attrs::CombatAttr derived;
+    attrs::BuffMap derived_buffs;
+    std::vector<json> debuffs_applied;
+    int fb_boards = 0, load_skill_clears = 0;
+    bool load_skill = true;
+    bool equ_tz_refused = false;
+    json soul = json();  // soul trial record; null: none
+    bool rebirth_due = false;
+    std::map<std::string, int64_t> boss_used;
+    std::vector<std::string> first_clears;
+    std::vector<json> reveals;
+    json goods_rows = json::array({json{{"id", 25}, {"name", "水晶宝箱"}}, json{{"id", 26}, {"name", "圣物宝箱"}},
+                                   json{{"id", 27}, {"name", "恶魔宝箱"}}});
+    static std::string key_text(const json& k) { return k.is_string() ? k.get<std::string>() : util::number_text(util::num(k)); }
+
+    void set_hero_in_fb(bool on) override { in_fb = on; }
+    void set_hero_atk(bool on) override { is_atk = on; }
+    void clear_hero_load_skill() override { load_skill = false; ++load_skill_clears; }
+    json& now_fb() override { return fb; }
+    void reload_atk_attr_with_debuff(const json& d) override { debuffs_applied.push_back(d); }
+    attrs::CombatAttr derived_attr() override { return derived; }
+    const attrs::BuffMap& derived_buff() override { return derived_buffs; }
+    std::optional<json> create_equ_tz(const std::string& set, const std::string& quality, int64_t bonus,
+                                      const json&, int64_t id) override {
+        grants.push_back("tz " + set + " " + quality + " " + std::to_string(bonus) + " " + std::to_string(id));
+        if (equ_tz_refused) return std::nullopt;
+        return json{{"name", set + " - 白金级"}};
+    }
+    json* soul_trial_data() override { return soul.is_object() ? &soul : nullptr; }
+    bool can_rebirth_soul_trial() override { return rebirth_due; }
+    json grant_soul_trial_reward() override {
+        double layer = util::num(soul, "layer", 1);
+        soul["layer"] = layer + 1;
+        soul["point"] = util::num(soul, "point") + 1;
+        return json{{"ok", true}, {"reward", 1}, {"essence", 2}, {"layer", layer}};
+    }
+    int64_t world_boss_today_remaining(const json& k) override { return std::max<int64_t>(0, 10 - boss_used[key_text(k)]); }
+    bool consume_world_boss_challenge(const json& k) override {
+        if (world_boss_today_remaining(k) <= 0) return false;
+        ++boss_used[key_text(k)];
+        return true;
+    }
+    int64_t consume_world_boss_challenges(const json& k, double n) override {
+        int64_t c = std::min<int64_t>(static_cast<int64_t>(n), world_boss_today_remaining(k));
+        if (c < 0) c = 0;
+        boss_used[key_text(k)] += c;
+        return c;
+    }
+    bool has_world_boss_first_clear(const json& k) override {
+        return std::find(first_clears.begin(), first_clears.end(), key_text(k)) != first_clears.end();
+    }
+    void mark_world_boss_first_clear(const json& k) override {
+        if (!has_world_boss_first_clear(k)) first_clears.push_back(key_text(k));
+    }
+    json goods_by_name(const std::string& name) override {
+        for (const auto& g : goods_rows)
+            if (util::str(g, "name") == name) return g;
+        return nullptr;
+    }
+    void show_goods(const json& list) override { reveals.push_back(list); }
+    void open_fb_broad() override { ++fb_boards; }
 
     static json moster(const std::string& name, const std::string& quality, double hp, double atk, double def,
                        double speed, double exp = 10, double gold = 5) {

@@ -96,7 +96,7 @@ TEST_F(MoreTest, IsOneNodeOfTheMainSceneShownByTheMoreButton) {
 TEST_F(MoreTest, EntriesOpenTheirScreensUnderTheMainSceneAndHide) {
     // Entries 3 and 9 open the hang-up settings and the daily ad rewards (tests/events).
     const std::vector<std::pair<int, std::string>> entries = {
-        {2, "深渊领主"}, {5, "熔岩副本"}, {7, "剑王副本"},
+        {2, "深渊领主"}, {7, "剑王副本"},
         {8, "转职"},     {10, "火神副本"}, {11, "排行榜"}, {12, "传奇副本"},
         {13, "天使之怒"}, {14, "灵魂试炼"}, {15, "世界BOSS"}};
     for (const auto& [entry, title] : entries) {
@@ -107,6 +107,10 @@ TEST_F(MoreTest, EntriesOpenTheirScreensUnderTheMainSceneAndHide) {
         close_opened();
     }
     EXPECT_TRUE(g.toast_log.empty());
+    m->press_more();
+    more->press_entry(5);
+    EXPECT_FALSE(more->visible);
+    EXPECT_NE(m->find_node("FbScene", false), nullptr);
 }
 
 TEST_F(MoreTest, DungeonEntriesRefuseWhileTheHeroIsHeldButTheSoulTrialOpens) {
@@ -134,10 +138,6 @@ TEST_F(MoreTest, TheAbyssRefusesOnlyInTheElementDomain) {
 }
 
 TEST_F(MoreTest, TheSlimeComesOnlyToAWalkingHero) {
-    // A stand-in battlefield that answers the call.
-    auto* land = g.tree.root()->make_child<eng::Node>("land_probe");
-    land->bind("call_slime", [](const eng::Args&) {});
-    land->add_to_group("land");
     const std::vector<std::pair<const char*, std::function<void()>>> fights = {
         {"attacking", [&] { player->is_atk = true; }},
         {"in a dungeon", [&] { player->is_in_fb = true; }},

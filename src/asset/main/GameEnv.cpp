@@ -1,11 +1,13 @@
 #include "asset/main/GameEnv.h"
 
+#include "asset/YsAsset/FbBroad.h"
 #include "asset/main/Land.h"
 #include "asset/main/MainBackground.h"
 #include "asset/main/WalkEvent.h"
 #include "asset/script/player/Player.h"
 #include "database/BagDataBase.h"
 #include "database/CardDataBase.h"
+#include "database/FireFbDataBase.h"
 #include "database/GoodsDataBase.h"
 #include "database/MapDataBase.h"
 #include "database/MosterDataBase.h"
@@ -212,6 +214,52 @@ std::string GameBattleEnv::hero_anim() {
 }
 void GameBattleEnv::hero_hurt_over() {
     if (player()) player()->hurt_over();
+}
+
+void GameBattleEnv::set_hero_in_fb(bool on) {
+    if (player()) player()->is_in_fb = on;
+}
+void GameBattleEnv::set_hero_atk(bool on) {
+    if (player()) player()->is_atk = on;
+}
+void GameBattleEnv::clear_hero_load_skill() {
+    if (player()) player()->is_load_skill = false;
+}
+json& GameBattleEnv::now_fb() { return g.fb->now_fb; }
+void GameBattleEnv::reload_atk_attr_with_debuff(const json& debuff) { g.role->reload_atk_attr_with_debuff(debuff); }
+attrs::CombatAttr GameBattleEnv::derived_attr() {
+    const auto& r = combat->pipe().role_atk_attr;
+    return r ? *r : attrs::CombatAttr{};
+}
+const attrs::BuffMap& GameBattleEnv::derived_buff() { return combat->pipe().role_buff; }
+
+std::optional<json> GameBattleEnv::create_equ_tz(const std::string& set, const std::string& quality, int64_t bonus,
+                                                 const json& discard, int64_t fb_id) {
+    if (!g.equ) return std::nullopt;
+    json item = g.equ->createEqu_tz(set, quality, bonus, discard, fb_id);
+    if (!item.is_object()) return std::nullopt;
+    return item;
+}
+
+json* GameBattleEnv::soul_trial_data() { return g.role->get_soul_trial_data(); }
+bool GameBattleEnv::can_rebirth_soul_trial() { return g.role->can_rebirth_soul_trial(); }
+json GameBattleEnv::grant_soul_trial_reward() { return g.role->grant_soul_trial_reward(); }
+int64_t GameBattleEnv::world_boss_today_remaining(const json& key) { return g.role->get_world_boss_today_remaining(key); }
+bool GameBattleEnv::consume_world_boss_challenge(const json& key) { return g.role->consume_world_boss_challenge(key); }
+int64_t GameBattleEnv::consume_world_boss_challenges(const json& key, double count) {
+    return g.role->consume_world_boss_challenges(key, count);
+}
+bool GameBattleEnv::has_world_boss_first_clear(const json& key) { return g.role->has_world_boss_first_clear(key); }
+void GameBattleEnv::mark_world_boss_first_clear(const json& key) { g.role->mark_world_boss_first_clear(key); }
+json GameBattleEnv::goods_by_name(const std::string& name) { return g.goods->getGoods(name); }
+void GameBattleEnv::show_goods(const json& list) {
+    if (goods_show) goods_show(list);
+}
+void GameBattleEnv::open_fb_broad() {
+    eng::Node* parent = g.tree.root() ? g.tree.root()->find_node("MainScene") : nullptr;
+    if (!parent) parent = g.tree.root();
+    if (!parent) return;
+    parent->add_child(std::make_unique<FbBroad>(g));
 }
 
 // ---- hero side ----------------------------------------------------------------------------------

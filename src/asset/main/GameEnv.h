@@ -80,6 +80,28 @@ public:
     void set_hero_world(World w) override;
     std::string hero_anim() override;
     void hero_hurt_over() override;
+    void set_hero_in_fb(bool on) override;
+    void set_hero_atk(bool on) override;
+    void clear_hero_load_skill() override;
+    json& now_fb() override;
+    void reload_atk_attr_with_debuff(const json& debuff) override;
+    attrs::CombatAttr derived_attr() override;
+    const attrs::BuffMap& derived_buff() override;
+    std::optional<json> create_equ_tz(const std::string& set, const std::string& quality, int64_t bonus,
+                                      const json& discard, int64_t fb_id) override;
+    json* soul_trial_data() override;
+    bool can_rebirth_soul_trial() override;
+    json grant_soul_trial_reward() override;
+    int64_t world_boss_today_remaining(const json& key) override;
+    bool consume_world_boss_challenge(const json& key) override;
+    int64_t consume_world_boss_challenges(const json& key, double count) override;
+    bool has_world_boss_first_clear(const json& key) override;
+    void mark_world_boss_first_clear(const json& key) override;
+    json goods_by_name(const std::string& name) override;
+    void show_goods(const json& list) override;
+    void open_fb_broad() override;
+    // The goods reveal of an abyss box; unset: nothing is shown (the box is in the bag already).
+    std::function<void(const json& list)> goods_show;
 
     // The reward box of a lord kill. Unset: the reward is granted at once and, as the box's
     // button or the boss_check setting would, the journey moves on (next_land).

@@ -6,6 +6,9 @@
 #include "asset/eventScene/NodeLabelItem.h"
 #include "asset/script/SkillBuffItem.h"
 #include "asset/script/moster/BaseMoster.h"
+#include "asset/script/moster/ChallengeMoster.h"
+#include "asset/script/moster/FbMoster.h"
+#include "asset/script/moster/SlimeMoster.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
 #include "util/Json.h"
@@ -31,6 +34,15 @@ Land::Land(BattleEnv& env) : eng::Node2D("Land"), mosterUtils(env), env_(env) {
     bind("addMosterBuff", [this](const eng::Args& a) { addMosterBuff(eng::arg_str(a, 0)); });
     bind("removeMosterBuff", [this](const eng::Args& a) { removeMosterBuff(eng::arg_str(a, 0)); });
     bind("removeAllBuff", [this](const eng::Args&) { removeAllBuff(); });
+    bind("go_fb", [this](const eng::Args&) { go_fb(); });
+    bind("is_fb_next", [this](const eng::Args&) { is_fb_next(); });
+    bind("fb_over", [this](const eng::Args&) { fb_over(); });
+    bind("soul_trial_win", [this](const eng::Args& a) { soul_trial_win(eng::arg_json(a, 0)); });
+    bind("soul_trial_fail", [this](const eng::Args&) { soul_trial_fail(); });
+    bind("world_boss_win", [this](const eng::Args& a) { world_boss_win(eng::arg_json(a, 0)); });
+    bind("world_boss_fail", [this](const eng::Args&) { world_boss_fail(); });
+    bind("sy_mode", [this](const eng::Args& a) { sy_mode(eng::arg_bool(a, 0)); });
+    bind("call_slime", [this](const eng::Args&) { call_slime(); });
 }
 
 void Land::_ready() { add_to_group("land"); }
@@ -61,14 +73,19 @@ void Land::spawn_moster(const std::string& name, Builder b) {
     showTv("遭遇怪物：" + util::str(m, "quality") + "▪" + util::str(m, "name"), "#DA70D6");
     auto node = std::make_unique<BaseMoster>(env_);
     node->setData(m);
-    node->position = spawn->position;
-    node->velocity = {0, 0};
-    if (eng::Node2D* h = env_.hero()) {
-        if (node->position.x <= h->position.x + 220) node->position.x = h->position.x + 320;
-    }
+    place(*node);
     BaseMoster* mon = static_cast<BaseMoster*>(add_child(std::move(node)));
     env_.set_walk_status(WalkStatus::WAIT_ATK);
     env_.tree().call_group("role_status", "wait_atk", {mon->ref(), m});
+}
+
+void Land::place(BaseMoster& m) {
+    m.position = spawn->position;
+    m.physics_on = true;
+    m.velocity = {0, 0};
+    if (eng::Node2D* h = env_.hero()) {
+        if (m.position.x <= h->position.x + 220) m.position.x = h->position.x + 320;
+    }
 }
 
 void Land::clearMoster() {

@@ -3,6 +3,7 @@
 // battle log and the two buff icon rows.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,28 @@ public:
     void removeMosterBuff(const std::string& path) { remove_buff(moster_buff, moster_row, path); }
     void removeAllBuff();
 
+    // ---- modes ----
+    void go_fb();
+    void is_fb_next();
+    void fb_over();
+    void create_fb_moster(const json& record, const std::string& fb_name);
+    bool go_soul_trial();
+    bool ensure_soul_trial_state();
+    void soul_trial_win(const json& record);
+    void soul_trial_fail();
+    bool go_world_boss(const json& record);
+    bool quick_world_boss(const json& record);
+    void world_boss_win(const json& record);
+    void world_boss_fail();
+    void sy_mode(bool auto_mode);
+    void call_slime();
+
+    // Dungeon monsters still to come; nothing before the first run, -1 after a run.
+    std::optional<int64_t> fb_count;
+    bool is_in_soul_trial = false;
+    bool is_in_world_boss = false;
+    static constexpr int64_t kFbMonsters = 50;
+
     MosterUtils mosterUtils;
     std::vector<std::string> role_buff, moster_buff;
     eng::Node2D* spawn = nullptr;   // spawn marker
@@ -56,5 +79,10 @@ private:
         double wait_after;
     };
     void run_steps(std::shared_ptr<std::vector<Step>> steps, size_t i);
+    // Spawn marker, physics on, velocity zero, pushed ahead of a hero that stands too close.
+    void place(BaseMoster& m);
+    void end_challenge();  // both challenge flags and the hero's is_in_fb off, walking again
+    void grant_world_boss(const json& record, double times);
+    static json boss_key(const json& record);
     BattleEnv& env_;
 };

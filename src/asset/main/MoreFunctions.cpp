@@ -1,5 +1,6 @@
 #include "asset/main/MoreFunctions.h"
 
+#include "asset/YsAsset/FbScene.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/SoulTrialScene.h"
 #include "asset/main/SySence.h"
@@ -81,6 +82,12 @@ void MoreFunctions::press_entry(int entry) {
             main_.move_child_to_front(main_.add_child(std::make_unique<HangupSetting>(shell_)));
             return;
         case 4: return sign_in();
+        case 5: {
+            visible = false;
+            eng::Node* n = main_.add_child(std::make_unique<FbScene>(g));
+            main_.move_child_to_front(n);
+            return;
+        }
         case 6:
             if (h.in_fb || h.atk || g.role->walk_status() != Utils::WALK) {
                 g.toast("战斗状态无法召唤史莱姆");

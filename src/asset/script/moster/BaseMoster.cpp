@@ -433,14 +433,8 @@ void BaseMoster::clear() { queue_free(); }
 
 void BaseMoster::m_death() {
     moster_status = MosterStatus::DIE;
+    count_kill();
     json& role = env_.role();
-    if (role.is_object()) {
-        json& ach = role["ach"];
-        if (!ach.is_object()) ach = json::object();
-        json& cnt = ach["ach_count"];
-        if (!cnt.is_object()) cnt = json::object();
-        cnt["kill_count"] = util::num(cnt, "kill_count") + 1;
-    }
     auto& tree = env_.tree();
     tree.call_group("land", "win", {data});
     if (util::str(data, "quality") == "领主级") {
@@ -460,6 +454,16 @@ void BaseMoster::m_death() {
     play("die");
     tree.call_group("player_hurt", "hurt_over");
     tree.call_group("land", "removeAllBuff");
+}
+
+void BaseMoster::count_kill() {
+    json& role = env_.role();
+    if (!role.is_object()) return;
+    json& ach = role["ach"];
+    if (!ach.is_object()) ach = json::object();
+    json& cnt = ach["ach_count"];
+    if (!cnt.is_object()) cnt = json::object();
+    cnt["kill_count"] = util::num(cnt, "kill_count") + 1;
 }
 
 void BaseMoster::player_death() {

@@ -93,7 +93,8 @@ protected:
     void play(const std::string& anim);
     void stop_anim() { sprite->stop(); }
     void on_anim_finished();
-    void refresh_atk_rate();
+    virtual void refresh_atk_rate();
+    void count_kill();  // ach.ach_count.kill_count + 1
     double snap_attr(const char* key) const;
     json& attr() { return data["attr"]; }
     double attr_num(const char* key) const;

@@ -72,4 +72,31 @@ public:
     virtual void set_hero_world(World w) = 0;
     virtual std::string hero_anim() = 0;  // animation the hero's sprite plays
     virtual void hero_hurt_over() = 0;    // direct call
+
+    // ---- the battlefield's modes ----
+    virtual void set_hero_in_fb(bool on) = 0;
+    virtual void set_hero_atk(bool on) = 0;     // is_atk of the hero (the slime holds the field)
+    virtual void clear_hero_load_skill() = 0;  // is_load_skill of the hero
+    // The current dungeon (now_fb of FireFbDataBase); null before the first pick.
+    virtual json& now_fb() = 0;
+    virtual void reload_atk_attr_with_debuff(const json& debuff) = 0;
+    // The derived attributes and buffs the battle copies are made from (role_atk_attr, role_buff).
+    virtual attrs::CombatAttr derived_attr() = 0;
+    virtual const attrs::BuffMap& derived_buff() = 0;
+    // One dungeon set piece (createEqu_tz); nullopt when sold, filtered or refused by the bag.
+    virtual std::optional<json> create_equ_tz(const std::string& set, const std::string& quality, int64_t bonus,
+                                              const json& discard, int64_t fb_id) = 0;
+    // Soul trial record of the role store (the live record); nullptr without a role record.
+    virtual json* soul_trial_data() = 0;
+    virtual bool can_rebirth_soul_trial() = 0;
+    virtual json grant_soul_trial_reward() = 0;
+    // World boss daily state; the key is a boss's id, or its name when it has none.
+    virtual int64_t world_boss_today_remaining(const json& key) = 0;
+    virtual bool consume_world_boss_challenge(const json& key) = 0;
+    virtual int64_t consume_world_boss_challenges(const json& key, double count) = 0;
+    virtual bool has_world_boss_first_clear(const json& key) = 0;
+    virtual void mark_world_boss_first_clear(const json& key) = 0;
+    virtual json goods_by_name(const std::string& name) = 0;  // deep copy, or null
+    virtual void show_goods(const json& list) = 0;             // the reward reveal
+    virtual void open_fb_broad() = 0;                          // a run board under the main scene
 };

@@ -1,0 +1,156 @@
+#include "asset/YsAsset/FbScene.h"
+
+#include <algorithm>
+
+#include "asset/script/player/Player.h"
+#include "database/BagDataBase.h"
+#include "database/FireFbDataBase.h"
+#include "database/RoleDataBase.h"
+#include "engine/SceneTree.h"
+#include "game/Game.h"
+#include "util/EquUtils.h"
+#include "util/Utils.h"
+
+using json = util::json;
+
+FbScene::FbScene(game::Game& g) : eng::Screen("FbScene"), g_(g) {}
+
+const std::vector<std::string>& FbScene::filter_grades() {
+    static const std::vector<std::string> grades{"白金级", "黑金级", "暗金级", "上神级"};
+    return grades;
+}
+
+void FbScene::_ready() {
+    json& role = g_.role->role_data;
+    if (role.is_object()) {
+        if (!role.contains("fb1") || !role["fb1"].is_object()) {
+            g_.fb->get_fb(kKind);
+            role["fb1"] = g_.fb->now_fb;
+        } else {
+            g_.fb->now_fb = role["fb1"];
+        }
+    }
+    show_labels();
+}
+
+void FbScene::show_labels() {
+    fb_text_ = "当前副本：" + util::str(g_.fb->now_fb, "name");
+    // Without keys the label keeps its previous text.
+    if (const json* held = g_.bag->find_in_bag(kKey)) key_text_ = "当前拥有副本钥匙：" + util::number_text(util::num((*held)[1]));
+}
+
+void FbScene::press_enter() {
+    const json& role = g_.role->role_data;
+    if (util::num(role, "role_lv") < 1000) {
+        g_.toast("1000级解锁熔岩副本");
+        return;
+    }
+    auto* p = g_.role->_player.as<hero::Player>();
+    const bool busy = p && (p->is_in_things || p->is_atk);
+    if (g_.role->walk_status() != Utils::WALK || busy) {
+        g_.toast("请在空闲状态下进入副本");
+        return;
+    }
+    if (g_.bag->use_from_id(kKey, 1)) {
+        g_.toast("进入成功");
+        g_.broadcast("land", "go_fb");
+        queue_free();
+        return;
+    }
+    g_.toast("请携带副本钥匙，野外宝箱可开出！");
+}
+
+void FbScene::press_refresh() {
+    if (!g_.bag->use_from_id(kKey, 1)) {
+        g_.toast("钥匙不足！");
+        return;
+    }
+    g_.fb->get_fb(kKind);
+    if (g_.role->role_data.is_object()) g_.role->role_data["fb1"] = g_.fb->now_fb;
+    g_.toast("刷新成功！");
+    show_labels();
+}
+
+void FbScene::press_sweep_backdrop() {
+    if (busy_) {
+        g_.toast("请等待扫荡结束");
+        return;
+    }
+    sweep_panel_ = false;
+}
+
+void FbScene::press_filter(const std::string& grade) {
+    auto it = std::find(filter_.begin(), filter_.end(), grade);
+    if (it == filter_.end()) filter_.push_back(grade);
+    else filter_.erase(it);
+}
+
+void FbScene::press_ten_times(bool on) {
+    ten_times_ = on;
+    repeat_ = on ? kRepeat : 0;
+}
+
+void FbScene::press_sweep() {
+    if (busy_) {
+        g_.toast("请等待扫荡结束");
+        return;
+    }
+    const std::string name = util::str(g_.fb->now_fb, "name");
+    bool finished = false;
+    const json& role = g_.role->role_data;
+    if (role.is_object() && role.contains("fb_over") && role["fb_over"].is_array())
+        for (const auto& n : role["fb_over"]) finished = finished || (n.is_string() && n.get<std::string>() == name);
+    if (!finished) {
+        add_log("请先通关一次副本");
+        return;
+    }
+    if (!g_.bag->use_from_id(kTicket, 1)) {
+        add_log("需要扫荡券*1");
+        return;
+    }
+    run_sweep();
+}
+
+void FbScene::run_sweep() {
+    busy_ = true;
+    const int64_t bonus = util::str(g_.fb->now_fb, "name").find("上神") != std::string::npos ? 20 : 0;
+    sweep_monster(1, bonus);
+}
+
+void FbScene::sweep_monster(int i, int64_t bonus) {
+    if (i > kSweepMonsters) {
+        sweep_ended();
+        return;
+    }
+    add_log("击杀第" + std::to_string(i) + "个怪物");
+    g_.tree.start_timer(*this, kStep, [this, i, bonus] {
+        if (g_.platform.random.randi_mod(100) < 15) {
+            json item;
+            if (g_.equ) {
+                const json filter = filter_;
+                item = g_.equ->createEqu_tz("熔岩套装", "神器", i == kSweepMonsters ? 60 : bonus, filter,
+                                            util::whole(g_.fb->now_fb, "id"));
+            }
+            if (item.is_object()) add_log("获得装备【" + util::str(item, "name") + "】");
+            else add_log("已丢弃过滤装备");
+        } else {
+            add_log("未获得装备");
+        }
+        g_.tree.start_timer(*this, kStep, [this, i, bonus] { sweep_monster(i + 1, bonus); });
+    });
+}
+
+void FbScene::sweep_ended() {
+    if (repeat_ > 0) {
+        if (g_.bag->use_from_id(kTicket, 1)) {
+            --repeat_;
+            run_sweep();
+            return;
+        }
+        add_log("需要扫荡券*1");
+        repeat_ = 0;
+    }
+    busy_ = false;
+    add_log("扫荡结束");
+    repeat_ = ten_times_ ? kRepeat : 0;
+}
