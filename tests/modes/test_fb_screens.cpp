@@ -4,6 +4,7 @@
 
 #include "asset/YsAsset/FbBroad.h"
 #include "asset/YsAsset/FbScene.h"
+#include "asset/main/ChallengeField.h"
 #include "asset/main/Land.h"
 #include "asset/script/moster/FbMoster.h"
 #include "asset/script/player/Player.h"
@@ -264,4 +265,20 @@ TEST_F(FbRunInMain, EnteringStartsARunWithItsBoardUnderTheMainScene) {
     EXPECT_FALSE(player->is_in_fb);
     EXPECT_EQ(m->find_node("FbBroad", false), nullptr);
     EXPECT_FALSE(role().contains("fb_over"));
+}
+
+TEST_F(FbRunInMain, ChallengeScreensReachTheRunningBattlefield) {
+    ChallengeFieldFinder find = default_challenge_field(g);
+    EXPECT_EQ(find(), nullptr);  // no main scene yet
+    ASSERT_NE(enter(), nullptr);
+    ChallengeField* f = find();
+    ASSERT_NE(f, nullptr);
+    auto* player = g.role->_player.as<hero::Player>();
+    player->is_atk = false;
+    EXPECT_TRUE(f->go_soul_trial());
+    EXPECT_TRUE(f->is_in_soul_trial());
+    EXPECT_TRUE(player->is_in_fb);
+    frame();
+    EXPECT_TRUE(f->ensure_soul_trial_state());
+    EXPECT_FALSE(f->go_world_boss(json()));
 }

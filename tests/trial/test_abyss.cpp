@@ -70,6 +70,8 @@ TEST_F(AbyssTest, EveryTogglePressTurnsTheFlagOnAndTheScreenStaysForTheChain) {
     EXPECT_EQ(sy_modes(), std::vector<bool>{false});
     EXPECT_EQ(under_main<SySence>(), sy);
     // A hero death ends the chain; the next press starts it again.
+    g.broadcast("land", "clearMoster");  // the battlefield now answers: end the lord's fight
+    frame();
     sy->press_challenge();
     frame();
     EXPECT_EQ(sy_modes(), (std::vector<bool>{false, false}));
