@@ -43,6 +43,11 @@ struct ShellFixture : ::testing::Test {
         g.platform.clock.pin_unix_ms(1'700'000'000'000);
         sh = std::make_unique<shell::Shell>(g);
     }
+    // Nodes that refer to the shell (dialogs, screens) leave the tree while the shell still exists.
+    void TearDown() override {
+        for (auto& c : g.tree.root()->children()) c->queue_free();
+        frame();
+    }
     void phone() {
         g.platform.set_os_name("Android");
         fake = std::make_shared<plat::FakeTapTap>();
