@@ -9,12 +9,22 @@
 
 namespace views {
 
+namespace {
+bool g_appearing = false;  // the last window begun through the kit appeared this frame
+
+bool begin(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size) {
+    const bool open = sc.begin_window(id, {pos.x, pos.y}, {size.x, size.y});
+    g_appearing = ImGui::IsWindowAppearing();
+    return open;
+}
+}  // namespace
+
 ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
 
 bool begin_screen(eng::Screen& sc, const char* id) {
     ImVec2 s = screen();
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.16f, 0.24f, 0.36f, 1.0f));
-    bool open = sc.begin_window(id, {0, 0}, {s.x, s.y});
+    bool open = begin(sc, id, {0, 0}, s);
     ImGui::PopStyleColor();
     return open;
 }
@@ -24,7 +34,7 @@ bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
     size.x = std::min(size.x, s.x - 16);
     size.y = std::min(size.y, s.y - 16);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
+    bool open = begin(sc, id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, size);
     ImGui::PopStyleColor();
     if (open) {
         ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
@@ -35,12 +45,16 @@ bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
 
 bool begin_bar(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size) {
     ImGui::SetNextWindowBgAlpha(0.7f);
-    return sc.begin_window(id, {pos.x, pos.y}, {size.x, size.y});
+    return begin(sc, id, pos, size);
 }
+
+bool begin_at(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size) { return begin(sc, id, pos, size); }
 
 bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
 
-bool backdrop_pressed(eng::Screen& sc, bool inside) { return sc.has_input() && !inside && ImGui::IsMouseClicked(0); }
+bool backdrop_pressed(eng::Screen& sc, bool inside) {
+    return !g_appearing && sc.has_input() && !inside && ImGui::IsMouseClicked(0);
+}
 
 bool button(const char* label, bool disabled, ImVec2 size) {
     dimmed_begin(disabled);
@@ -57,10 +71,12 @@ void dimmed_end(bool dim) {
 }
 
 ImVec4 colour_of(const std::string& hex) {
-    unsigned r = 0, g = 0, b = 0;
-    if (hex.size() == 7 && hex[0] == '#' && std::sscanf(hex.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3)
-        return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, 1);
-    return ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    unsigned r = 0, g = 0, b = 0, a = 255;
+    const bool rgb = (hex.size() == 7 || hex.size() == 9) && hex[0] == '#' &&
+                     std::sscanf(hex.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3;
+    if (!rgb || (hex.size() == 9 && std::sscanf(hex.c_str() + 7, "%02x", &a) != 1))
+        return ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
 }
 
 void picture(eng::SceneTree* t, const std::string& path, ImVec2 size) {

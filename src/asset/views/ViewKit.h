@@ -20,10 +20,13 @@ bool begin_screen(eng::Screen& sc, const char* id);
 bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size);
 // A bar of the main scene at a fixed place.
 bool begin_bar(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size);
+// A plain window of a screen at a place.
+bool begin_at(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size);
 
 // The current window, or one of its children, is under the mouse.
 bool hovered();
-// A press anywhere outside the screen's window, while the screen takes input.
+// A press anywhere outside the screen's window, while the screen takes input. The press that
+// opened the window (in the frame the last window begun through the kit appeared) is not one.
 bool backdrop_pressed(eng::Screen& sc, bool inside);
 // A button drawn greyed when disabled; pressed only when enabled.
 bool button(const char* label, bool disabled, ImVec2 size = ImVec2(0, 0));
@@ -31,7 +34,7 @@ bool button(const char* label, bool disabled, ImVec2 size = ImVec2(0, 0));
 void dimmed_begin(bool dim);
 void dimmed_end(bool dim);
 
-// "#rrggbb" as a colour; the default text colour otherwise.
+// "#rrggbb" or "#rrggbbaa" as a colour; the default text colour otherwise.
 ImVec4 colour_of(const std::string& hex);
 // A picture by game path when the window has a canvas (a placeholder for a missing file);
 // empty space of that size otherwise.

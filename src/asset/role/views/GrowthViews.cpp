@@ -8,6 +8,7 @@
 #include <string>
 
 #include "asset/main/Breach/Breach.h"
+#include "asset/views/ViewKit.h"
 #include "asset/main/SkillLean/SkillLean.h"
 #include "asset/menu/BookScene.h"
 #include "asset/role/hq/HqScript.h"
@@ -18,51 +19,9 @@
 #include "util/Json.h"
 #include "util/Utils.h"
 
+using namespace views;
+
 namespace {
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
-
-// Whether the last window begun here appeared this frame: the press that opened a screen is no
-// press on its backdrop.
-bool g_appearing = false;
-
-bool begin_screen_window(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size) {
-    const bool open = sc.begin_window(id, {pos.x, pos.y}, {size.x, size.y});
-    g_appearing = ImGui::IsWindowAppearing();
-    return open;
-}
-
-// A centred popup window with its title drawn as the first line; it fits a narrow (phone) window.
-bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
-    ImVec2 s = screen();
-    size.x = std::min(size.x, s.x - 16);
-    size.y = std::min(size.y, s.y - 16);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = begin_screen_window(sc, id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, size);
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
-        ImGui::Separator();
-    }
-    return open;
-}
-
-bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
-
-// A press anywhere outside the window, while the screen takes input.
-bool backdrop_pressed(eng::Screen& sc, bool inside) {
-    return !g_appearing && sc.has_input() && !inside && ImGui::IsMouseClicked(0);
-}
-
-// "#rrggbb" or "#rrggbbaa" as a colour; white otherwise.
-ImVec4 colour_of(const std::string& hex) {
-    unsigned r = 255, g = 255, b = 255, a = 255;
-    if (hex.size() >= 7 && hex[0] == '#') {
-        std::sscanf(hex.c_str() + 1, "%02x%02x%02x", &r, &g, &b);
-        if (hex.size() == 9) std::sscanf(hex.c_str() + 7, "%02x", &a);
-    }
-    return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
-}
-
 // An icon from res/ (a placeholder when missing), tinted; nothing without a canvas.
 void icon(eng::Node& n, const std::string& path, float size, ImVec4 tint = ImVec4(1, 1, 1, 1)) {
     eng::Canvas* canvas = n.tree() ? n.tree()->canvas : nullptr;
@@ -318,7 +277,7 @@ void BookScene::_gui() {
     const ImVec2 s = screen();
     fade_begin(shown_for(), kAnimSeconds, closing());
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.16f, 0.13f, 0.20f, 0.97f));
-    if (begin_screen_window(*this, "BookScene", {0, 64}, {s.x, s.y - 116})) {
+    if (begin_at(*this, "BookScene", {0, 64}, {s.x, s.y - 116})) {
         inside = hovered();
         ImGui::SetWindowFontScale(1.3f);
         ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.3f, 1), "%s", level_text().c_str());
