@@ -5,6 +5,7 @@
 #include "asset/YsAsset/FbBroad.h"
 #include "asset/YsAsset/FbScene.h"
 #include "asset/main/ChallengeField.h"
+#include "asset/script/bag/GoodsShow.h"
 #include "asset/main/Land.h"
 #include "asset/script/moster/FbMoster.h"
 #include "asset/script/player/Player.h"
@@ -281,4 +282,24 @@ TEST_F(FbRunInMain, ChallengeScreensReachTheRunningBattlefield) {
     frame();
     EXPECT_TRUE(f->ensure_soul_trial_state());
     EXPECT_FALSE(f->go_world_boss(json()));
+}
+
+TEST_F(FbRunInMain, AbyssBoxShowsInTheGoodsPopup) {
+    ASSERT_NE(enter(), nullptr);
+    g.role->_player.as<hero::Player>()->is_atk = false;
+    auto* land = dynamic_cast<Land*>(g.tree.find_node("Land"));
+    ASSERT_NE(land, nullptr);
+    land->sy_mode(false);
+    frame();
+    json hit = {{"hurt_num", 1e30}, {"hurt_type", "真伤"}, {"hurt_type_num", 0}, {"hurt_time", 0}, {"skill_type", "无"}};
+    g.broadcast("moster_hurt", "hurt", {hit});
+    frame();
+    EXPECT_DOUBLE_EQ(util::num(role(), "sy"), 1);
+    int64_t boxes = 0;
+    for (int64_t id : {25, 26, 27})
+        if (json* p = g.bag->find_in_bag(id)) boxes += util::whole((*p)[1]);
+    EXPECT_EQ(boxes, 1);
+    auto* pop = dynamic_cast<bag::GoodsShow*>(m->find_node("GoodsShow", false));
+    ASSERT_NE(pop, nullptr);
+    EXPECT_NE(pop->text().find("宝箱"), std::string::npos);
 }

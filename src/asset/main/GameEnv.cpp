@@ -4,6 +4,7 @@
 #include "asset/main/Land.h"
 #include "asset/main/MainBackground.h"
 #include "asset/main/WalkEvent.h"
+#include "asset/script/bag/GoodsShow.h"
 #include "asset/script/player/Player.h"
 #include "database/BagDataBase.h"
 #include "database/CardDataBase.h"
@@ -254,6 +255,7 @@ void GameBattleEnv::mark_world_boss_first_clear(const json& key) { g.role->mark_
 json GameBattleEnv::goods_by_name(const std::string& name) { return g.goods->getGoods(name); }
 void GameBattleEnv::show_goods(const json& list) {
     if (goods_show) goods_show(list);
+    else if (g.tree.root()) bag::GoodsShow::goodsShow(g, *g.tree.root(), list);
 }
 void GameBattleEnv::open_fb_broad() {
     eng::Node* parent = g.tree.root() ? g.tree.root()->find_node("MainScene") : nullptr;

@@ -100,7 +100,7 @@ public:
     json goods_by_name(const std::string& name) override;
     void show_goods(const json& list) override;
     void open_fb_broad() override;
-    // The goods reveal of an abyss box; unset: nothing is shown (the box is in the bag already).
+    // The goods reveal of an abyss box; unset: the shared goods popup over the main scene.
     std::function<void(const json& list)> goods_show;
 
     // The reward box of a lord kill. Unset: the reward is granted at once and, as the box's
