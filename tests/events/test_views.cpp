@@ -1,8 +1,6 @@
 // Every view draws through the UI host without a window, in its main states.
 #include "EventsFixture.h"
 
-#include <imgui.h>
-
 #include "asset/YsAsset/Skill/YsSpecialization.h"
 #include "asset/YsAsset/YsDataBase.h"
 #include "asset/YsAsset/card/SkillCard.h"
@@ -12,36 +10,23 @@
 #include "asset/eventScene/WorkEvents.h"
 #include "asset/menu/AdGif.h"
 #include "asset/menu/HangupSetting.h"
-#include "engine/Canvas.h"
-#include "engine/Screen.h"
+#include "shell/HeadlessUi.h"
 
 using namespace events;
 
 struct ViewsTest : EventsFixture {
-    std::unique_ptr<eng::Canvas> canvas;
+    std::unique_ptr<HeadlessUi> ui;
     void SetUp() override {
         EventsFixture::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        unsigned char* px;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-        canvas = std::make_unique<eng::Canvas>(nullptr, "/nonexistent");
-        g.tree.canvas = canvas.get();
+        ui = std::make_unique<HeadlessUi>(g.tree);
     }
     void TearDown() override {
         EventsFixture::TearDown();
-        g.tree.canvas = nullptr;
-        ImGui::DestroyContext();
+        ui.reset();
     }
     void draw(int n = 2) {
         for (int i = 0; i < n; ++i) {
-            ImGui::GetIO().DeltaTime = 1.0f / 60;
-            ImGui::NewFrame();
-            eng::UiHost(g.tree).draw();
-            ImGui::Render();
+            ui->draw();
             frame();
         }
     }

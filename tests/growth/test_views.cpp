@@ -9,32 +9,21 @@
 #include "asset/role/hq/HqScript.h"
 #include "asset/role/role_skill/Talent.h"
 #include "asset/script/adventurer/AdventurerLV.h"
-#include "engine/Canvas.h"
+#include "shell/HeadlessUi.h"
 
 namespace {
 struct Views : GrowthFixture {
-    eng::Canvas canvas{nullptr, shell_res_root()};
+    std::unique_ptr<HeadlessUi> ui;
     void SetUp() override {
         GrowthFixture::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        unsigned char* px;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-        g.tree.canvas = &canvas;
+        ui = std::make_unique<HeadlessUi>(g.tree, shell_res_root());
     }
     void TearDown() override {
-        g.tree.canvas = nullptr;
-        ImGui::DestroyContext();
+        GrowthFixture::TearDown();
+        ui.reset();
     }
     void draw() {
-        for (int i = 0; i < 2; ++i) {
-            ImGui::NewFrame();
-            eng::UiHost(g.tree).draw();
-            ImGui::Render();
-        }
+        for (int i = 0; i < 2; ++i) ui->draw();
     }
 };
 }  // namespace
