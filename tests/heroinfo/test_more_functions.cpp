@@ -68,6 +68,7 @@ struct MoreTest : HeroInfoFixture {
         cfg.user_port = port;
         cfg.time_url = "http://127.0.0.1:" + std::to_string(port) + "/";
         cfg.timeout = std::chrono::milliseconds(1000);
+        m->remove_child(m->get_child("GameNet"));  // the main scene's own, set up offline
         auto* c = static_cast<GameWebSocketClient*>(m->add_child(std::make_unique<GameWebSocketClient>(g, cfg)));
         c->retry_period = 1000;
         return c;
@@ -198,8 +199,11 @@ TEST_F(MoreTest, DailySignInSendsOneRequestAndGrantsOnce) {
     EXPECT_EQ(util::num(role()["ach"]["ach_count"], "login_count"), logins + 1);
 }
 
-TEST_F(MoreTest, WithoutTheUserChannelTheSignInIsStillToCome) {
+TEST_F(MoreTest, TheMainScenesUserChannelSignsInWithoutAServer) {
+    // No game server or time source set: the device's day decides at once.
     more->press_entry(4);
     EXPECT_FALSE(more->is_in_day_gif());
-    EXPECT_EQ(opened(), std::vector<std::string>{"每日签到"});
+    EXPECT_FALSE(more->visible);
+    EXPECT_FALSE(role()["daily_sign_in_date"].get<std::string>().empty());
+    EXPECT_TRUE(opened().empty());
 }

@@ -159,7 +159,7 @@ TEST_F(Main, MenusToggleAndHideEachOtherButHeroInformationOnlyShows) {
     m->press_menu(4);
     EXPECT_TRUE(menu[4]->visible);
     // Screens of later features say so.
-    m->press_chat();
+    m->press_field(1);
     frame();
     auto* cs = dynamic_cast<ComingSoon*>(m->find_node("ComingSoon"));
     ASSERT_NE(cs, nullptr);

@@ -19,6 +19,8 @@
 #include "asset/main/Setting.h"
 #include "asset/menu/BookScene.h"
 #include "asset/role/hq/HqScript.h"
+#include "asset/net/Chat.h"
+#include "asset/net/GameWebSocketClient.h"
 #include "asset/role/RoleInfo.h"
 #include "asset/script/bag/BagScene.h"
 #include "asset/script/bag/RewardBox.h"
@@ -183,6 +185,15 @@ void MainScene::_ready() {
     add_to_group("role_data");
     add_to_group("main");
     events::register_event_scenes(shell_);  // the scenes the event cards open
+    // The user channel "GameNet", on the game server set in the settings (none: it stays offline and
+    // still serves the daily sign-in); its offline seconds go to the offline-time sync.
+    auto* game_net = static_cast<GameWebSocketClient*>(add_child(std::make_unique<GameWebSocketClient>(g)));
+    game_net->onLoginSuccess.connect(*this, [this](double seconds) { role_login_gifs(seconds); });
+    if (!offline_time_request)
+        offline_time_request = [net = game_net->ref()](std::function<void(int64_t)> done) {
+            auto* c = net.as<GameWebSocketClient>();
+            return c && c->request_time(std::move(done));
+        };
     json& r = role_record(g);
     const json& st = shell::settings_record(g);
     // 1. The third field button is gone once its reward was taken.
@@ -308,7 +319,7 @@ void MainScene::press_field(int which) {
     add_popup(std::make_unique<ComingSoon>(shell_, "ComingSoon", titles[which]));
 }
 
-void MainScene::press_chat() { add_popup(std::make_unique<ComingSoon>(shell_, "ComingSoon", "聊天")); }
+void MainScene::press_chat() { add_popup(std::make_unique<Chat>(shell_.g)); }
 void MainScene::press_help() { add_popup(std::make_unique<HelpScene>(shell_)); }
 void MainScene::press_settings() {
     if (settings_) settings_->visible = true;

@@ -114,10 +114,7 @@ void MoreFunctions::press_entry(int entry) {
 void MoreFunctions::sign_in() {
     if (is_in_day_gif_) return;
     auto* net = dynamic_cast<GameWebSocketClient*>(main_.find_node("GameNet"));
-    if (!net) {
-        open(caption(4));
-        return;
-    }
+    if (!net) return;  // the main scene makes it at start
     if (signal_source_.get() != net) {
         signal_source_ = net->ref();
         net->on_day_gifs.connect(*this, [this](json data) { _on_GameNet_on_day_gifs(data); });

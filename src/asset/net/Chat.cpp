@@ -13,7 +13,7 @@ std::string as_text(const util::json& v) {
 }
 }  // namespace
 
-Chat::Chat(game::Game& g, const net::ServerConfig& cfg) : eng::Node("Chat"), game_(g), cfg_(cfg) {
+Chat::Chat(game::Game& g, const net::ServerConfig& cfg) : eng::Screen("Chat"), game_(g), cfg_(cfg) {
     add_to_group("chat");
     bind("addTextInfo", [this](const eng::Args& a) { addTextInfo(eng::arg_json(a, 0)); });
 }

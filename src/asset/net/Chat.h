@@ -8,12 +8,12 @@
 
 #include "asset/net/NetIo.h"
 #include "asset/net/NetTime.h"
-#include "engine/Node.h"
+#include "engine/Screen.h"
 #include "util/Json.h"
 
 namespace game { class Game; }
 
-class Chat : public eng::Node {
+class Chat : public eng::Screen {
 public:
     using json = util::json;
     Chat(game::Game& g, const net::ServerConfig& cfg);
@@ -35,6 +35,7 @@ public:
 
     void _ready() override;
     void _process(double dt) override;
+    void _gui() override;  // the window: message list, input line, send button
 
 private:
     game::Game& game_;

@@ -27,6 +27,7 @@ void GameWebSocketClient::_ready() { connect_now(); }
 bool GameWebSocketClient::retry_timer_active() const { return retry_ && tree() && tree()->timer_active(retry_); }
 
 void GameWebSocketClient::connect_now() {
+    if (cfg_.host.empty()) return;  // no game server set: the game plays offline, nothing to retry
     if (ws_.connect(cfg_.user_ws_url(), cfg_.timeout)) {
         is_connect = true;
         if (retry_ && tree()) tree()->stop_timer(retry_);
@@ -95,6 +96,11 @@ void GameWebSocketClient::sign_in() {
         sign_in_pending = false;
         finish_sign_in(net::local_day_key(game_));
     }
+}
+
+bool GameWebSocketClient::request_time(std::function<void(int64_t)> done) {
+    return net::request_network_time(gate_, *this, cfg_.time_url, cfg_.timeout,
+                                     [done = std::move(done)](std::optional<int64_t> t) { done(t.value_or(0)); });
 }
 
 void GameWebSocketClient::finish_sign_in(const std::string& day_key) {

@@ -3,6 +3,7 @@
 // announces the device and hero on every connection, reports the server's offline seconds, and
 // carries out the daily sign-in on the network day key.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
 
     void sign_in();
     bool retry_timer_active() const;
+    // The main scene's one network time request (its offline-time sync): `done` runs on the main
+    // thread with the unix time of the reply, 0 on any failure, while this node lives. false when
+    // it cannot be sent.
+    bool request_time(std::function<void(int64_t)> done);
 
     void _ready() override;
     void _process(double dt) override;

@@ -26,11 +26,11 @@ std::string local_day_key(game::Game& g);
 // Addresses of the outside services. Read from the settings record when a key is there, so a
 // build can be pointed elsewhere without code changes.
 struct ServerConfig {
-    std::string host = "127.0.0.1";
+    std::string host;           // none built in: without one the game plays offline
     int api_port = 8855;        // HTTP API, under /api/
     int user_port = 8091;       // version endpoint and the user websocket
     int chat_port = 8090;       // chat websocket
-    std::string time_url = "https://www.baidu.com/";
+    std::string time_url;       // a public HTTPS site; none: the device clock
     std::chrono::milliseconds timeout{5000};
 
     std::string api_base() const;
