@@ -6,19 +6,14 @@
 
 #include "asset/net/Chat.h"
 #include "asset/net/ChatText.h"
+#include "asset/views/ViewKit.h"
 
 void Chat::_gui() {
     if (!visible) return;
-    const ImVec2 s = ImGui::GetIO().DisplaySize;
-    const ImVec2 size(520, 440);
     bool inside = false;
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    const bool open = begin_window("聊天", {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    ImGui::PopStyleColor();
-    if (open) {
+    if (views::begin_popup(*this, "聊天", ImVec2(520, 440))) {
+        // Also while the input line holds the focus: a press on the list must not close the window.
         inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "聊天");
-        ImGui::Separator();
         const float bottom = ImGui::GetFrameHeightWithSpacing() + ImGui::GetTextLineHeightWithSpacing();
         if (ImGui::BeginChild("chat_text", ImVec2(0, -bottom), true)) {
             // Text only: nothing received is read as a format or as markup.
@@ -49,5 +44,5 @@ void Chat::_gui() {
         ImGui::TextDisabled("%s", hint.empty() ? "点击窗口外关闭" : hint.c_str());
     }
     end_window();
-    if (has_input() && !inside && ImGui::IsMouseClicked(0)) backdrop_tapped();
+    if (views::backdrop_pressed(*this, inside)) backdrop_tapped();
 }
