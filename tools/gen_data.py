@@ -184,7 +184,7 @@ def dungeons(place, boss, base_hp, base_atk, base_def, base_speed, heavy=1.0):
 
 write("database/FireFbDataBase.json", dungeons("熔岩副本", "熔岩巨魔", 2000000, 30000, 20000, 3000))
 write("database/SwFbDataBase.json", dungeons("剑王副本", "剑王之魂", 5000000, 60000, 40000, 4000, 1.1))
-write("database/FkFbDataBase.json", dungeons("炎魔熔炉", "炎魔领主", 12000000, 120000, 80000, 5000, 1.2))
+write("database/FkFbDataBase.json", dungeons("火神副本", "炎魔领主", 12000000, 120000, 80000, 5000, 1.2))
 write("database/LegFbDataBase.json", dungeons("传奇副本", "传奇守护者", 30000000, 250000, 150000, 6000, 1.3))
 write("database/AngelFbDataBase.json", dungeons("天使之怒", "堕落天使", 80000000, 500000, 300000, 8000, 1.4))
 

@@ -290,8 +290,16 @@ private:
                 key_order(f, e, r, {"name", "id", "debuff", "boss_name", "footman_attr", "boss_attr"});
                 std::u32string name = to_u32(r["name"]);
                 if (name.size() < 4 || name[2] != U'级') fail(f, e, "name must begin with a three-character grade word");
-                else if (name.substr(3).find(U'神') != std::u32string::npos)
-                    fail(f, e, "\"神\" may stand only in the grade word (the battlefield tests the name for it)");
+                else {
+                    // The battlefield picks the monster kind by the name and tests it for "神" (the
+                    // god-grade drops): the fire-god kind carries the word in its own name.
+                    std::u32string rest = name.substr(3);
+                    const std::u32string k = to_u32(kind);
+                    if (rest.find(k) == std::u32string::npos) fail(f, e, "name must hold its kind " + qt(kind));
+                    if (auto at = rest.find(U"火神副本"); at != std::u32string::npos) rest.erase(at, 4);
+                    if (rest.find(U'神') != std::u32string::npos)
+                        fail(f, e, "\"神\" may stand only in the grade word (the battlefield tests the name for it)");
+                }
                 if (name.rfind(U"上神级", 0) == 0) top = true;
                 if (name.rfind(U"上神级天使之怒", 0) == 0) angel = true;
                 for (auto it = r["debuff"].begin(); it != r["debuff"].end(); ++it) {

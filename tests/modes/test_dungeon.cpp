@@ -77,6 +77,7 @@ TEST(DungeonRun, GodGradeToastAndUnknownKind) {
         {"普通级天使之怒", false, true},
         {"普通级剑王副本", false, true},
         {"普通级传奇副本", false, true},
+        {"普通级火神副本", true, true},  // the fire-god kind carries "神" in its name
         {"普通级迷雾森林", false, false},
     };
     for (const auto& r : rows) {
