@@ -3,6 +3,7 @@
 
 #include "asset/net/Chat.h"
 #include "asset/net/ChatText.h"
+#include "shell/HeadlessUi.h"
 
 namespace {
 
@@ -64,6 +65,30 @@ TEST_F(SocialFixture, WithoutAServerTheChatWindowOpensEmpty) {
     EXPECT_TRUE(open[0]->chat_text.empty());
     EXPECT_EQ(server.chat_connections(), 0u);
     EXPECT_TRUE(g.toast_log.empty());
+}
+
+TEST_F(SocialFixture, TheWindowDrawsAndClosesOnAPressOutsideIt) {
+    auto* m = enter();
+    ASSERT_NE(m, nullptr);
+    HeadlessUi ui(g.tree, shell_res_root().string());
+    ImGuiIO& io = ImGui::GetIO();
+    auto press = [&](float x, float y) {
+        io.MousePos = ImVec2(x, y);
+        io.MouseDown[0] = true;
+        ui.draw();
+        io.MouseDown[0] = false;
+        ui.draw();
+        frame();
+    };
+    m->press_chat();
+    auto* chat = windows(m).at(0);
+    chat->addTextInfo({{"nick_name", "甲"}, {"level", 3}, {"content", "%s%n[lb]"}});
+    press(5, 950);  // the press that opened the window is not a press on its backdrop
+    ASSERT_EQ(windows(m).size(), 1u);
+    press(270, 480);  // inside
+    ASSERT_EQ(windows(m).size(), 1u);
+    press(5, 950);
+    EXPECT_TRUE(windows(m).empty());
 }
 
 TEST(ChatText, LinesOfTheRichText) {
