@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "asset/camp/CampRates.h"
+#include "asset/views/ViewKit.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/GoodsDataBase.h"
@@ -161,14 +162,7 @@ void LoginGifs::showWinBox(int64_t S) {
 
 void LoginGifs::_gui() {
     if (!visible) return;
-    ImVec2 s = ImGui::GetIO().DisplaySize;
-    ImVec2 size(460, 340);
-    ImGui::SetNextWindowPos(ImVec2((s.x - size.x) / 2, (s.y - size.y) / 2));
-    ImGui::SetNextWindowSize(size);
-    ImGui::SetNextWindowFocus();
-    if (ImGui::Begin("离线收益", nullptr,
-                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                         ImGuiWindowFlags_NoSavedSettings)) {
+    if (views::begin_popup(*this, "离线收益", ImVec2(460, 340))) {
         ImGui::TextUnformatted(time_text_.c_str());
         ImGui::TextUnformatted(info_text_.c_str());
         if (note_visible_) ImGui::TextDisabled("%s", kNote);
@@ -185,5 +179,5 @@ void LoginGifs::_gui() {
         ImGui::Separator();
         if (ImGui::Button("关闭")) press_close();
     }
-    ImGui::End();
+    end_window();
 }

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/Screen.h"
 
 namespace game { class Game; }
 
-class LoginGifs : public eng::Node {
+class LoginGifs : public eng::Screen {
 public:
     struct Item {
         int64_t id = 0;
         int64_t count = 0;
         std::string name;
     };
-    explicit LoginGifs(game::Game& g) : eng::Node("LoginGifs"), g_(g) {}
+    explicit LoginGifs(game::Game& g) : eng::Screen("LoginGifs"), g_(g) {}
 
     // Computes, grants and shows everything for S seconds away (S > 0).
     void showWinBox(int64_t seconds);
