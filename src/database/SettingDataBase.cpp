@@ -20,6 +20,19 @@ SettingDataBase::SettingDataBase(game::Game& g) : game_(g) {
         setting_data = default_settings();
         save();
     }
+    fill_new_keys();
+}
+
+bool SettingDataBase::reload() {
+    json loaded = LoadData(file);
+    if (!loaded.is_object()) return false;
+    setting_data = std::move(loaded);
+    if (!setting_data.contains("num_show")) setting_data["num_show"] = true;
+    fill_new_keys();
+    return true;
+}
+
+void SettingDataBase::fill_new_keys() {
     util::fill_missing(setting_data, json{{"auto_off", false},
                                           {"tap_cloud_archive_uuid", ""},
                                           {"tap_cloud_archive_file_id", ""},

@@ -38,9 +38,13 @@ public:
     bool save();
     // A JSON file read in the build's form; null when missing, empty, malformed or in the other form.
     json LoadData(const std::filesystem::path& path) const;
+    // Reads the settings file again (after a restore replaced it); false, and the record in
+    // memory unchanged, when the file does not hold a record.
+    bool reload();
     // Changes the data-file password used from now on.
     void set_key(const std::string& k);
 
 private:
+    void fill_new_keys();
     game::Game& game_;
 };

@@ -12,6 +12,7 @@
 #include "database/MosterDataBase.h"
 #include "database/CardDataBase.h"
 #include "util/EquUtils.h"
+#include "asset/net/AdCount.h"
 #include "platform/sdk/AdPlugin.h"
 #include "platform/sdk/TapTapPlugin.h"
 
@@ -22,7 +23,8 @@ Game::Game(const Options& opt) {
     if (!opt.res_root.empty()) platform.paths.set_res_root(opt.res_root);
     if (!opt.os_name.empty()) platform.set_os_name(opt.os_name);
     taptap = std::make_unique<plat::TapTapPlugin>(tree);
-    ads = std::make_unique<plat::BmobPlugin>();
+    ads = std::make_unique<plat::BmobPlugin>(tree);
+    net::install_ad_count(*this);
     // Settings first: they hold the data-file password and the current hero.
     settings = std::make_unique<SettingDataBase>(*this);
     sqlite = std::make_unique<SqLiteDataBase>(*this);

@@ -131,6 +131,7 @@ TEST_F(AdGifTest, ThePhoneBuildShowsAVideoAndPaysOnceForIt) {
     g.ads->_OnAdClosed();
     g.ads->_OnAdSuccess();
     g.ads->_OnAdSuccess();
+    frame(24);  // the reward is announced 0.3 seconds after the plugin reports it
     EXPECT_EQ(held(32), 15);
     EXPECT_EQ(util::num(role(), "ad_daily_count"), 1);
     EXPECT_EQ(ad_count(), 1);
@@ -172,6 +173,7 @@ TEST_F(AdGifTest, AClosedScreenHearsNoMoreVideos) {
     a->press_close();
     frame();
     g.ads->_OnAdSuccess();
+    frame(24);
     EXPECT_EQ(held(32), 0);
     EXPECT_EQ(util::num(role(), "ad_daily_count"), 0);
 }

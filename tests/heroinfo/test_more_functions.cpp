@@ -98,7 +98,7 @@ TEST_F(MoreTest, EntriesOpenTheirScreensUnderTheMainSceneAndHide) {
     // Entries 3 and 9 open the hang-up settings and the daily ad rewards (tests/events).
     const std::vector<std::pair<int, std::string>> entries = {
         {2, "深渊领主"}, {7, "剑王副本"},
-        {8, "转职"},     {10, "火神副本"}, {11, "排行榜"}, {12, "传奇副本"},
+        {8, "转职"},     {10, "火神副本"}, {12, "传奇副本"},
         {13, "天使之怒"}, {14, "灵魂试炼"}, {15, "世界BOSS"}};
     for (const auto& [entry, title] : entries) {
         m->press_more();
@@ -112,6 +112,11 @@ TEST_F(MoreTest, EntriesOpenTheirScreensUnderTheMainSceneAndHide) {
     more->press_entry(5);
     EXPECT_FALSE(more->visible);
     EXPECT_NE(m->find_node("FbScene", false), nullptr);
+    // The leaderboards are their own panel.
+    m->press_more();
+    more->press_entry(11);
+    EXPECT_FALSE(more->visible);
+    EXPECT_NE(m->find_node("TapTapLeaderboardScene", false), nullptr);
 }
 
 TEST_F(MoreTest, DungeonEntriesRefuseWhileTheHeroIsHeldButTheSoulTrialOpens) {

@@ -161,12 +161,10 @@ TEST_F(SettingTest, QuitWritesTheHeroAndLeavesAtOnce) {
     EXPECT_EQ(util::num(disk_role(), "gold"), 4321);
 }
 
-TEST_F(SettingTest, GiftCodesAndCloudSaveAreStillToCome) {
+TEST_F(SettingTest, GiftCodesAndCloudSaveAnswerOnTheDesktopBuild) {
     open();
+    st->code = "";
     st->press_redeem();
     st->press_cloud_save();
-    std::vector<std::string> titles;
-    for (const auto& c : st->children())
-        if (auto* cs = dynamic_cast<ComingSoon*>(c.get())) titles.push_back(cs->title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"礼包兑换", "云存档"}));
+    EXPECT_EQ(g.toast_log, (std::vector<std::string>{"请输入兑换码", "TapTap 插件未加载"}));
 }

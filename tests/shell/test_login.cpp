@@ -265,5 +265,4 @@ TEST_F(LoginGate, NewGameOpensCreationWithTheFade) {
     EXPECT_EQ(sh->fades, 1);
     frame();
     EXPECT_NE(g.tree.find_node("RoleCreate"), nullptr);
-    EXPECT_FALSE(Login::kOnlineButtonsAvailable);
 }

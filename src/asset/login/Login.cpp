@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include <cstdio>
+#include <thread>
+
 #include "asset/login/Loading.h"
+#include "asset/net/CloudSave.h"
+#include "asset/net/NetIo.h"
+#include "asset/net/NetTime.h"
 #include "asset/role/RoleCreate.h"
 #include "platform/sdk/TapTapPlugin.h"
 
@@ -19,7 +25,11 @@ Login::Login(shell::Shell& s) : eng::Screen("Login"), shell_(s) {
         };
         tiles_[k - 1] = t;
     }
+    bf_ = make_child<Bf>(s.g);
+    version_gate_ = net::MainGate::make(s.g.tree);
 }
+
+Login::~Login() { version_gate_->close(); }
 
 void Login::_ready() {
     game::Game& g = shell_.g;
@@ -55,6 +65,23 @@ void Login::_ready() {
             set_login_entry_visible(false);
             continue_visible_ = false;
         }
+    });
+    tap.cloudsave_list_success.connect(*this, [this](std::string text) { on_cloud_list(text); });
+    tap.cloudsave_list_fail.connect(*this, [this](int64_t, std::string msg) {
+        if (!_pending_cloud_restore) return;
+        _pending_cloud_restore = false;
+        restore_log_ = "获取云存档列表失败：" + msg + "\n";
+    });
+    tap.cloudsave_download_success.connect(*this, [this](shell::json) {
+        if (!_pending_cloud_restore) return;
+        _pending_cloud_restore = false;
+        restore_log_ = "云存档下载完成，可点击恢复存档\n";
+        hf_enabled_ = true;
+    });
+    tap.cloudsave_download_fail.connect(*this, [this](int64_t, std::string msg) {
+        if (!_pending_cloud_restore) return;
+        _pending_cloud_restore = false;
+        restore_log_ = "云存档下载失败：" + msg + "\n";
     });
     // Asked now; the wrapper holds it until the privacy consent is given.
     tap.init_sdk(shell_.config.taptap_client_id, shell_.config.taptap_client_token, false, true, false, true);
@@ -108,3 +135,135 @@ void Login::enter(int64_t id) {
     shell::set_current_role(shell_.g, id);
     shell_.change_to<Loading>(/*fade=*/false);
 }
+
+// ---------------------------------------------------------------- version and announcement
+
+std::string Login::waiting_text() const { return "正在请求服务器中...(" + std::to_string(time_out_) + "秒)"; }
+
+void Login::stop_countdown() {
+    waiting_ = false;
+    if (countdown_) shell_.g.tree.stop_timer(countdown_);
+    countdown_ = 0;
+}
+
+void Login::press_version_check() {
+    if (waiting_) return;  // one check at a time
+    game::Game& g = shell_.g;
+    const net::ServerConfig cfg = net::ServerConfig::from_settings(g);
+    waiting_ = true;
+    time_out_ = kTimeOut;
+    eng::TimerOptions opt;
+    opt.repeat = true;
+    countdown_ = g.tree.start_timer(*this, 1.0, [this] {
+        --time_out_;
+        if (time_out_ <= 0) {
+            time_out_ = 0;
+            stop_countdown();
+        }
+    }, opt);
+    net::HttpRequest rq;
+    rq.method = "GET";
+    rq.url = cfg.version_url();
+    rq.timeout = cfg.timeout;
+    auto gate = version_gate_;
+    std::weak_ptr<char> life = this->life();
+    std::thread([rq, gate, life, this] {
+        net::HttpReply r = net::http_request(rq);
+        gate->post([this, life, status = r.status, body = std::move(r.body)] {
+            if (!life.expired()) on_version_reply(status, body);
+        });
+    }).detach();
+}
+
+void Login::on_version_reply(int status, const std::string& body) {
+    stop_countdown();
+    std::optional<shell::json> reply = status == 200 ? util::parse(body) : std::nullopt;
+    const shell::json* data = nullptr;
+    if (reply && reply->is_object() && reply->contains("json_data") && (*reply)["json_data"].is_object())
+        data = &(*reply)["json_data"];
+    // The two texts are all the box shows: anything else is no reply this game understands.
+    const bool ok = data && data->contains("version") && (*data)["version"].is_string() &&
+                    (!data->contains("announcement") || (*data)["announcement"].is_string());
+    if (!ok) {
+        shell_.g.toast("服务器繁忙！");
+        return;
+    }
+    const std::string version = (*data)["version"].get<std::string>();
+    version_label_ += "\n最新版本：" + version;
+    if (version != shell_.config.version) {
+        for (int i = 0; i < 3; ++i) shell_.g.toast("版本过低，请更新版本！");
+        announcement_ =
+            "【版本过低，请更新版本！】\n【版本过低，请更新版本！】\n【版本过低，请更新版本！】\nTAPTAP|好游快爆|QQ群均可更新\n\n";
+    } else {
+        announcement_.clear();
+    }
+    announcement_ += util::str(*data, "announcement");
+    announcement_visible_ = true;
+}
+
+// ---------------------------------------------------------------- cloud restore
+
+std::filesystem::path Login::cloud_restore_path() const { return cloud::zip_path(shell_.g); }
+
+void Login::press_reback() {
+    restore_visible_ = true;
+    hf_enabled_ = false;
+    auto& tap = *shell_.g.taptap;
+    if (!tap.is_available()) {
+        restore_log_ = "TapTap 插件未加载，无法恢复云存档\n";
+        return;
+    }
+    const shell::json acc = tap.get_current_account();
+    if (!acc.is_object() || acc.empty()) {
+        restore_log_ = "请先登录 TapTap 再恢复云存档\n";
+        return;
+    }
+    _pending_cloud_restore = true;
+    restore_log_ = "正在获取 TapTap 云存档列表...\n";
+    tap.list_cloud_archives();
+}
+
+void Login::on_cloud_list(const std::string& text) {
+    if (!_pending_cloud_restore) return;
+    auto parsed = util::parse(text);
+    const shell::json archive = cloud::find_restore_archive(parsed ? *parsed : shell::json(nullptr));
+    if (!archive.is_object()) {
+        _pending_cloud_restore = false;
+        restore_log_ = "当前角色没有可恢复的 TapTap 云存档\n";
+        return;
+    }
+    auto text_of = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys) {
+            if (!archive.contains(k)) continue;
+            const shell::json& v = archive[k];
+            if (v.is_string() && !v.get<std::string>().empty()) return v.get<std::string>();
+            if (v.is_number()) return util::number_text(v.get<double>());
+        }
+        return std::string();
+    };
+    const std::string uuid = text_of({"uuid", "archive_uuid"});
+    const std::string file_id = text_of({"fileId", "file_id", "archive_file_id"});
+    if (uuid.empty() || file_id.empty()) {
+        _pending_cloud_restore = false;
+        restore_log_ = "云存档元数据不完整，无法恢复\n";
+        return;
+    }
+    restore_log_ = "正在下载 TapTap 云存档...\n";
+    std::error_code ec;
+    std::filesystem::create_directories(cloud::work_dir(shell_.g), ec);
+    shell_.g.taptap->download_cloud_archive_to_file(uuid, file_id,
+                                                    std::filesystem::absolute(cloud_restore_path(), ec).string());
+}
+
+void Login::press_hf() {
+    if (!restore_visible_ || !hf_enabled_) return;
+    bool opened = false;
+    restore_log_ += cloud::restore_archive(shell_.g, cloud_restore_path(), &opened);
+    if (!opened) return;
+    find_save();
+    restore_log_ += "云存档恢复完成，请重新进入游戏\n";
+}
+
+// ---------------------------------------------------------------- local backup
+
+void Login::press_reback2() { bf_->update(); }

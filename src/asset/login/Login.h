@@ -2,16 +2,21 @@
 // The first screen: the phone build's gate on the platform login and compliance, the save slots,
 // new game and continue.
 #include <array>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "asset/login/AcceptDialog.h"
 #include "asset/login/SaveSlots.h"
+#include "asset/net/LocalBackup.h"
+#include "asset/net/MainGate.h"
 #include "asset/role/RoleSaveItem.h"
 
 class Login : public eng::Screen {
 public:
     explicit Login(shell::Shell& s);
+    ~Login() override;
     void _ready() override;
     void _gui() override;
 
@@ -25,8 +30,32 @@ public:
     RoleSaveItem* tile(int k) const { return tiles_.at(k - 1); }  // 1 to 8
     AcceptDialog* accept_dialog() const { return accept_; }
     NextTips* next_tips() const { return tips_; }
-    // The version check, cloud restore and backup export come with the online services.
-    static constexpr bool kOnlineButtonsAvailable = false;
+
+    // Version and announcement check: the waiting overlay with its countdown, then the box.
+    static constexpr int kTimeOut = 30;
+    void press_version_check();
+    bool waiting_visible() const { return waiting_; }
+    int time_out() const { return time_out_; }
+    std::string waiting_text() const;
+    bool announcement_visible() const { return announcement_visible_; }
+    const std::string& announcement_text() const { return announcement_; }
+    void press_lb() { announcement_visible_ = false; }
+    // The version reply (status 0: none came).
+    void on_version_reply(int status, const std::string& body);
+
+    // Cloud restore: the panel, its log and its restore button `hf`.
+    void press_reback();
+    bool restore_panel_visible() const { return restore_visible_; }
+    bool restore_button_enabled() const { return hf_enabled_; }
+    const std::string& restore_log() const { return restore_log_; }
+    bool cloud_restore_pending() const { return _pending_cloud_restore; }
+    std::filesystem::path cloud_restore_path() const;
+    void press_hf();
+    void press_hf_close() { restore_visible_ = false; }
+
+    // Local backup export.
+    void press_reback2();
+    Bf* bf() const { return bf_; }
 
     // Presses.
     void press_taptap_login();
@@ -54,4 +83,18 @@ private:
     std::array<RoleSaveItem*, 8> tiles_{};
     AcceptDialog* accept_ = nullptr;
     NextTips* tips_ = nullptr;
+    Bf* bf_ = nullptr;
+
+    void on_cloud_list(const std::string& text);
+    void stop_countdown();
+    bool waiting_ = false;
+    int time_out_ = kTimeOut;
+    eng::TimerId countdown_ = 0;
+    std::shared_ptr<net::MainGate> version_gate_;
+    bool announcement_visible_ = false;
+    std::string announcement_;
+    bool restore_visible_ = false;
+    bool hf_enabled_ = false;
+    std::string restore_log_;
+    bool _pending_cloud_restore = false;
 };

@@ -8,6 +8,7 @@
 #include "asset/menu/AdGif.h"
 #include "asset/menu/HangupSetting.h"
 #include "asset/net/GameWebSocketClient.h"
+#include "asset/net/TapTapLeaderboardScene.h"
 #include "asset/role/role_skill/Talent.h"
 #include "asset/script/bag/RewardBox.h"
 #include "asset/script/player/Player.h"
@@ -103,7 +104,10 @@ void MoreFunctions::press_entry(int entry) {
     }
     const std::string title = caption(entry);
     if (entry == 8 || entry == 11) {  // these two open first, then hide
-        open(title);
+        if (entry == 11)
+            main_.move_child_to_front(main_.add_child(std::make_unique<TapTapLeaderboardScene>(shell_)));
+        else
+            open(title);
         visible = false;
         return;
     }

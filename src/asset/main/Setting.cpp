@@ -2,6 +2,10 @@
 
 #include "asset/login/SaveSlots.h"
 #include "asset/main/MainScene.h"
+#include "asset/net/CloudSave.h"
+#include "asset/net/GiftCode.h"
+#include "asset/net/LocalBackup.h"
+#include "util/EquUtils.h"
 #include "database/SettingDataBase.h"
 
 using shell::json;
@@ -21,7 +25,15 @@ const char* Setting::key(Switch s) {
     return s >= 0 && s < kSwitchCount ? keys[s] : "";
 }
 
-Setting::Setting(shell::Shell& s, MainScene& main) : eng::Screen("Setting"), shell_(s), main_(main) {}
+Setting::Setting(shell::Shell& s, MainScene& main) : eng::Screen("Setting"), shell_(s), main_(main) {
+    game::Game* g = &s.g;
+    gift_ = make_child<GiftCode>(s.g, s.config.taptap_client_id, [g](const std::string& name, const std::string& q) {
+        return g->equ ? g->equ->createEqu(name, q) : json();
+    });
+    gift_->box_parent = this;
+    upload_ = make_child<CloudUpload>(s.g);
+    bf_ = make_child<Bf>(s.g);  // the timed backup while `bf` is on
+}
 
 void Setting::_ready() {
     shell_.g.broadcast("talent", "call_talent");
@@ -72,9 +84,6 @@ void Setting::press_quit() {
     shell_.quit();
 }
 
-void Setting::open_coming_soon(const std::string& title) {
-    add_child(std::make_unique<ComingSoon>(shell_, "ComingSoon", title));
-}
-
-void Setting::press_redeem() { open_coming_soon("礼包兑换"); }
-void Setting::press_cloud_save() { open_coming_soon("云存档"); }
+void Setting::press_redeem() { gift_->press_redeem(code); }
+bool Setting::redeem_enabled() const { return gift_->button_enabled(); }
+void Setting::press_cloud_save() { upload_->press_cloud_save(); }

@@ -10,6 +10,9 @@
 #include "asset/login/Shell.h"
 
 class MainScene;
+class GiftCode;
+class CloudUpload;
+class Bf;
 
 class Setting : public eng::Screen {
 public:
@@ -40,16 +43,22 @@ public:
     // Gift code field and its redeem button; the cloud-save button.
     std::string code;
     void press_redeem();
+    bool redeem_enabled() const;
     void press_cloud_save();
+    GiftCode* gift_code() const { return gift_; }
+    CloudUpload* cloud_upload() const { return upload_; }
+    Bf* backup() const { return bf_; }
     // A tap on the backdrop hides the screen.
     void press_backdrop() { visible = false; }
 
 private:
-    void open_coming_soon(const std::string& title);
 
     shell::Shell& shell_;
     MainScene& main_;
     std::array<bool, kSwitchCount> on_{};
     std::string backup_text_ = "已关闭";
     bool backup_panel_ = false;
+    GiftCode* gift_ = nullptr;
+    CloudUpload* upload_ = nullptr;
+    Bf* bf_ = nullptr;
 };

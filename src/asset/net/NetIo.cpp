@@ -101,6 +101,8 @@ asio::awaitable<void> run_request(const HttpRequest& req, const Url& u, HttpRepl
         ssl::context ctx(ssl::context::tls_client);
         if (req.verify_tls) {
             ctx.set_default_verify_paths();
+            if (!req.extra_ca_pem.empty())
+                ctx.add_certificate_authority(asio::buffer(req.extra_ca_pem.data(), req.extra_ca_pem.size()));
             ctx.set_verify_mode(ssl::verify_peer);
             ctx.set_verify_callback(ssl::host_name_verification(u.host));
         } else {

@@ -35,6 +35,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds timeout{5000};
     bool verify_tls = true;
+    std::string extra_ca_pem;  // trusted beside the system's store (a pinned or a test authority)
 };
 HttpReply http_request(const HttpRequest& req);
 

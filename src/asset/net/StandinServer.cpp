@@ -34,6 +34,8 @@ struct StandinServer::Impl {
     std::map<std::string, std::pair<int, std::string>> api_replies;
     int delay_ms = 0;
     std::string version = "1.0.0", announcement = "";
+    int version_status = 0;
+    std::string version_body;
     std::vector<std::string> user_reply;
     int64_t off_line = 0;
     json chat_history = nullptr;
@@ -72,7 +74,12 @@ struct StandinServer::Impl {
             return res;
         }
         if (req.method() == http::verb::get && target == "/version_and_announcement") {
-            res.body() = util::dump(json{{"json_data", {{"version", version}, {"announcement", announcement}}}});
+            if (version_status != 0) {
+                res.result(static_cast<unsigned>(version_status));
+                res.body() = version_body;
+            } else {
+                res.body() = util::dump(json{{"json_data", {{"version", version}, {"announcement", announcement}}}});
+            }
         } else if (target.rfind("/api/", 0) == 0) {
             const std::string ep = target.substr(5);
             if (req.method() == http::verb::post) {
@@ -253,6 +260,11 @@ void StandinServer::set_version(const std::string& v, const std::string& a) {
     impl_->version = v;
     impl_->announcement = a;
 }
+void StandinServer::set_version_reply(int status, const std::string& body) {
+    LOCKED;
+    impl_->version_status = status;
+    impl_->version_body = body;
+}
 void StandinServer::set_user_reply(const std::vector<std::string>& raw) { LOCKED; impl_->user_reply = raw; }
 void StandinServer::set_off_line(int64_t s) { LOCKED; impl_->off_line = s; }
 void StandinServer::set_chat_history(const json& h) { LOCKED; impl_->chat_history = h; }
@@ -266,5 +278,174 @@ void StandinServer::drop_user_connections() {
     for (int fd : impl_->user_fds) ::shutdown(fd, SHUT_RDWR);
 }
 #undef LOCKED
+
+}  // namespace net
+
+// ---------------------------------------------------------------- HTTPS stand-in
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/ssl.hpp>
+
+namespace net {
+
+namespace {
+
+// A fresh P-256 key and a self-signed certificate for the loopback names, both as PEM.
+std::pair<std::string, std::string> make_loopback_cert() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX v3;
+    X509V3_set_ctx_nodb(&v3);
+    X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
+    for (auto [nid, value] : {std::pair{NID_basic_constraints, "critical,CA:TRUE"},
+                              std::pair{NID_key_usage, "critical,digitalSignature,keyCertSign"},
+                              std::pair{NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"}}) {
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
+        X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    X509_sign(cert, key, EVP_sha256());
+    auto pem = [](auto write) {
+        BIO* bio = BIO_new(BIO_s_mem());
+        write(bio);
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        std::string out(data, static_cast<size_t>(n));
+        BIO_free(bio);
+        return out;
+    };
+    std::string cert_pem = pem([&](BIO* b) { PEM_write_bio_X509(b, cert); });
+    std::string key_pem = pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, key, nullptr, nullptr, 0, nullptr, nullptr); });
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return {cert_pem, key_pem};
+}
+
+}  // namespace
+
+struct TlsStandin::Impl {
+    asio::io_context ioc;
+    asio::ssl::context ctx{asio::ssl::context::tls_server};
+    std::unique_ptr<tcp::acceptor> acceptor;
+    std::thread acceptor_thread;
+    std::atomic<bool> stopping{false};
+    std::string ca;
+    int port = 0;
+
+    mutable std::mutex mu;
+    int status = 200;
+    std::string body = "{}";
+    int delay_ms = 0;
+    std::vector<Request> requests;
+    std::list<std::thread> sessions;
+    std::list<int> open_fds;
+
+    void accept() {
+        acceptor->async_accept([this](beast::error_code ec, tcp::socket s) {
+            if (ec || stopping) return;
+            std::lock_guard lk(mu);
+            sessions.emplace_back([this, sock = std::move(s)]() mutable { session(std::move(sock)); });
+            accept();
+        });
+    }
+
+    void session(tcp::socket sock) {
+        const int fd = sock.native_handle();
+        {
+            std::lock_guard lk(mu);
+            if (stopping) return;
+            open_fds.push_back(fd);
+        }
+        asio::ssl::stream<tcp::socket&> stream(sock, ctx);
+        beast::error_code ec;
+        stream.handshake(asio::ssl::stream_base::server, ec);
+        if (!ec) {
+            beast::flat_buffer buf;
+            http::request<http::string_body> req;
+            http::read(stream, buf, req, ec);
+            if (!ec) {
+                Request r{std::string(req.method_string()), std::string(req.target()), req.body(), {}};
+                for (const auto& f : req) r.header_lines.push_back(std::string(f.name_string()) + ": " + std::string(f.value()));
+                int delay;
+                http::response<http::string_body> res;
+                {
+                    std::lock_guard lk(mu);
+                    requests.push_back(std::move(r));
+                    res.result(static_cast<unsigned>(status));
+                    res.body() = body;
+                    delay = delay_ms;
+                }
+                if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                res.version(11);
+                res.set(http::field::content_type, "application/json");
+                res.keep_alive(false);
+                res.prepare_payload();
+                http::write(stream, res, ec);
+                stream.shutdown(ec);
+            }
+        }
+        sock.shutdown(tcp::socket::shutdown_both, ec);
+        std::lock_guard lk(mu);
+        open_fds.remove(fd);
+    }
+};
+
+TlsStandin::TlsStandin() : impl_(std::make_shared<Impl>()) {
+    auto [cert, key] = make_loopback_cert();
+    impl_->ca = cert;
+    impl_->ctx.use_certificate_chain(asio::buffer(cert.data(), cert.size()));
+    impl_->ctx.use_private_key(asio::buffer(key.data(), key.size()), asio::ssl::context::pem);
+    impl_->acceptor = std::make_unique<tcp::acceptor>(impl_->ioc);
+    tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
+    impl_->acceptor->open(ep.protocol());
+    impl_->acceptor->bind(ep);
+    impl_->acceptor->listen();
+    impl_->port = impl_->acceptor->local_endpoint().port();
+    impl_->accept();
+    impl_->acceptor_thread = std::thread([impl = impl_.get()] { impl->ioc.run(); });
+}
+
+TlsStandin::~TlsStandin() {
+    impl_->stopping = true;
+    impl_->ioc.stop();
+    impl_->acceptor_thread.join();
+    std::list<std::thread> sessions;
+    {
+        std::lock_guard lk(impl_->mu);
+        for (int fd : impl_->open_fds) ::shutdown(fd, SHUT_RDWR);
+        sessions.swap(impl_->sessions);
+    }
+    for (auto& t : sessions) t.join();
+}
+
+int TlsStandin::port() const { return impl_->port; }
+std::string TlsStandin::url() const { return "https://127.0.0.1:" + std::to_string(impl_->port); }
+const std::string& TlsStandin::ca_pem() const { return impl_->ca; }
+void TlsStandin::set_reply(int status, const std::string& body) {
+    std::lock_guard lk(impl_->mu);
+    impl_->status = status;
+    impl_->body = body;
+}
+void TlsStandin::set_delay_ms(int ms) {
+    std::lock_guard lk(impl_->mu);
+    impl_->delay_ms = ms;
+}
+std::vector<TlsStandin::Request> TlsStandin::requests() const {
+    std::lock_guard lk(impl_->mu);
+    return impl_->requests;
+}
 
 }  // namespace net

@@ -37,6 +37,8 @@ public:
     void set_api_reply(const std::string& endpoint, int status, const std::string& body);
     void set_delay_ms(int ms);                          // before every HTTP reply
     void set_version(const std::string& version, const std::string& announcement);
+    // Raw reply of the version endpoint instead of the one built from set_version (status 0: off).
+    void set_version_reply(int status, const std::string& body);
     void set_user_reply(const std::vector<std::string>& raw);  // sent in order instead of the "info" reply
     void set_off_line(int64_t seconds);                  // "off_line" of the default "info" reply
     void set_chat_history(const util::json& history);   // sent to each chat connection on opening
@@ -47,6 +49,31 @@ public:
     size_t user_connections() const;
     size_t chat_connections() const;                  // chat connections ever opened
     void drop_user_connections();                     // server-side close of every user websocket
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+// A stand-in HTTPS service on loopback with a certificate made at start for 127.0.0.1 and
+// localhost, signed by itself: clients that trust ca_pem() reach it, others refuse it.
+class TlsStandin {
+public:
+    TlsStandin();
+    ~TlsStandin();
+    TlsStandin(const TlsStandin&) = delete;
+    TlsStandin& operator=(const TlsStandin&) = delete;
+
+    int port() const;
+    std::string url() const;  // "https://127.0.0.1:<port>"
+    const std::string& ca_pem() const;
+    void set_reply(int status, const std::string& body);
+    void set_delay_ms(int ms);
+    struct Request {
+        std::string method, target, body;
+        std::vector<std::string> header_lines;
+    };
+    std::vector<Request> requests() const;  // every request read, in order
 
 private:
     struct Impl;

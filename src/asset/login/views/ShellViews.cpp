@@ -18,13 +18,6 @@ using namespace views;
 
 namespace {
 
-void disabled_button(const char* label) {
-    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-    ImGui::Button(label);
-    ImGui::PopStyleVar();
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("即将开放");
-}
-
 void draw_tile(RoleSaveItem& t, float w) {
     ImGui::PushID(t.number());
     ImGui::BeginGroup();
@@ -99,11 +92,11 @@ void Login::_gui() {
             if (ImGui::Button("新的游戏", ImVec2(200, 40))) press_new_game();
             if (ImGui::Button("继续游戏", ImVec2(200, 40))) press_next_game();
         }
-        disabled_button("云存档恢复");
+        if (ImGui::Button("云存档恢复")) press_reback();
         ImGui::SameLine();
-        disabled_button("备份存档");
+        if (ImGui::Button("备份存档")) press_reback2();
         ImGui::SameLine();
-        disabled_button("版本检查");
+        if (ImGui::Button("版本检查")) press_version_check();
         if (ImGui::Button("退出游戏", ImVec2(200, 40))) press_quit();
         if (continue_panel_visible()) {
             ImGui::Separator();
@@ -114,6 +107,32 @@ void Login::_gui() {
         }
     }
     end_window();
+    if (waiting_visible()) {
+        if (begin_popup(*this, "请稍候", ImVec2(300, 90))) ImGui::TextUnformatted(waiting_text().c_str());
+        end_window();
+    }
+    if (announcement_visible()) {
+        if (begin_popup(*this, "公告", ImVec2(420, 300))) {
+            ImGui::BeginChild("text", ImVec2(0, -36));
+            ImGui::TextWrapped("%s", announcement_text().c_str());
+            ImGui::EndChild();
+            if (ImGui::Button("关闭")) press_lb();
+        }
+        end_window();
+    }
+    if (restore_panel_visible()) {
+        if (begin_popup(*this, "云存档恢复", ImVec2(420, 300))) {
+            ImGui::BeginChild("log", ImVec2(0, -36), true);
+            ImGui::TextUnformatted(restore_log().c_str());
+            ImGui::EndChild();
+            if (!restore_button_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+            if (ImGui::Button("恢复存档")) press_hf();
+            if (!restore_button_enabled()) ImGui::PopStyleVar();
+            ImGui::SameLine();
+            if (ImGui::Button("关闭")) press_hf_close();
+        }
+        end_window();
+    }
 }
 
 void RoleCreate::_gui() {

@@ -1,0 +1,267 @@
+#include "asset/net/CloudSave.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <memory>
+#include <optional>
+
+#include "asset/login/SaveSlots.h"
+#include "config/Config.h"
+#include "database/SettingDataBase.h"
+#include "game/Game.h"
+#include "platform/Files.h"
+#include "platform/sdk/TapTapPlugin.h"
+
+namespace fs = std::filesystem;
+
+namespace cloud {
+
+fs::path work_dir(game::Game& g) {
+    fs::path ud = g.platform.paths.user_data().lexically_normal();
+    if (ud.filename().empty()) ud = ud.parent_path();
+    return ud.parent_path() / (ud.filename().string() + "_cloud");
+}
+
+fs::path zip_path(game::Game& g) { return work_dir(g) / kZipName; }
+
+bool safe_entry_name(const std::string& name) {
+    if (name.empty() || name.size() > 512) return false;
+    if (name[0] == '/' || name[0] == '\\') return false;
+    if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = name.find_first_of("/\\", start);
+        const std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..") return false;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct FileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+bool is_link_entry(zip_t* z, zip_uint64_t i) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attr = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &opsys, &attr) != 0) return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK;
+}
+
+std::optional<std::string> read_entry(zip_t* z, zip_uint64_t i, uint64_t size) {
+    std::unique_ptr<zip_file_t, FileCloser> f(zip_fopen_index(z, i, 0));
+    if (!f) return std::nullopt;
+    std::string out(static_cast<size_t>(size), '\0');
+    zip_int64_t got = 0;
+    while (static_cast<uint64_t>(got) < size) {
+        const zip_int64_t n = zip_fread(f.get(), out.data() + got, size - static_cast<uint64_t>(got));
+        if (n <= 0) return std::nullopt;
+        got += n;
+    }
+    char extra;
+    if (zip_fread(f.get(), &extra, 1) != 0) return std::nullopt;  // longer than it said
+    return out;
+}
+
+// No step of the way from the folder to the target may be a link: a link planted there would
+// carry the write elsewhere.
+bool path_has_link(const fs::path& root, const fs::path& rel) {
+    fs::path at = root;
+    for (const auto& part : rel) {
+        at /= part;
+        std::error_code ec;
+        auto st = fs::symlink_status(at, ec);
+        if (ec) return false;  // from here on nothing exists yet
+        if (fs::is_symlink(st)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string restore_archive(game::Game& g, const fs::path& zip_file, bool* opened) {
+    std::string log;
+    if (opened) *opened = false;
+    int err = 0;
+    std::unique_ptr<zip_t, ZipCloser> z(zip_open(zip_file.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!z) return "云存档压缩包读取失败\n";
+    if (opened) *opened = true;
+    const fs::path root = g.platform.paths.user_data();
+    const std::string prefix = root.string() + (root.string().empty() || root.string().back() == '/' ? "" : "/");
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    uint64_t total = 0;
+    bool wrote = false;
+    for (zip_int64_t k = 0; k < count; ++k) {
+        const auto i = static_cast<zip_uint64_t>(k);
+        const char* raw = zip_get_name(z.get(), i, ZIP_FL_ENC_GUESS);
+        const std::string name = raw ? raw : "";
+        if (!safe_entry_name(name) || is_link_entry(z.get(), i) || static_cast<size_t>(k) >= kMaxEntries) {
+            log += "恢复失败：" + name + "\n";
+            continue;
+        }
+        const fs::path rel = fs::path(name).lexically_normal();
+        if (name.back() == '/') {  // a folder entry
+            std::error_code ec;
+            if (!path_has_link(root, rel)) fs::create_directories(root / rel, ec);
+            continue;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        std::optional<std::string> bytes;
+        if (zip_stat_index(z.get(), i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size <= kMaxEntryBytes &&
+            total + st.size <= kMaxTotalBytes)
+            bytes = read_entry(z.get(), i, st.size);
+        if (!bytes) {
+            log += "恢复失败：" + name + "\n";
+            continue;
+        }
+        total += bytes->size();
+        const fs::path target = root / rel;
+        std::error_code ec;
+        bool ok = !path_has_link(root, rel);
+        if (ok && !fs::is_directory(target.parent_path(), ec)) fs::create_directories(target.parent_path(), ec);
+        ok = ok && !fs::is_directory(target, ec) && plat::write_atomic(target, *bytes);
+        if (!ok) {
+            log += "写入失败：" + prefix + name + "\n";
+            continue;
+        }
+        wrote = true;
+        log += "恢复成功：" + name + "\n";
+    }
+    // The settings file may have been replaced: the store follows the file from now on.
+    if (wrote) g.settings->reload();
+    return log;
+}
+
+json find_restore_archive(const json& list) {
+    if (!list.is_array()) return nullptr;
+    auto name_of = [](const json& a) {
+        std::string n = util::str(a, "name");
+        if (n.empty() && a.contains("metadata") && a["metadata"].is_object()) n = util::str(a["metadata"], "name");
+        return n;
+    };
+    for (const json& a : list)
+        if (a.is_object() && name_of(a) == kArchiveName) return a;
+    for (const json& a : list)
+        if (a.is_object()) return a;
+    return nullptr;
+}
+
+std::string archive_extra(game::Game& g) {
+    json roles = json::array();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(g.platform.paths.user_data(), ec)) {
+        std::error_code e2;
+        if (!e.is_directory(e2)) continue;
+        auto id = shell::hero_id_from_folder(e.path().filename().string());
+        if (!id) continue;
+        json rec = shell::load_table(g, "role_table", *id);
+        if (!rec.is_object()) continue;
+        roles.push_back(json{{"role_id", rec.contains("id") ? rec["id"] : json("")},
+                             {"role_name", rec.contains("role_name") ? rec["role_name"] : json("")},
+                             {"role_job", rec.contains("role_job") ? rec["role_job"] : json(-1)},
+                             {"role_lv", rec.contains("role_lv") ? rec["role_lv"] : json(0)}});
+    }
+    const auto n = roles.size();
+    return util::dump(json{{"role_count", n}, {"roles", std::move(roles)}, {"version", ConfigClass::VERSION}});
+}
+
+}  // namespace cloud
+
+// ---------------------------------------------------------------------------------------------
+
+CloudUpload::CloudUpload(game::Game& g) : eng::Node("CloudUpload"), g_(g) {
+    auto& tap = *g_.taptap;
+    tap.cloudsave_list_success.connect(*this, [this](std::string text) { on_list(text); });
+    tap.cloudsave_list_fail.connect(*this, [this](int64_t, std::string msg) {
+        if (!pending_) return;
+        pending_ = false;
+        g_.toast("获取云存档列表失败：" + msg);
+    });
+    tap.cloudsave_upload_success.connect(*this, [this](util::json d) {
+        store_description(d);
+        pending_ = false;
+        g_.toast("TapTap 云存档上传成功");
+    });
+    tap.cloudsave_upload_fail.connect(*this, [this](int64_t, std::string msg) {
+        pending_ = false;
+        g_.toast("TapTap 云存档上传失败：" + msg);
+    });
+}
+
+void CloudUpload::press_cloud_save() {
+    auto& tap = *g_.taptap;
+    if (!tap.is_available()) {
+        g_.toast("TapTap 插件未加载");
+        return;
+    }
+    const util::json acc = tap.get_current_account();
+    if (!acc.is_object() || acc.empty()) {
+        g_.toast("请先登录 TapTap 再上传云存档");
+        return;
+    }
+    const fs::path ud = g_.platform.paths.user_data();
+    std::error_code ec;
+    fs::directory_iterator probe(ud, ec);
+    if (ec) {
+        g_.toast("本地存档目录不存在");
+        return;
+    }
+    pending_ = true;
+    source_dir_ = fs::absolute(ud, ec).string();
+    name_ = cloud::kArchiveName;
+    summary_ = cloud::kSummary;
+    extra_ = cloud::archive_extra(g_);
+    g_.toast("正在检查云存档...");
+    tap.list_cloud_archives();
+}
+
+void CloudUpload::on_list(const std::string& text) {
+    if (!pending_) return;
+    util::json& s = g_.settings->setting_data;
+    std::string uuid = util::str(s, "tap_cloud_archive_uuid");
+    if (uuid.empty()) {
+        auto parsed = util::parse(text);
+        if (parsed && parsed->is_array()) {
+            for (const util::json& a : *parsed) {
+                if (!a.is_object() || util::str(a, "name") != cloud::kArchiveName) continue;
+                uuid = util::str(a, "archive_uuid");
+                if (uuid.empty()) uuid = util::str(a, "uuid");
+                store_description(a);
+                break;
+            }
+        }
+    }
+    g_.toast("正在上传 TapTap 云存档...");
+    std::error_code ec;
+    fs::create_directories(cloud::work_dir(g_), ec);
+    const std::string zip = fs::absolute(cloud::zip_path(g_), ec).string();
+    if (uuid.empty())
+        g_.taptap->create_cloud_archive_from_directory(name_, summary_, extra_, 0, source_dir_, zip, "");
+    else
+        g_.taptap->update_cloud_archive_from_directory(uuid, name_, summary_, extra_, 0, source_dir_, zip, "");
+}
+
+void CloudUpload::store_description(const util::json& d) {
+    if (!d.is_object() || d.empty()) return;
+    auto first = [&](const char* a, const char* b) {
+        std::string v = util::str(d, a);
+        return v.empty() ? util::str(d, b) : v;
+    };
+    util::json& s = g_.settings->setting_data;
+    s["tap_cloud_archive_uuid"] = first("archive_uuid", "uuid");
+    s["tap_cloud_archive_file_id"] = first("archive_file_id", "file_id");
+    std::string n = util::str(d, "name");
+    s["tap_cloud_archive_name"] = n.empty() ? name_ : n;
+    g_.settings->save();
+}
