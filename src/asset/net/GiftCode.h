@@ -18,7 +18,8 @@ namespace cdk {
 using json = util::json;
 
 constexpr const char* kPath = "/api/v1.0/cdk/game/submit-simple";
-constexpr const char* kDefaultService = "https://cdk.tapapis.cn";
+// The build points this at the platform's service (settings key "cdk_service_url").
+constexpr const char* kDefaultService = "https://cdk.example.com";
 
 // 40 lower-case hex digits of SHA-1 over the timestamp's digits, the nonce and the client id.
 std::string sign(int64_t timestamp, const std::string& nonce, const std::string& client_id);
