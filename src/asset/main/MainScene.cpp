@@ -12,6 +12,7 @@
 
 #include "asset/camp/CampSence.h"
 #include "asset/eventScene/EventScenes.h"
+#include "asset/role/RoleField.h"
 #include "asset/login/AcceptDialog.h"
 #include "asset/login/SaveSlots.h"
 #include "asset/main/MoreFunctions.h"
@@ -308,7 +309,6 @@ void MainScene::press_role_jd() {
 }
 
 void MainScene::press_field(int which) {
-    static const char* titles[4] = {"", "领域", "成就", "暗黑领域"};
     if (which < 1 || which > 3) return;
     if (which == 3) {
         if (role_record(shell_.g).contains("dark_bug")) {
@@ -316,7 +316,7 @@ void MainScene::press_field(int which) {
             return;
         }
     }
-    add_popup(std::make_unique<ComingSoon>(shell_, "ComingSoon", titles[which]));
+    add_popup(make_field_screen(shell_, which));
 }
 
 void MainScene::press_chat() { add_popup(std::make_unique<Chat>(shell_.g)); }

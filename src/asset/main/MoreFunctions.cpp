@@ -1,5 +1,6 @@
 #include "asset/main/MoreFunctions.h"
 
+#include "asset/YsAsset/DungeonEntry.h"
 #include "asset/YsAsset/FbScene.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/SoulTrialScene.h"
@@ -9,6 +10,7 @@
 #include "asset/menu/HangupSetting.h"
 #include "asset/net/GameWebSocketClient.h"
 #include "asset/net/TapTapLeaderboardScene.h"
+#include "asset/role/RoleTransfer.h"
 #include "asset/role/role_skill/Talent.h"
 #include "asset/script/bag/RewardBox.h"
 #include "asset/script/player/Player.h"
@@ -41,16 +43,19 @@ MoreFunctions::HeroState MoreFunctions::hero() const {
     return s;
 }
 
-void MoreFunctions::open(const std::string& title) {
+void MoreFunctions::open(int entry) {
     std::unique_ptr<eng::Node> screen;
-    if (title == caption(2))
+    if (entry == 2)
         screen = std::make_unique<SySence>(shell_);
-    else if (title == caption(14))
+    else if (entry == 8)
+        screen = make_transfer_screen(shell_);
+    else if (entry == 14)
         screen = std::make_unique<SoulTrialScene>(shell_);
-    else if (title == caption(15))
+    else if (entry == 15)
         screen = std::make_unique<WorldBossScene>(shell_);
     else
-        screen = std::make_unique<ComingSoon>(shell_, "ComingSoon", title);
+        screen = make_dungeon_entry(shell_, entry);
+    if (!screen) return;
     eng::Node* n = main_.add_child(std::move(screen));
     main_.move_child_to_front(n);
 }
@@ -102,17 +107,16 @@ void MoreFunctions::press_entry(int entry) {
             return;
         default: break;
     }
-    const std::string title = caption(entry);
     if (entry == 8 || entry == 11) {  // these two open first, then hide
         if (entry == 11)
             main_.move_child_to_front(main_.add_child(std::make_unique<TapTapLeaderboardScene>(shell_)));
         else
-            open(title);
+            open(entry);
         visible = false;
         return;
     }
     visible = false;
-    open(title);
+    open(entry);
 }
 
 void MoreFunctions::sign_in() {

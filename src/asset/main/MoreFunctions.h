@@ -33,7 +33,7 @@ private:
     };
     HeroState hero() const;
     // Adds a screen under the main scene.
-    void open(const std::string& title);
+    void open(int entry);
     void sign_in();
 
     shell::Shell& shell_;

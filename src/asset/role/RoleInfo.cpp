@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "asset/main/MainScene.h"
+#include "asset/role/RoleTitle.h"
 #include "asset/role/hq/HqScript.h"
 #include "asset/script/adventurer/AdventurerLV.h"
 #include "asset/script/equ/EquItem.h"
@@ -150,17 +151,12 @@ void RoleInfo::press_buff() {
     if (attr_buff_) attr_buff_->showAttr();
 }
 
-void RoleInfo::open_coming_soon(const std::string& title) {
-    auto p = std::make_unique<ComingSoon>(shell_, "ComingSoon", title);
-    add_child(std::move(p));
-}
-
 void RoleInfo::press_adv() {
     if (adv_) adv_->_show();
 }
 void RoleInfo::press_skill() { Skill::showSkill(shell_.g, this); }
 void RoleInfo::press_hq() { move_child_to_front(make_child<HqScript>(shell_)); }
-void RoleInfo::press_title() { open_coming_soon("称号"); }
+void RoleInfo::press_title() { add_child(make_title_screen(shell_)); }
 
 // ---- attribute points -------------------------------------------------------------------------
 

@@ -106,7 +106,6 @@ private:
     void fill_slots();
     void fill_seal();
     void drop_pending();
-    void open_coming_soon(const std::string& title);
 
     shell::Shell& shell_;
     std::unique_ptr<hero::StoreHeroEnv> hero_env_;
