@@ -194,7 +194,13 @@ struct WsClient::Impl {
     asio::awaitable<void> run(Url u, std::chrono::milliseconds timeout) {
         try {
             tcp::resolver resolver(ioc);
+            // The stream's deadline starts after the lookup: bound the lookup on its own.
+            asio::steady_timer lookup_deadline(ioc, timeout);
+            lookup_deadline.async_wait([&resolver](beast::error_code ec) {
+                if (!ec) resolver.cancel();
+            });
             auto hosts = co_await resolver.async_resolve(u.host, u.port, use_awaitable);
+            lookup_deadline.cancel();
             beast::get_lowest_layer(*ws).expires_after(timeout);
             co_await beast::get_lowest_layer(*ws).async_connect(hosts, use_awaitable);
             co_await ws->async_handshake(u.host + ":" + u.port, u.target, use_awaitable);
