@@ -12,6 +12,8 @@
 #include "asset/net/StandinServer.h"
 #include "shell/ShellFixture.h"
 
+#include "net/RealTimePump.h"
+
 struct ZipEntry {
     std::string name;
     std::string bytes;
@@ -51,13 +53,7 @@ struct OnlineFixture : ShellFixture {
     }
     // Frames on real time until pred holds (false after the deadline).
     bool pump_until(const std::function<bool()>& pred, int ms = 4000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            frame();
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return pred();
+        return nettest::pump_until([this] { frame(); }, pred, ms);
     }
     void pump_ms(int ms) {
         pump_until([] { return false; }, ms);

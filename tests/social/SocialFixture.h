@@ -13,6 +13,8 @@
 #include "asset/net/StandinServer.h"
 #include "database/RoleDataBase.h"
 
+#include "net/RealTimePump.h"
+
 using shell::json;
 
 struct SocialFixture : ShellFixture {
@@ -61,13 +63,7 @@ struct SocialFixture : ShellFixture {
 
     // Frames on real time until pred holds (false after the deadline).
     bool pump_until(const std::function<bool()>& pred, int ms = 3000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            frame();
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return pred();
+        return nettest::pump_until([this] { frame(); }, pred, ms);
     }
     void pump_ms(int ms) {
         pump_until([] { return false; }, ms);

@@ -21,6 +21,23 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using json = util::json;
 
+namespace {
+// Stops accepting, wakes every session blocked on its socket and waits for them all.
+template <class Impl>
+void stop_server(Impl& impl) {
+    impl.stopping = true;
+    impl.ioc.stop();
+    impl.acceptor_thread.join();
+    std::list<std::thread> sessions;
+    {
+        std::lock_guard lk(impl.mu);
+        for (int fd : impl.open_fds) ::shutdown(fd, SHUT_RDWR);
+        sessions.swap(impl.sessions);
+    }
+    for (auto& t : sessions) t.join();
+}
+}  // namespace
+
 struct StandinServer::Impl {
     asio::io_context ioc;
     std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
@@ -231,16 +248,7 @@ StandinServer::StandinServer(const Options& opt) : impl_(std::make_shared<Impl>(
 }
 
 StandinServer::~StandinServer() {
-    impl_->stopping = true;
-    impl_->ioc.stop();
-    impl_->acceptor_thread.join();
-    std::list<std::thread> sessions;
-    {
-        std::lock_guard lk(impl_->mu);
-        for (int fd : impl_->open_fds) ::shutdown(fd, SHUT_RDWR);
-        sessions.swap(impl_->sessions);
-    }
-    for (auto& t : sessions) t.join();
+    stop_server(*impl_);
 }
 
 int StandinServer::api_port() const { return impl_->ports[0]; }
@@ -419,16 +427,7 @@ TlsStandin::TlsStandin() : impl_(std::make_shared<Impl>()) {
 }
 
 TlsStandin::~TlsStandin() {
-    impl_->stopping = true;
-    impl_->ioc.stop();
-    impl_->acceptor_thread.join();
-    std::list<std::thread> sessions;
-    {
-        std::lock_guard lk(impl_->mu);
-        for (int fd : impl_->open_fds) ::shutdown(fd, SHUT_RDWR);
-        sessions.swap(impl_->sessions);
-    }
-    for (auto& t : sessions) t.join();
+    stop_server(*impl_);
 }
 
 int TlsStandin::port() const { return impl_->port; }
