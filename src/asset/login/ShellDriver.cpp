@@ -4,6 +4,7 @@
 
 #include "asset/login/Login.h"
 #include "asset/main/MainScene.h"
+#include "asset/main/MoreFunctions.h"
 #include "asset/main/Popups.h"
 #include "asset/role/RoleCreate.h"
 #include "database/RoleDataBase.h"
@@ -121,6 +122,23 @@ bool ShellDriver::run(const std::string& step) {
             return true;
         }
         return waited_ > 60;
+    }
+    // Opening screens, for screenshots of them.
+    if (starts("menu=")) {
+        if (!main) return false;
+        main->press_menu(std::atoi(arg("menu=").c_str()));
+        return true;
+    }
+    if (starts("more=")) {
+        if (!main) return false;
+        auto* more = dynamic_cast<MoreFunctions*>(main->find_node("more_bg"));
+        if (more) more->press_entry(std::atoi(arg("more=").c_str()));
+        return true;
+    }
+    if (starts("field=")) {
+        if (!main) return false;
+        main->press_field(std::atoi(arg("field=").c_str()));
+        return true;
     }
     if (starts("wait=")) return waited_ + 1e-9 >= std::atof(arg("wait=").c_str());
     if (starts("shot=")) {
