@@ -131,6 +131,7 @@ bool ShellDriver::run(const std::string& step) {
     }
     if (starts("more=")) {
         if (!main) return false;
+        main->press_more();  // the popup is made on its first opening
         auto* more = dynamic_cast<MoreFunctions*>(main->find_node("more_bg"));
         if (more) more->press_entry(std::atoi(arg("more=").c_str()));
         return true;
