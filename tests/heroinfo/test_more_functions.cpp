@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "asset/YsAsset/DungeonEntry.h"
 #include "asset/main/MoreFunctions.h"
 #include "asset/main/SoulTrialScene.h"
 #include "asset/main/SySence.h"
@@ -40,6 +41,7 @@ struct MoreTest : HeroInfoFixture {
         for (const auto& c : m->children()) {
             if (c->is_queued_for_deletion()) continue;
             if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup()) out.push_back(cs->title());
+            if (auto* d = dynamic_cast<DungeonEntryScene*>(c.get())) out.push_back(d->kind());
             if (dynamic_cast<SySence*>(c.get())) out.push_back("深渊领主");
             if (dynamic_cast<SoulTrialScene*>(c.get())) out.push_back("灵魂试炼");
             if (dynamic_cast<WorldBossScene*>(c.get())) out.push_back("世界BOSS");
@@ -50,7 +52,7 @@ struct MoreTest : HeroInfoFixture {
         for (const auto& c : m->children()) {
             if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup()) cs->press_close();
             if (dynamic_cast<SySence*>(c.get()) || dynamic_cast<SoulTrialScene*>(c.get()) ||
-                dynamic_cast<WorldBossScene*>(c.get()))
+                dynamic_cast<WorldBossScene*>(c.get()) || dynamic_cast<DungeonEntryScene*>(c.get()))
                 c->queue_free();
         }
         frame();

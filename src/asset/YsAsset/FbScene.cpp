@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "asset/script/player/Player.h"
+#include "asset/YsAsset/DungeonRun.h"
 #include "database/BagDataBase.h"
 #include "database/FireFbDataBase.h"
 #include "database/RoleDataBase.h"
 #include "engine/SceneTree.h"
 #include "game/Game.h"
 #include "util/EquUtils.h"
-#include "util/Utils.h"
 
 using json = util::json;
 
@@ -45,16 +44,9 @@ void FbScene::press_enter() {
         g_.toast("1000级解锁熔岩副本");
         return;
     }
-    auto* p = g_.role->_player.as<hero::Player>();
-    const bool busy = p && (p->is_in_things || p->is_atk);
-    if (g_.role->walk_status() != Utils::WALK || busy) {
-        g_.toast("请在空闲状态下进入副本");
-        return;
-    }
+    if (!dungeon::hero_idle(g_)) return;
     if (g_.bag->use_from_id(kKey, 1)) {
-        g_.toast("进入成功");
-        g_.broadcast("land", "go_fb");
-        queue_free();
+        dungeon::start_run(g_, *this);
         return;
     }
     g_.toast("请携带副本钥匙，野外宝箱可开出！");
@@ -95,12 +87,7 @@ void FbScene::press_sweep() {
         g_.toast("请等待扫荡结束");
         return;
     }
-    const std::string name = util::str(g_.fb->now_fb, "name");
-    bool finished = false;
-    const json& role = g_.role->role_data;
-    if (role.is_object() && role.contains("fb_over") && role["fb_over"].is_array())
-        for (const auto& n : role["fb_over"]) finished = finished || (n.is_string() && n.get<std::string>() == name);
-    if (!finished) {
+    if (!dungeon::finished(g_.role->role_data, util::str(g_.fb->now_fb, "name"))) {
         add_log("请先通关一次副本");
         return;
     }
