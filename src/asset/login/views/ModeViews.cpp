@@ -8,23 +8,11 @@
 #include "asset/YsAsset/FbBroad.h"
 #include "asset/YsAsset/FbScene.h"
 #include "asset/script/moster/SlimeMoster.h"
+#include "asset/views/ViewKit.h"
 #include "util/Json.h"
 
-namespace {
-ImVec2 screen() { return ImGui::GetIO().DisplaySize; }
-
-bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
-    ImVec2 s = screen();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = sc.begin_window(id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, {size.x, size.y});
-    ImGui::PopStyleColor();
-    if (open) {
-        ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
-        ImGui::Separator();
-    }
-    return open;
-}
-}  // namespace
+using views::begin_popup;
+using views::screen;
 
 void FbScene::_gui() {
     if (!visible) return;
