@@ -1,16 +1,14 @@
 #include "asset/script/skill/Skill.h"
 
+#include <imgui.h>
+
 #include <algorithm>
 
+#include "asset/views/ViewKit.h"
 #include "database/RoleDataBase.h"
 #include "database/SkillDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "game/Game.h"
-
-#if __has_include(<imgui.h>)
-#include <imgui.h>
-#define SKILL_HAS_IMGUI 1
-#endif
 
 using json = util::json;
 
@@ -113,7 +111,7 @@ void SkillItem::_on_skill_lvup_pressed() {
 // ---------------------------------------------------------------------------------------------
 // The panel
 
-Skill::Skill(game::Game& g) : eng::Node2D("Skill"), game_(g) {
+Skill::Skill(game::Game& g) : eng::Screen("Skill"), game_(g) {
     bind("reload", [this](const eng::Args&) { reload(); });
 }
 
@@ -182,22 +180,18 @@ std::vector<SkillItem*> Skill::items() const {
 void Skill::_on_close_pressed() { queue_free(); }
 
 void Skill::_gui() {
-#ifdef SKILL_HAS_IMGUI
     if (!visible) return;
-    const ImVec2 s = ImGui::GetIO().DisplaySize;
-    const ImVec2 size(520, 560);
-    ImGui::SetNextWindowPos(ImVec2((s.x - size.x) / 2, (s.y - size.y) / 2));
-    ImGui::SetNextWindowSize(size);
-    if (ImGui::Begin("技能", nullptr,
-                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                         ImGuiWindowFlags_NoSavedSettings)) {
+    bool inside = false;
+    bool close = false;
+    if (views::begin_popup(*this, "技能", ImVec2(520, 560))) {
+        inside = views::hovered();
         ImGui::TextUnformatted(header.c_str());
         ImGui::SameLine();
         ImGui::Text("技能点：%s", skill_num_tv.c_str());
         ImGui::SameLine();
         if (ImGui::SmallButton("?")) _on_Button_pressed();
         ImGui::SameLine();
-        bool close = ImGui::SmallButton("关闭");
+        close = ImGui::SmallButton("关闭");
         if (help_visible) {
             ImGui::TextWrapped("开启的技能会在战斗中按概率释放，可开启的数量随冒险勋章等级提升。消耗技能点可提升技能等级。");
             if (ImGui::SmallButton("知道了")) help_pressed();
@@ -215,10 +209,8 @@ void Skill::_gui() {
             ImGui::Separator();
             ImGui::PopID();
         }
-        ImGui::End();
-        if (close) _on_close_pressed();
-    } else {
-        ImGui::End();
     }
-#endif
+    end_window();
+    if (close) _on_close_pressed();
+    else if (views::backdrop_pressed(*this, inside)) backdrop_pressed();
 }

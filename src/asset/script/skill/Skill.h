@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/Screen.h"
 #include "util/Json.h"
 
 namespace game {
@@ -46,7 +47,7 @@ private:
     Skill& panel_;
 };
 
-class Skill : public eng::Node2D {
+class Skill : public eng::Screen {
 public:
     static constexpr int64_t MAX_LV = 150;
     explicit Skill(game::Game& g);
