@@ -19,6 +19,8 @@ void SkillDataBase::load() {
     if (!all_book.is_object()) all_book = json::object();
     all_transkill = stores::read_game_data(game_, "database/TransferData.json");
     if (!all_transkill.is_object()) all_transkill = json::object();
+    all_field = stores::read_game_data(game_, "database/FieldData.json");
+    if (!all_field.is_array()) all_field = json::array();
 }
 
 const json* SkillDataBase::catalogue(const std::string& name) const {

@@ -19,6 +19,7 @@ public:
     json all_skill = json::array();      // list of skill records
     json all_book = json::object();      // "0".."7" → legend-book skills of that class
     json all_transkill = json::object(); // "0".."7" → transfer skills of that class
+    json all_field = json::array();      // the fields and their talents (field screen)
     std::string talent_file = "database/Talent.json";
 
     json role_skill = json::array();          // the hero's skills (unscaled values)
