@@ -2,6 +2,7 @@
 #include "HeroInfoFixture.h"
 
 #include "asset/role/RoleInfo.h"
+#include "asset/role/RoleTitle.h"
 #include "asset/script/adventurer/AdventurerLV.h"
 #include "asset/script/equ/EquItem.h"
 #include "asset/script/player/AttrBuff.h"
@@ -258,7 +259,7 @@ TEST_F(RoleInfoTest, ASlotOpensTheEquipmentPopupOfItsPieceOnly) {
     EXPECT_EQ(ri->find_node("EquItem"), nullptr);
 }
 
-TEST_F(RoleInfoTest, ButtonsOpenTheBuffListTheSkillPanelTheRankTheArtifactsAndTheScreensStillToCome) {
+TEST_F(RoleInfoTest, ButtonsOpenTheBuffListTheSkillPanelTheRankTheArtifactsAndTheTitles) {
     ri->press_buff();
     EXPECT_TRUE(ri->attr_buff()->visible);
     EXPECT_EQ(ri->attr_buff()->lines().size(), attrs::kBuffFields.size());
@@ -272,10 +273,7 @@ TEST_F(RoleInfoTest, ButtonsOpenTheBuffListTheSkillPanelTheRankTheArtifactsAndTh
     ri->press_hq();
     EXPECT_NE(ri->find_node("HqScript"), nullptr);
     ri->press_title();
-    std::vector<std::string> titles;
-    for (const auto& c : ri->children())
-        if (auto* cs = dynamic_cast<ComingSoon*>(c.get())) titles.push_back(cs->title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"称号"}));
+    EXPECT_NE(ri->find<RoleTitle>("RoleTitle"), nullptr);
 }
 
 TEST_F(RoleInfoTest, SealPanelTellsWhatIsMissing) {

@@ -158,15 +158,16 @@ TEST_F(Main, MenusToggleAndHideEachOtherButHeroInformationOnlyShows) {
     EXPECT_FALSE(menu[1]->visible);
     m->press_menu(4);
     EXPECT_TRUE(menu[4]->visible);
-    // Screens of later features say so.
-    m->press_field(1);
-    frame();
-    auto* cs = dynamic_cast<ComingSoon*>(m->find_node("ComingSoon"));
-    ASSERT_NE(cs, nullptr);
-    EXPECT_STREQ(ComingSoon::kText, "该功能尚未开放");
-    cs->press_close();
-    frame();
-    EXPECT_EQ(m->find_node("ComingSoon"), nullptr);
+    // The field buttons open their screens over the scene.
+    for (auto [which, name] : {std::pair{1, "RoleField"}, {2, "RoleAchievement"}, {3, "bug_dialog"}}) {
+        m->press_field(which);
+        frame();
+        eng::Node* screen = m->get_child(name);
+        ASSERT_NE(screen, nullptr) << name;
+        EXPECT_EQ(m->children().back().get(), screen) << name;
+        screen->queue_free();
+        frame();
+    }
     m->press_help();
     frame();
     auto* help = dynamic_cast<HelpScene*>(m->find_node("HelpScene"));
