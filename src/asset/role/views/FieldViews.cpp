@@ -78,7 +78,7 @@ void RoleField::_gui() {
 void RoleAchievement::_gui() {
     if (!visible) return;
     bool inside = false;
-    if (begin_popup(*this, "成就", ImVec2(360, 260))) {
+    if (begin_popup(*this, "成就", ImVec2(320, 210))) {
         inside = hovered();
         for (const auto& [label, value] : counters()) {
             ImGui::TextUnformatted((label + "：").c_str());
@@ -94,7 +94,7 @@ void RoleAchievement::_gui() {
 
 void BugDialog::_gui() {
     if (!visible) return;
-    if (begin_popup(*this, "暗黑领域", ImVec2(420, 240))) {
+    if (begin_popup(*this, "暗黑领域", ImVec2(420, 190))) {
         ImGui::TextWrapped("%s", kText);
         ImGui::Spacing();
         ImGui::TextColored(kGold, "%s", reward_text().c_str());
