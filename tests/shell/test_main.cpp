@@ -3,6 +3,7 @@
 #include "asset/login/Loading.h"
 #include "asset/login/Login.h"
 #include "asset/main/Dialog.h"
+#include "asset/script/player/AttrBuff.h"
 #include "asset/script/player/Player.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/Popups.h"
@@ -413,4 +414,27 @@ TEST_F(Main, WindowCloseAndFocusLossReachTheMainScenesSaving) {
     g.tree.on_quit_request();  // the window's close button: saved before the game ends
     EXPECT_EQ(disk_of(42, "role_table")["gold"], 31337);
     EXPECT_TRUE(g.tree.quitting());
+}
+
+TEST_F(Main, TheBattlefieldHeroShowsAttributeChangesAndReportsItsDungeonRun) {
+    auto* m = enter_new_hero();
+    ASSERT_NE(m, nullptr);
+    frame();
+    // More strength points: the refresh that follows shows the changes over the game.
+    json& r = g.role->role_data;
+    for (const char* key : {"role_attr", "base_attr"})
+        if (r.contains(key) && r[key].is_array()) r[key][0] = util::num(r[key][0]) + 50;
+    g.role->refresh();
+    auto* change = g.tree.root()->find<hero::AttrChange>("AttrChange");
+    ASSERT_NE(change, nullptr);
+    ASSERT_FALSE(change->shown.empty());
+    EXPECT_EQ(change->shown.front().rfind("攻击 + ", 0), 0u) << change->shown.front();
+    // The store asks the hero on the battlefield whether a dungeon run holds it.
+    auto* hero_node = g.role->_player.as<hero::Player>();
+    ASSERT_NE(hero_node, nullptr);
+    ASSERT_TRUE(static_cast<bool>(g.role->is_in_fb));
+    EXPECT_FALSE(g.role->is_in_fb());
+    hero_node->is_in_fb = true;
+    EXPECT_TRUE(g.role->is_in_fb());
+    hero_node->is_in_fb = false;
 }

@@ -28,11 +28,6 @@
 
 using json = nlohmann::ordered_json;
 
-namespace {
-bool setting_on(const json& st, const char* key, bool fallback) {
-    return st.is_object() && st.contains(key) && st[key].is_boolean() ? st[key].get<bool>() : fallback;
-}
-}  // namespace
 
 // ---- the role store's pipeline, or our own ------------------------------------------------------
 
@@ -266,10 +261,8 @@ void GameBattleEnv::open_fb_broad() {
 
 // ---- hero side ----------------------------------------------------------------------------------
 
-GameHeroEnv::GameHeroEnv(game::Game& g, std::shared_ptr<RoleCombat> c) : hero::HeroEnv(g), combat(std::move(c)) {
-    json t = Utils::FileLoad(g.platform, g.skills->talent_file);
-    if (t.is_array()) data.talent_catalogue = t;
-}
+GameHeroEnv::GameHeroEnv(game::Game& g, std::shared_ptr<RoleCombat> c)
+    : hero::StoreHeroEnv(g), combat(std::move(c)) {}
 
 attrs::BattleAttr& GameHeroEnv::attr() { return combat->pipe().role_in_atk_attr; }
 attrs::BuffMap& GameHeroEnv::buff() { return combat->pipe().role_in_atk_buff; }
@@ -280,56 +273,11 @@ const attrs::CombatAttr& GameHeroEnv::pipeline_attr() {
 }
 const attrs::BuffMap& GameHeroEnv::role_buff() { return combat->pipe().role_buff; }
 const attrs::HitData& GameHeroEnv::hit() { return combat->pipe().hit; }
-double GameHeroEnv::role_lv() { return util::num(game.role->role_data, "role_lv", 1); }
 double GameHeroEnv::role_attr(int k) {
     const auto& a = combat->pipe().role_attr;
     return k >= 0 && static_cast<size_t>(k) < a.size() ? a[static_cast<size_t>(k)] : 0.0;
 }
-const hero::json& GameHeroEnv::talent_array() {
-    const json& r = game.role->role_data;
-    if (r.is_object() && r.contains("talent_array") && r["talent_array"].is_array()) return r["talent_array"];
-    return data.talent_array;
-}
-void GameHeroEnv::set_last_mode(int mode) {
-    if (game.role->role_data.is_object()) game.role->role_data["last_mode"] = mode;
-}
-int GameHeroEnv::walk_status() { return game.role->walk_status(); }
-void GameHeroEnv::set_walk_status(int s) { game.role->set_walk_status(s); }
-bool GameHeroEnv::num_show() { return setting_on(game.settings->setting_data, "num_show", true); }
-bool GameHeroEnv::sound_on() { return setting_on(game.settings->setting_data, "mute", false); }
-const hero::json& GameHeroEnv::skills_in_atk() { return game.skills->role_skill_in_atk; }
-
-uint64_t GameHeroEnv::skills_stamp() {
-    // Changes whenever the battle copy of the skills does: names, levels and use flags.
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    const json& s = game.skills->role_skill_in_atk;
-    if (!s.is_array()) return 0;
-    mix(s.size());
-    for (const auto& e : s) {
-        if (!e.is_object()) continue;
-        mix(std::hash<std::string>{}(util::str(e, "name")));
-        mix(static_cast<uint64_t>(util::whole(e, "lv")));
-        mix(e.value("is_use", false) ? 1 : 2);
-    }
-    return h;
-}
-
-hero::json GameHeroEnv::trans_skill(int id) { return game.role->getTransSkill(id); }
 void GameHeroEnv::reload_atk_attr() { combat->reload_atk_attr(); }
-
-int GameHeroEnv::immortal_level() {
-    const json& r = game.role->role_data;
-    if (!r.is_object() || !r.contains("soul_trial")) return 0;
-    const json& st = r["soul_trial"];
-    if (!st.is_object() || !st.contains("bless")) return 0;
-    return static_cast<int>(util::whole(st["bless"], "immortal"));
-}
-bool GameHeroEnv::immortal_max() { return immortal_level() >= 10; }
-void GameHeroEnv::set_player(eng::Node* p) {
-    game.role->_player = p ? eng::NodeRef(p) : eng::NodeRef();
-    hero::HeroEnv::set_player(p);
-}
 
 // ---- the battle column --------------------------------------------------------------------------
 

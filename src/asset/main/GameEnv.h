@@ -9,6 +9,7 @@
 #include "asset/script/moster/BattleEnv.h"
 #include "asset/script/player/HeroEnv.h"
 #include "engine/Node.h"
+#include "asset/script/player/StoreHeroEnv.h"
 
 namespace game { class Game; }
 namespace hero { class Player; }
@@ -121,7 +122,9 @@ private:
     attrs::BuffMap no_buff_;
 };
 
-class GameHeroEnv : public hero::HeroEnv {
+// The hero's world on the battlefield: the stores, with the attributes read through the battle's
+// combat state.
+class GameHeroEnv : public hero::StoreHeroEnv {
 public:
     GameHeroEnv(game::Game& g, std::shared_ptr<RoleCombat> combat);
     std::shared_ptr<RoleCombat> combat;
@@ -131,21 +134,8 @@ public:
     const attrs::CombatAttr& pipeline_attr() override;
     const attrs::BuffMap& role_buff() override;
     const attrs::HitData& hit() override;
-    double role_lv() override;
     double role_attr(int k) override;
-    const hero::json& talent_array() override;
-    void set_last_mode(int mode) override;
-    int walk_status() override;
-    void set_walk_status(int s) override;
-    bool num_show() override;
-    bool sound_on() override;
-    const hero::json& skills_in_atk() override;
-    uint64_t skills_stamp() override;
-    hero::json trans_skill(int id) override;
     void reload_atk_attr() override;
-    int immortal_level() override;
-    bool immortal_max() override;
-    void set_player(eng::Node* p) override;
 };
 
 // The battle column: background, walking panel with the battlefield and the hero.

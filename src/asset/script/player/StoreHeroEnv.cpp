@@ -143,6 +143,7 @@ uint64_t StoreHeroEnv::skills_stamp() {
     mix(s.size());
     for (const auto& e : s) {
         if (!e.is_object()) continue;
+        mix(std::hash<std::string>{}(util::str(e, "name")));
         auto u = e.find("is_use");
         mix(u != e.end() && u->is_boolean() && u->get<bool>());
         mix(static_cast<uint64_t>(util::num(e, "lv") * 1000));
