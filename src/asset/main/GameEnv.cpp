@@ -22,68 +22,20 @@
 #include "game/Game.h"
 #include "util/EquUtils.h"
 
-#include <type_traits>
 #include "util/Json.h"
 #include "util/Utils.h"
 
 using json = nlohmann::ordered_json;
 
 
-// ---- the role store's pipeline, or our own ------------------------------------------------------
+// ---- the role store's pipeline -----------------------------------------------------------------
 
-namespace {
-template <class R>
-RoleAttrPipeline* store_pipeline(R& r) {
-    if constexpr (std::is_base_of_v<RoleAttrPipeline, R>) return &r;
-    else return nullptr;
-}
-template <class R>
-void store_refresh(R& r, game::Game& g) {
-    if constexpr (requires { r.refresh(); }) r.refresh();
-    else stores::refresh_role(g);
-}
-template <class R>
-void store_reload(R& r) {
-    if constexpr (requires { r.reload_atk_attr(); }) r.reload_atk_attr();
-}
-template <class G>
-bool generator_of(G& g) {
-    if constexpr (requires { g.equ; }) return g.equ != nullptr;
-    else return false;
-}
-template <class G>
-json make_equ(G& g, const std::string& prefix, const std::string& quality) {
-    if constexpr (requires { g.equ->createEqu(prefix, quality); }) {
-        if (g.equ) return g.equ->createEqu(prefix, quality);
-    }
-    return nullptr;
-}
-}  // namespace
-
-RoleCombat::RoleCombat(game::Game& g) : g_(g) {
-    if (!store_pipeline(*g.role)) own_ = std::make_unique<RoleAttrPipeline>();
-}
+RoleCombat::RoleCombat(game::Game& g) : g_(g) {}
 RoleCombat::~RoleCombat() = default;
 
-RoleAttrPipeline& RoleCombat::pipe() { return own_ ? *own_ : *store_pipeline(*g_.role); }
-
-void RoleCombat::refresh() {
-    if (!own_) {
-        store_refresh(*g_.role, g_);
-        return;
-    }
-    json& role = g_.role->role_data;
-    if (!role.is_object()) return;
-    RoleAttrPipeline::Stages stages;
-    own_->compute(role, stages);
-    own_->reload_atk_attr(role, g_.role->walk_status());
-    g_.broadcast("role_data", "roleDataUpdate");
-}
-
-void RoleCombat::reload_atk_attr() {
-    if (own_) own_->reload_atk_attr(g_.role->role_data, g_.role->walk_status());
-    else store_reload(*g_.role);
-}
+RoleAttrPipeline& RoleCombat::pipe() { return *g_.role; }
+void RoleCombat::refresh() { g_.role->refresh(); }
+void RoleCombat::reload_atk_attr() { g_.role->reload_atk_attr(); }
 
 // ---- battlefield side -------------------------------------------------------------------------
 
@@ -138,23 +90,18 @@ std::optional<double> GameBattleEnv::weaken_skill_value() {
 
 WalkStatus GameBattleEnv::walk_status() { return static_cast<WalkStatus>(g.role->walk_status()); }
 void GameBattleEnv::set_walk_status(WalkStatus s) { g.role->set_walk_status(static_cast<int>(s)); }
-void GameBattleEnv::add_exp(double a) {
-    double lv = util::num(g.role->role_data, "role_lv");
-    g.role->addExp(a);
-    // A level-up raises the base points: our own pipeline follows it as the store's refresh would.
-    if (combat->own_pipeline() && util::num(g.role->role_data, "role_lv") != lv) combat->refresh();
-}
+void GameBattleEnv::add_exp(double a) { g.role->addExp(a); }
 void GameBattleEnv::add_gold(const std::string& c, double a) { g.role->addGold(c, a); }
 void GameBattleEnv::add_adv_exp(double a) { g.role->addAdvExp(a); }
 void GameBattleEnv::append_bag(int64_t id, int64_t n) { g.bag->append_bag(id, n); }
 
 std::optional<json> GameBattleEnv::create_equ(const std::string& prefix, const std::string& quality) {
-    json item = make_equ(g, prefix, quality);
+    json item = g.equ ? g.equ->createEqu(prefix, quality) : json(nullptr);
     if (!item.is_object()) return std::nullopt;
     return item;
 }
 
-bool GameBattleEnv::has_equipment_generator() const { return generator_of(g); }
+bool GameBattleEnv::has_equipment_generator() const { return g.equ != nullptr; }
 
 void GameBattleEnv::post_save() { g.sqlite->post(); }
 void GameBattleEnv::save_map() { g.maps->save(); }
@@ -297,7 +244,6 @@ BattleColumn build_battle_column(eng::Node* parent, GameBattleEnv& env, GameHero
 
 BattleColumnNode::BattleColumnNode(game::Game& g)
     : eng::Node2D("BattleColumn"), battle_env(g), hero_env(g, battle_env.combat) {
-    if (battle_env.combat->own_pipeline()) battle_env.combat->refresh();
     column = build_battle_column(this, battle_env, hero_env);
 }
 

@@ -19,8 +19,7 @@ class MainBackground;
 
 class RoleAttrPipeline;
 
-// The role store's attribute pipeline and battle copies. Until the role store carries them, the
-// battle column keeps its own pipeline on the role record.
+// The role store's attribute pipeline and battle copies, as the battle column reads them.
 class RoleCombat {
 public:
     explicit RoleCombat(game::Game& g);
@@ -29,11 +28,9 @@ public:
     // Recomputes the attributes from the role record and makes a new battle copy (not during a fight).
     void refresh();
     void reload_atk_attr();
-    bool own_pipeline() const { return own_ != nullptr; }
 
 private:
     game::Game& g_;
-    std::unique_ptr<RoleAttrPipeline> own_;
 };
 
 class GameBattleEnv : public BattleEnv {
