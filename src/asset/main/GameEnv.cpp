@@ -211,20 +211,6 @@ void GameBattleEnv::open_fb_broad() {
 GameHeroEnv::GameHeroEnv(game::Game& g, std::shared_ptr<RoleCombat> c)
     : hero::StoreHeroEnv(g), combat(std::move(c)) {}
 
-attrs::BattleAttr& GameHeroEnv::attr() { return combat->pipe().role_in_atk_attr; }
-attrs::BuffMap& GameHeroEnv::buff() { return combat->pipe().role_in_atk_buff; }
-attrs::ElementArray& GameHeroEnv::ys() { return combat->pipe().role_in_atk_ys_attr; }
-const attrs::CombatAttr& GameHeroEnv::pipeline_attr() {
-    const auto& r = combat->pipe().role_atk_attr;
-    return r ? *r : data.pipeline;
-}
-const attrs::BuffMap& GameHeroEnv::role_buff() { return combat->pipe().role_buff; }
-const attrs::HitData& GameHeroEnv::hit() { return combat->pipe().hit; }
-double GameHeroEnv::role_attr(int k) {
-    const auto& a = combat->pipe().role_attr;
-    return k >= 0 && static_cast<size_t>(k) < a.size() ? a[static_cast<size_t>(k)] : 0.0;
-}
-void GameHeroEnv::reload_atk_attr() { combat->reload_atk_attr(); }
 
 // ---- the battle column --------------------------------------------------------------------------
 

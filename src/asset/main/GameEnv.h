@@ -119,20 +119,11 @@ private:
     attrs::BuffMap no_buff_;
 };
 
-// The hero's world on the battlefield: the stores, with the attributes read through the battle's
-// combat state.
+// The hero's world on the battlefield: the stores, beside the battle column's combat state.
 class GameHeroEnv : public hero::StoreHeroEnv {
 public:
     GameHeroEnv(game::Game& g, std::shared_ptr<RoleCombat> combat);
     std::shared_ptr<RoleCombat> combat;
-    attrs::BattleAttr& attr() override;
-    attrs::BuffMap& buff() override;
-    attrs::ElementArray& ys() override;
-    const attrs::CombatAttr& pipeline_attr() override;
-    const attrs::BuffMap& role_buff() override;
-    const attrs::HitData& hit() override;
-    double role_attr(int k) override;
-    void reload_atk_attr() override;
 };
 
 // The battle column: background, walking panel with the battlefield and the hero.

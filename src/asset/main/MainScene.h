@@ -30,8 +30,7 @@ private:
 class MainScene;
 
 // The screens behind the menu bar (0 to 4, as `menu_array`) and the settings screen (kSettingsPanel).
-// Each is built once when the main scene starts and hidden; a panel whose screen is not built yet
-// is a ComingSoon with the panel's name.
+// Each is built once when the main scene starts and hidden.
 constexpr int kSettingsPanel = 5;
 std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int index);
 

@@ -22,82 +22,23 @@ std::unique_ptr<Player> Player::create(game::Game& g) {
 
 RoleDataBase& StoreHeroEnv::role() { return *game.role; }
 
-// The role store's battle copies and per-hit data; the hero's own copies stand in for a store
-// built without them.
-namespace {
-template <class R>
-attrs::BattleAttr& in_attr_of(R& r, HeroEnv::Data& d) {
-    if constexpr (requires { r.role_in_atk_attr; }) return r.role_in_atk_attr;
-    else return d.attr;
-}
-template <class R>
-attrs::BuffMap& in_buff_of(R& r, HeroEnv::Data& d) {
-    if constexpr (requires { r.role_in_atk_buff; }) return r.role_in_atk_buff;
-    else return d.buff;
-}
-template <class R>
-attrs::ElementArray& in_ys_of(R& r, HeroEnv::Data& d) {
-    if constexpr (requires { r.role_in_atk_ys_attr; }) return r.role_in_atk_ys_attr;
-    else return d.ys;
-}
-template <class R>
-const attrs::CombatAttr& pipeline_of(R& r, HeroEnv::Data& d) {
-    if constexpr (requires { r.role_atk_attr.has_value(); }) return r.role_atk_attr ? *r.role_atk_attr : d.pipeline;
-    else return d.pipeline;
-}
-template <class R>
-const attrs::BuffMap& role_buff_of(R& r, HeroEnv::Data& d) {
-    if constexpr (requires { r.role_buff; }) return r.role_buff;
-    else return d.role_buff;
-}
-template <class R>
-const attrs::HitData& hit_of(R& r, HeroEnv::Data& d) {
-    if constexpr (requires { r.hit; }) return r.hit;
-    else return d.hit;
-}
-template <class R>
-double role_attr_of(R& r, HeroEnv::Data& d, int k) {
-    if constexpr (requires { r.role_attr.size(); }) {
-        return k >= 0 && static_cast<size_t>(k) < r.role_attr.size() ? r.role_attr[static_cast<size_t>(k)] : 0.0;
-    } else {
-        return k >= 0 && k < 10 ? d.role_attr[static_cast<size_t>(k)] : 0.0;
-    }
-}
-template <class R>
-bool reload_of(R& r) {
-    if constexpr (requires { r.reload_atk_attr(); }) {
-        r.reload_atk_attr();
-        return true;
-    } else {
-        return false;
-    }
-}
-template <class R, class F>
-void hook_in_fb(R& r, F f) {
-    if constexpr (requires { r.is_in_fb = f; }) r.is_in_fb = f;
-}
-template <class R>
-bool has_attr_change(R& r) {
-    if constexpr (requires { static_cast<bool>(r.attr_change); }) return static_cast<bool>(r.attr_change);
-    else return true;  // nothing to hook
-}
-template <class R, class F>
-void hook_attr_change(R& r, F f) {
-    if constexpr (requires { r.attr_change = f; }) r.attr_change = f;
-}
-}  // namespace
 
-attrs::BattleAttr& StoreHeroEnv::attr() { return in_attr_of(role(), data); }
-attrs::BuffMap& StoreHeroEnv::buff() { return in_buff_of(role(), data); }
-attrs::ElementArray& StoreHeroEnv::ys() { return in_ys_of(role(), data); }
-const attrs::CombatAttr& StoreHeroEnv::pipeline_attr() { return pipeline_of(role(), data); }
-const attrs::BuffMap& StoreHeroEnv::role_buff() { return role_buff_of(role(), data); }
-const attrs::HitData& StoreHeroEnv::hit() { return hit_of(role(), data); }
+attrs::BattleAttr& StoreHeroEnv::attr() { return role().role_in_atk_attr; }
+attrs::BuffMap& StoreHeroEnv::buff() { return role().role_in_atk_buff; }
+attrs::ElementArray& StoreHeroEnv::ys() { return role().role_in_atk_ys_attr; }
+const attrs::CombatAttr& StoreHeroEnv::pipeline_attr() {
+    return role().role_atk_attr ? *role().role_atk_attr : data.pipeline;  // before the first refresh
+}
+const attrs::BuffMap& StoreHeroEnv::role_buff() { return role().role_buff; }
+const attrs::HitData& StoreHeroEnv::hit() { return role().hit; }
 
 double StoreHeroEnv::role_lv() { return util::num(role().role_data, "role_lv", 1); }
 int StoreHeroEnv::job() { return static_cast<int>(util::whole(role().role_data, "role_job", 0)); }
 
-double StoreHeroEnv::role_attr(int k) { return role_attr_of(role(), data, k); }
+double StoreHeroEnv::role_attr(int k) {
+    const auto& a = role().role_attr;
+    return k >= 0 && static_cast<size_t>(k) < a.size() ? a[static_cast<size_t>(k)] : 0.0;
+}
 
 const json& StoreHeroEnv::talent_array() {
     static const json empty = json::array();
@@ -160,9 +101,7 @@ double StoreHeroEnv::skill_blessing_multiplier(const std::string& name) {
     return role().get_skill_blessing_multiplier(name);
 }
 
-void StoreHeroEnv::reload_atk_attr() {
-    if (!reload_of(role())) HeroEnv::reload_atk_attr();
-}
+void StoreHeroEnv::reload_atk_attr() { role().reload_atk_attr(); }
 
 int StoreHeroEnv::immortal_level() { return static_cast<int>(role().get_soul_trial_bless_level("immortal")); }
 bool StoreHeroEnv::immortal_max() { return role().is_soul_trial_bless_max("immortal"); }
@@ -172,22 +111,21 @@ void StoreHeroEnv::set_player(eng::Node* p) {
     RoleDataBase& r = role();
     r._player = p ? p->ref() : eng::NodeRef();
     eng::NodeRef ref = r._player;
-    hook_in_fb(r, std::function<bool()>([ref] {
-                   auto* pl = ref.as<Player>();
-                   return pl && pl->is_in_fb;
-               }));
+    r.is_in_fb = [ref] {
+        auto* pl = ref.as<Player>();
+        return pl && pl->is_in_fb;
+    };
     // The change popup is one overlay layer of the whole game.
-    if (!has_attr_change(r) && p && p->tree()) {
+    if (!r.attr_change && p && p->tree()) {
         auto* layer = p->tree()->root()->find<AttrChange>("AttrChange");
         if (!layer)
             layer = p->tree()->root()->make_child<AttrChange>([](const std::string& k) {
                 return EquUtils::get_attr_string(k).value_or(k);
             });
         eng::NodeRef lref = layer->ref();
-        hook_attr_change(r, std::function<void(const attrs::CombatAttr&, const attrs::CombatAttr&)>(
-                                [lref](const attrs::CombatAttr& a, const attrs::CombatAttr& b) {
-                                    if (auto* l = lref.as<AttrChange>()) l->change(a, b);
-                                }));
+        r.attr_change = [lref](const attrs::CombatAttr& a, const attrs::CombatAttr& b) {
+            if (auto* l = lref.as<AttrChange>()) l->change(a, b);
+        };
     }
 }
 
