@@ -143,6 +143,7 @@ public:
     void addCdk(const std::string& code);
     bool hasBookSkill(const std::string& name) const;
     util::json getTransSkill(int64_t id);               // copy with `lv`, or null
+    std::string getTransJob() const;                    // "剑圣" .. "魔渊" by role_job, "" otherwise
     // Soul artifact sums: elements into `ys`, base entries into attr and buff.
     void get_ys_data(attrs::CombatAttr& attr, attrs::BuffMap& buff, attrs::ElementArray& ys);
 

@@ -579,6 +579,13 @@ json RoleDataBase::getTransSkill(int64_t id) {
     return nullptr;
 }
 
+std::string RoleDataBase::getTransJob() const {
+    static const char* names[] = {"剑圣", "法尊", "烈阳", "神启", "水神", "剑皇", "炎狱", "魔渊"};
+    if (!role_data.is_object()) return "";
+    const int64_t job = util::whole(role_data, "role_job", -1);
+    return job >= 0 && job < 8 ? names[job] : "";
+}
+
 void RoleDataBase::get_ys_data(attrs::CombatAttr& attr, attrs::BuffMap& buff, attrs::ElementArray& ys) {
     ys.fill(0.0);
     if (!role_hq.is_object()) return;

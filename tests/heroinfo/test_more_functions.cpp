@@ -11,6 +11,8 @@
 #include "asset/main/WorldBossScene.h"
 #include "asset/net/GameWebSocketClient.h"
 #include "asset/net/StandinServer.h"
+#include "asset/role/RoleTransfer.h"
+#include "asset/role/RoleTransferSkill.h"
 #include "asset/script/bag/RewardBox.h"
 #include "asset/script/player/Player.h"
 #include "util/Utils.h"
@@ -45,6 +47,8 @@ struct MoreTest : HeroInfoFixture {
             if (dynamic_cast<SySence*>(c.get())) out.push_back("深渊领主");
             if (dynamic_cast<SoulTrialScene*>(c.get())) out.push_back("灵魂试炼");
             if (dynamic_cast<WorldBossScene*>(c.get())) out.push_back("世界BOSS");
+            if (dynamic_cast<RoleTransfer*>(c.get())) out.push_back("转职");
+            if (dynamic_cast<RoleTransferSkill*>(c.get())) out.push_back("转职技能");
         }
         return out;
     }
@@ -52,7 +56,8 @@ struct MoreTest : HeroInfoFixture {
         for (const auto& c : m->children()) {
             if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup()) cs->press_close();
             if (dynamic_cast<SySence*>(c.get()) || dynamic_cast<SoulTrialScene*>(c.get()) ||
-                dynamic_cast<WorldBossScene*>(c.get()) || dynamic_cast<DungeonEntryScene*>(c.get()))
+                dynamic_cast<WorldBossScene*>(c.get()) || dynamic_cast<DungeonEntryScene*>(c.get()) ||
+                dynamic_cast<RoleTransfer*>(c.get()) || dynamic_cast<RoleTransferSkill*>(c.get()))
                 c->queue_free();
         }
         frame();
@@ -180,6 +185,20 @@ TEST_F(MoreTest, TheTransferEntryFollowsTheTransfer) {
     m->press_more();
     more->press_entry(8);
     EXPECT_EQ(opened(), std::vector<std::string>{"转职技能"});
+}
+
+TEST_F(MoreTest, TransferringFromEntryEightIsSavedAndLeadsToTheSkills) {
+    more->press_entry(8);
+    EXPECT_FALSE(more->visible);
+    RoleTransfer* t = nullptr;
+    for (const auto& c : m->children())
+        if (auto* x = dynamic_cast<RoleTransfer*>(c.get())) t = x;
+    ASSERT_NE(t, nullptr);
+    t->press_transfer();
+    frame();
+    EXPECT_EQ(opened(), std::vector<std::string>{"转职技能"});
+    EXPECT_EQ(disk_role()["trans"], json::parse("[[1,1],[2,1],[3,1]]"));
+    EXPECT_EQ(more->caption(8), "转职技能");
 }
 
 TEST_F(MoreTest, DailySignInSendsOneRequestAndGrantsOnce) {
