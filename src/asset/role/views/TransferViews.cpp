@@ -63,7 +63,11 @@ void RoleTransferSkill::_gui() {
             ImGui::SameLine();
             ImGui::TextUnformatted(l.lv_text.c_str());
             ImGui::TextWrapped("%s", l.info.c_str());
-            if (!l.next_info.empty()) ImGui::TextColored(kGrey, "下一级：%s", l.next_info.c_str());
+            if (!l.next_info.empty()) {
+                ImGui::PushStyleColor(ImGuiCol_Text, kGrey);
+                ImGui::TextWrapped("下一级：%s", l.next_info.c_str());
+                ImGui::PopStyleColor();
+            }
             if (!l.cost_text.empty()) ImGui::TextUnformatted(l.cost_text.c_str());
             if (l.lv > 0 && l.max_lv > 0 && button(l.can_upgrade ? "升级" : "已满级", !l.can_upgrade, ImVec2(100, 0)))
                 press_upgrade(static_cast<int>(i));
