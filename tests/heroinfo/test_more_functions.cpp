@@ -37,12 +37,11 @@ struct MoreTest : HeroInfoFixture {
         player->world_mode = hero::NOR;
         g.role->set_walk_status(Utils::WALK);
     }
-    // Titles of the screens opened under the main scene, in order (the menu panels not built yet aside).
+    // Titles of the screens opened under the main scene, in order.
     std::vector<std::string> opened() {
         std::vector<std::string> out;
         for (const auto& c : m->children()) {
             if (c->is_queued_for_deletion()) continue;
-            if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup()) out.push_back(cs->title());
             if (auto* d = dynamic_cast<DungeonEntryScene*>(c.get())) out.push_back(d->kind());
             if (dynamic_cast<SySence*>(c.get())) out.push_back("深渊领主");
             if (dynamic_cast<SoulTrialScene*>(c.get())) out.push_back("灵魂试炼");
@@ -54,7 +53,6 @@ struct MoreTest : HeroInfoFixture {
     }
     void close_opened() {
         for (const auto& c : m->children()) {
-            if (auto* cs = dynamic_cast<ComingSoon*>(c.get()); cs && cs->is_popup()) cs->press_close();
             if (dynamic_cast<SySence*>(c.get()) || dynamic_cast<SoulTrialScene*>(c.get()) ||
                 dynamic_cast<WorldBossScene*>(c.get()) || dynamic_cast<DungeonEntryScene*>(c.get()) ||
                 dynamic_cast<RoleTransfer*>(c.get()) || dynamic_cast<RoleTransferSkill*>(c.get()))

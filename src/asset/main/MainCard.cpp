@@ -202,7 +202,7 @@ void MainCard::open_event(const std::string& scene, const json& card, bool in_di
     if (!node) {
         // An event whose scene is not in the game yet: its dialog says so, and closing it lets the
         // hero walk on.
-        node = std::make_unique<eng::Node>(util::str(card, "card_name") + "：" + ComingSoon::kText);
+        node = std::make_unique<eng::Node>(util::str(card, "card_name") + "：该功能尚未开放");
         in_dialog = true;
         give_card = false;
     }

@@ -106,16 +106,6 @@ std::string gold_string(double amount) { return Utils::get_gold_string(amount); 
 int64_t up_lv_exp(int64_t lv) { return RoleDataBase::get_up_lv_exp(static_cast<double>(lv)); }
 }  // namespace shell
 
-ComingSoon::ComingSoon(shell::Shell& s, std::string name, std::string title, bool popup)
-    : eng::Screen(std::move(name)), shell_(s), title_(std::move(title)), popup_(popup) {}
-
-void ComingSoon::press_close() {
-    if (popup_)
-        queue_free();
-    else
-        visible = false;
-}
-
 std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int index) {
     switch (index) {
         case 0: return std::make_unique<RoleInfo>(s);

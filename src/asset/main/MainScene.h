@@ -9,24 +9,6 @@
 #include "asset/login/Shell.h"
 #include "asset/main/OfflineSync.h"
 
-// A panel or screen whose real content comes later; it says so. Menu panels 1 to 4 toggle
-// (hiding all five first); panel 0 only shows.
-class ComingSoon : public eng::Screen {
-public:
-    ComingSoon(shell::Shell& s, std::string name, std::string title, bool popup = true);
-    static constexpr const char* kText = "该功能尚未开放";
-    const std::string& title() const { return title_; }
-    bool is_popup() const { return popup_; }
-    void press_close();
-    std::function<void()> on_show_toggle;  // set by the main scene for the four toggling panels
-    void _gui() override;
-
-private:
-    shell::Shell& shell_;
-    std::string title_;
-    bool popup_;
-};
-
 class MainScene;
 
 // The screens behind the menu bar (0 to 4, as `menu_array`) and the settings screen (kSettingsPanel).

@@ -193,15 +193,6 @@ void Loading::_gui() {
     end_window();
 }
 
-void ComingSoon::_gui() {
-    if (!visible) return;
-    if (begin_popup(*this, title().c_str(), ImVec2(320, 160))) {
-        ImGui::Text("%s", kText);
-        if (ImGui::Button("关闭")) press_close();
-    }
-    end_window();
-}
-
 void tip_main::_gui() {
     if (begin_popup(*this, "提示", ImVec2(420, 200))) {
         ImGui::TextWrapped("英雄会自动行走并与怪物战斗。离线时也会获得收益。点击底部菜单查看角色、背包与地图。");
