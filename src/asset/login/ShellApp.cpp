@@ -1,5 +1,7 @@
 #include "asset/login/ShellApp.h"
 
+#include <SDL.h>
+
 #include "asset/login/Login.h"
 #include "asset/login/ShellDriver.h"
 #include "asset/main/MainScene.h"
@@ -39,6 +41,11 @@ std::unique_ptr<eng::Node> make_entry(game::Game& g, const ShellArgs& args) {
     auto* host = static_cast<ShellHost*>(layer->add_child(std::make_unique<ShellHost>(g)));
     Shell& sh = host->shell;
     sh.on_quit = [&g] { g.tree.quit(0); };
+    // Web pages open in the system's browser, only from a window and only web addresses.
+    sh.on_open_url = [&g](const std::string& url) {
+        const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+        if (g.tree.canvas && web) SDL_OpenURL(url.c_str());
+    };
     g.tree.on_quit_request = [&g] {
         // Closing the window saves the hero first.
         if (MainScene* m = main_scene(g)) m->on_close_request();
