@@ -175,17 +175,23 @@ TEST(WalkEvent, LordKillAdvancesTheMapWithFirstClearBonus) {
     EXPECT_EQ(w.walk->moster_list, (S{"蘑菇怪", "骷髅战士"}));
 }
 
-TEST(WalkEvent, ReplayingAClearedLevelKeepsLaterCellsCleared) {
+TEST(WalkEvent, ReplayingAClearedLevelReopensTheNextOneWithItsFirstClearBonus) {
     Walk w;
     w.env.map_rec["map_lock"][0] = json::array({1, 1, 1});
-    w.env.map_rec["map_lock"][1] = json::array({0, -1, -1});
+    w.env.map_rec["map_lock"][1] = json::array({1, 0, -1});
     w.env.map_rec["local_lv"] = 1;
-    w.walk->walkOver();  // replay of level 1: no bonus, level 2 stays cleared
-    EXPECT_EQ(w.env.map_rec["map_lock"][0], json::array({1, 1, 1}));
+    w.walk->walkOver();  // replay of level 1: no bonus, level 2 opened again
+    EXPECT_EQ(w.env.map_rec["map_lock"][0], json::array({1, 0, 1}));
     EXPECT_TRUE(w.env.grants.empty());
-    w.walk->walkOver();  // level 2 again: still no bonus
-    EXPECT_TRUE(w.env.grants.empty());
-    EXPECT_FALSE(w.env.win_boxes[1].contains("skill"));
+    EXPECT_FALSE(w.env.win_boxes[0].contains("skill"));
+    w.walk->walkOver();  // level 2 counts as a first clear again
+    EXPECT_EQ(w.env.grants, S{"红宝石 500"});
+    EXPECT_EQ(w.env.win_boxes[1]["skill"], 2);
+    EXPECT_EQ(w.env.map_rec["map_lock"][0], json::array({1, 1, 0}));
+    w.walk->walkOver();  // level 3, then map 2 level 1 reopened
+    EXPECT_EQ(w.env.grants, (S{"红宝石 500", "红宝石 500"}));
+    EXPECT_EQ(w.env.map_rec["map_lock"][1], json::array({0, 0, -1}));
+    EXPECT_EQ(w.env.map_rec["local_id"], 2);
 }
 
 TEST(WalkEvent, LastLevelOfTheLastMapGrantsTheBonusOnce) {

@@ -198,10 +198,9 @@ void WalkEvent::walkOver() {
         env_.toast("首次通关，额外获得500红宝石");
         env_.toast("首次通关，额外获得500红宝石");
     }
-    // Opening the next cell never locks again one already cleared (replaying an earlier level).
-    auto open = [&](int r, int c) {
-        if (util::num(cell(r, c), -1) != 1) cell(r, c) = 0;
-    };
+    // The next level is opened afresh even when cleared before: replaying an earlier level earns
+    // the first-clear bonus of the following ones again.
+    auto open = [&](int r, int c) { cell(r, c) = 0; };
     if (lv < 3) {
         cell(id - 1, lv - 1) = 1;
         map["local_lv"] = lv + 1;
