@@ -56,6 +56,23 @@ TEST(WalkEvent, StartFindsTheMapAndShowsTheJourney) {
     EXPECT_DOUBLE_EQ(w.walk->role_speed, 1000);
 }
 
+TEST(WalkEvent, AMapWithoutARowKeepsItsHellLabelFromGrowing) {
+    BattleField f;
+    f.env.role_rec["mode"] = 2;
+    f.env.map_rec["local_id"] = 11;  // the map data has no such row
+    auto w = std::make_unique<WalkEvent>(f.env);
+    w->ticking = false;
+    auto* walk = static_cast<WalkEvent*>(f.env.t.root()->add_child(std::move(w)));
+    f.env.t.step(1.0 / 60);
+    const std::string first = walk->map_text;
+    for (int i = 0; i < 3; ++i) {
+        f.env.rng.script({44, 139});
+        walk->tick();
+    }
+    EXPECT_EQ(walk->map_text, first);
+    EXPECT_DOUBLE_EQ(f.env.map_rec["local_distance"].get<double>(), 78);
+}
+
 TEST(WalkEvent, StaminaEverySixtyTicksAndOnlyStaminaInADungeon) {
     Walk w;
     w.env.role_rec["strength"] = 199;

@@ -177,6 +177,8 @@ void WalkEvent::reload() {
         distance_text = "旅行路程：" + Utils::get_distance_string(d);
         end_text = "终点距离：" + Utils::get_distance_string(max_diu - d);
         map_text = util::str(row, "name") + "·" + level_word(util::num(map, "local_lv", 1));
+    } else {
+        return;  // the name was not rewritten: appending again would repeat the suffix
     }
     if (util::num(env_.role(), "mode", 1) == 2) map_text += " 地狱";
 }
