@@ -24,6 +24,12 @@ json& goods_of(json& m) {
 std::string quality_of(const json& m) { return util::str(m, "quality"); }
 bool is_lord(const json& m) { return quality_of(m) == "领主级"; }
 double whole_part(double v) { return std::trunc(v); }
+// A whole part kept as a whole number: the monster body divides a whole speed as whole numbers.
+json whole_number(double v) {
+    double w = std::trunc(v);
+    if (std::fabs(w) < 9.0e18) return static_cast<int64_t>(w);
+    return w;
+}
 
 }  // namespace
 
@@ -50,7 +56,8 @@ void MosterUtils::getMosterType(json& m) {
     json& a = attr_of(m);
     if (i >= 16) {
         a["atk"] = num_at(a, "atk") * 0.95;
-        a["speed"] = num_at(a, "speed") + 2000;
+        if (a.contains("speed") && a["speed"].is_number_integer()) a["speed"] = a["speed"].get<int64_t>() + 2000;
+        else a["speed"] = num_at(a, "speed") + 2000;
         m["name"] = util::str(m, "name") + quality_of(m) + "▪敏捷型";
     } else if (i == 2) {
         a["atk"] = num_at(a, "atk") * 2;
@@ -74,7 +81,7 @@ void MosterUtils::createMoster(json& m) {
     a["hp"] = a["max_hp"];
     a["atk"] = whole_part(L * num_at(a, "atk") * (q / 70) * md);
     a["def"] = whole_part(L * num_at(a, "def") * (q / 70) * md);
-    a["speed"] = whole_part(md * num_at(a, "speed"));
+    a["speed"] = whole_number(md * num_at(a, "speed"));
     json& g = goods_of(m);
     double k = L * ((q + 30) / 50) * id * lv;
     g["exp"] = num_at(g, "exp") * k;
@@ -242,7 +249,7 @@ json MosterUtils::create_soul_trial_moster(double layer) {
     a["hp"] = a["max_hp"];
     a["atk"] = whole_part(std::min(cap, std::max(1.0, (10000 + atk_add * atk_mult) * rb * gp * bm)));
     a["def"] = whole_part(std::min(cap, std::max(1.0, (1000000 + def_add) * rb * gp * bm)));
-    a["speed"] = whole_part(std::min(3000000.0, (20000 + 125 * (1 + 0.012 * n) * std::sqrt(gp)) * std::pow(1.18, rebirth)));
+    a["speed"] = whole_number(std::min(3000000.0, (20000 + 125 * (1 + 0.012 * n) * std::sqrt(gp)) * std::pow(1.18, rebirth)));
     json& g = goods_of(m);
     g["exp"] = 0;
     g["gold"] = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "BattleField.h"
+#include "util/MosterUtils.h"
 
 using json = nlohmann::ordered_json;
 using S = std::vector<std::string>;
@@ -18,12 +19,16 @@ size_t count(const S& calls, const std::string& c) { return static_cast<size_t>(
 }  // namespace
 
 TEST(BaseMoster, HitsOncePerAttackCycleAtTheSpeedRate) {
-    struct { double speed; double period; } rows[] = {{0, 1.0}, {1500, 0.5}, {1999, 0.5}, {1500.5, 0.4}};
+    // A whole speed (as the builders leave it) divides as whole numbers; a real one exactly.
+    struct { json speed; double period; } rows[] = {{json(0), 1.0},         {json(1500), 0.5}, {json(1999), 0.5},
+                                                    {json(1500.0), 0.4},    {json(1500.5), 0.4}};
     for (auto r : rows) {
         BattleField f;
         f.hero->strikes = false;
         f.hero->hp = f.hero->max_hp = 1e12;
-        BaseMoster* m = f.place(rec("哥布林", 1000, 40, r.speed));
+        json mr = rec("哥布林", 1000, 40);
+        mr["attr"]["speed"] = r.speed;
+        BaseMoster* m = f.place(mr);
         m->position.x = f.hero->position.x + 60;  // touching
         f.run(1.0 / 60);
         EXPECT_EQ(m->moster_status, BaseMoster::MosterStatus::ATK);
@@ -104,7 +109,7 @@ TEST(BaseMoster, StatusesApplyOnceAndEndOnTheirTimers) {
     EXPECT_DOUBLE_EQ(m->data["attr"]["def"].get<double>(), 30);
     f.send(BattleField::packet(0, "无", "缓速", 90, 1, "icon/hs.png"));
     EXPECT_DOUBLE_EQ(m->data["attr"]["speed"].get<double>(), 200);  // never below 200
-    EXPECT_DOUBLE_EQ(m->atk_fps, 6);
+    EXPECT_DOUBLE_EQ(m->atk_fps, 7.2);  // a slowed speed is a real: 6 x (1 + 0.2)
     EXPECT_EQ(m->status_buff, (S{"破甲", "碎甲", "缓速"}));
     f.run(1.0);
     EXPECT_DOUBLE_EQ(m->data["attr"]["speed"].get<double>(), 1000);
@@ -119,6 +124,51 @@ TEST(BaseMoster, StatusesApplyOnceAndEndOnTheirTimers) {
     EXPECT_TRUE(f.land->moster_buff == S{"icon/sj.png"});
     f.send(BattleField::packet(0, "无", "破甲", 50, 1, "icon/pj.png"));  // after the end a new one applies
     EXPECT_DOUBLE_EQ(m->data["attr"]["def"].get<double>(), 50);
+}
+
+TEST(BaseMoster, AttackRateFollowsTheWholeNumbersTheBuildersLeave) {
+    struct Row {
+        const char* what;
+        std::function<void(MosterUtils&, json&)> build;
+        std::vector<double> draws;
+        double fps;
+    } rows[] = {
+        // Normal world, L = 1: speed = whole part of (mode x 1999), divided as whole numbers.
+        {"normal whole", [](MosterUtils& mu, json& m) { mu.createMoster(m); }, {99}, 12},
+        // L = 3: the strength type leaves 1999 x 0.8 = 1599.2, a real.
+        {"strength real", [](MosterUtils& mu, json& m) { mu.createMoster(m); }, {1, 99}, 15.6},
+        // L = 3: the agile type keeps it whole: 3999 -> 3.
+        {"agile whole", [](MosterUtils& mu, json& m) { mu.createMoster(m); }, {15, 99}, 24},
+        // Abyss, layer 1: 200 + 20 = 220, a real.
+        {"abyss real", [](MosterUtils& mu, json& m) { mu.create_sy_Moster(m); }, {99, 99, 99, 99}, 7.3},
+    };
+    for (const auto& r : rows) {
+        BattleField f;
+        if (std::string(r.what) != "normal whole") f.env.map_rec["local_id"] = 2;  // L = 3
+        MosterUtils mu(f.env);
+        json m = rec("哥布林", 1000, 10, 1999);
+        for (double d : r.draws) f.env.rng.script({d});
+        r.build(mu, m);
+        BaseMoster* mon = f.place(m);
+        EXPECT_DOUBLE_EQ(mon->atk_fps, r.fps) << r.what;
+    }
+}
+
+TEST(BaseMoster, SlowTurnsAWholeSpeedRealAndItsEndRestoresIt) {
+    BattleField f;
+    f.hero->strikes = false;
+    MosterUtils mu(f.env);
+    json m = rec("哥布林", 100000, 0, 1000);
+    f.env.rng.script({99});
+    mu.createMoster(m);  // whole 1000: 12 a second
+    BaseMoster* mon = f.place(m);
+    EXPECT_DOUBLE_EQ(mon->atk_fps, 12);
+    f.send(BattleField::packet(0, "无", "缓速", 50, 1));
+    EXPECT_DOUBLE_EQ(mon->atk_fps, 9);  // 500 is a real: 6 x 1.5
+    f.run(1.05);
+    EXPECT_DOUBLE_EQ(mon->atk_fps, 12);
+    f.send(BattleField::packet(0, "无", "缓速", 10, 1));
+    EXPECT_DOUBLE_EQ(mon->atk_fps, 11.4);  // 900: 6 x 1.9
 }
 
 TEST(BaseMoster, SlowNeverLeavesSpeedBelow200) {

@@ -37,6 +37,12 @@ void BaseMoster::remove_status(const std::string& s) {
 double BaseMoster::attr_num(const char* key) const {
     return data.contains("attr") ? util::num(data["attr"], key) : 0.0;
 }
+void BaseMoster::restore_attr(const char* key) {
+    if (moster_temp_data.contains("attr") && moster_temp_data["attr"].contains(key))
+        data["attr"][key] = moster_temp_data["attr"][key];
+    else
+        set_attr(key, 0);
+}
 double BaseMoster::snap_attr(const char* key) const {
     return moster_temp_data.contains("attr") ? util::num(moster_temp_data["attr"], key) : 0.0;
 }
@@ -59,8 +65,12 @@ void BaseMoster::play(const std::string& anim) {
 
 void BaseMoster::refresh_atk_rate() {
     double s = attr_num("speed");
-    // A whole speed divides as whole numbers (toward zero), as the catalogue's integers did.
-    double f = s == std::trunc(s) ? std::trunc(s / 1000) : s / 1000;
+    // A speed the builders left as a whole number divides as whole numbers (toward zero); a real
+    // speed, even one with nothing after the point, divides exactly.
+    bool whole = false;
+    if (data.contains("attr") && data["attr"].is_object() && data["attr"].contains("speed"))
+        whole = data["attr"]["speed"].is_number_integer();
+    double f = whole ? std::trunc(s / 1000) : s / 1000;
     atk_fps = std::round(6 * (1 + f) * 10) / 10;
     if (sprite->frames.has("atk")) sprite->frames.set_fps("atk", atk_fps);
 }
@@ -237,7 +247,7 @@ void BaseMoster::self_buff_roll() {
             set_attr("speed", attr_num("speed") * 1.5);
             refresh_atk_rate();
             env_.tree().start_timer(*this, 2.0, [this, end_buff] {
-                set_attr("speed", snap_attr("speed"));
+                restore_attr("speed");
                 refresh_atk_rate();
                 end_buff("魂");
             });
@@ -257,11 +267,13 @@ void BaseMoster::self_buff_roll() {
             showSkillTv("强化", red);
             buff_array.push_back("强化");
             set_attr("atk", attr_num("atk") * 1.5);
-            set_attr("speed", attr_num("speed") + 3000);
+            json& sp = attr()["speed"];
+            if (sp.is_number_integer()) sp = sp.get<int64_t>() + 3000;  // a whole speed stays whole
+            else sp = attr_num("speed") + 3000;
             refresh_atk_rate();
             env_.tree().start_timer(*this, 5.0, [this, end_buff] {
                 set_attr("atk", snap_attr("atk"));
-                set_attr("speed", snap_attr("speed"));
+                restore_attr("speed");
                 refresh_atk_rate();
                 end_buff("强化");
             });
@@ -379,7 +391,7 @@ void BaseMoster::addMosterStatus(const json& packet) {
         set_attr("speed", std::max(200.0, attr_num("speed") * (1 - num / 100)));
         refresh_atk_rate();
         tree.start_timer(*this, secs, [this, end_with_icon] {
-            set_attr("speed", snap_attr("speed"));
+            restore_attr("speed");
             refresh_atk_rate();
             end_with_icon("缓速状态结束");
         });

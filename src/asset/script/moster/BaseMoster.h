@@ -96,6 +96,7 @@ protected:
     virtual void refresh_atk_rate();
     void count_kill();  // ach.ach_count.kill_count + 1
     double snap_attr(const char* key) const;
+    void restore_attr(const char* key);  // the snapshot's value, whole or real as it was
     json& attr() { return data["attr"]; }
     double attr_num(const char* key) const;
     void set_attr(const char* key, double v) { data["attr"][key] = v; }
