@@ -43,6 +43,10 @@ void BaseMoster::restore_attr(const char* key) {
     else
         set_attr(key, 0);
 }
+bool BaseMoster::num_show() {
+    const json& st = env_.settings();
+    return st.contains("num_show") && st["num_show"].is_boolean() ? st["num_show"].get<bool>() : true;
+}
 double BaseMoster::snap_attr(const char* key) const {
     return moster_temp_data.contains("attr") ? util::num(moster_temp_data["attr"], key) : 0.0;
 }
@@ -334,9 +338,7 @@ void BaseMoster::hurt(const json& packet) {
         if (has_status("秘术探察") && (kind == "魔伤" || kind == "魔力" || kind == "魔力暴击")) a += std::trunc(a * 0.35);
         if (has_status("天使启示")) a += std::trunc(a * 0.55);
         hp -= a;
-        const json& st = env_.settings();
-        bool show = st.contains("num_show") && st["num_show"].is_boolean() ? st["num_show"].get<bool>() : true;
-        if (show) {
+        if (num_show()) {
             std::string colour;
             int column = 0;
             bool big = false;

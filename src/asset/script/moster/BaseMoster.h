@@ -99,6 +99,7 @@ protected:
     void restore_attr(const char* key);  // the snapshot's value, whole or real as it was
     json& attr() { return data["attr"]; }
     double attr_num(const char* key) const;
+    bool num_show();  // the settings' damage numbers switch (on when unset)
     void set_attr(const char* key, double v) { data["attr"][key] = v; }
     void remove_status(const std::string& s);
     void self_buff_roll();

@@ -100,9 +100,7 @@ void SlimeMoster::hurt(const json& packet) {
         else if (f == "mtk") info.mtk += a;
         else if (f == "ys") info.ys += a;
         else if (f == "atk") info.atk += a;
-        const json& st = env_.settings();
-        bool show = st.contains("num_show") && st["num_show"].is_boolean() ? st["num_show"].get<bool>() : true;
-        if (show) {
+        if (num_show()) {
             std::string colour;
             int column = 0;
             bool big = false;
