@@ -88,43 +88,37 @@ bool WorldBossScene::may_challenge(const json& boss) {
     return true;
 }
 
-void WorldBossScene::press_challenge() {
+const json* WorldBossScene::boss_to_challenge(bool needs_first_clear) {
     game::Game& g = shell_.g;
     const json* b = current();
     if (!b) {
         g.toast(kSelectFirst);
-        return;
+        return nullptr;
     }
-    if (!may_challenge(*b)) return;
-    if (g.role->get_world_boss_today_remaining(boss_key(*b)) <= 0) {
-        g.toast(kUsedUp);
-        refresh();
-        return;
-    }
-    ChallengeField* f = field ? field() : nullptr;
-    if (f && f->go_world_boss(json(*b))) queue_free();
-}
-
-void WorldBossScene::press_quick() {
-    game::Game& g = shell_.g;
-    const json* b = current();
-    if (!b) {
-        g.toast(kSelectFirst);
-        return;
-    }
-    if (!may_challenge(*b)) return;
+    if (!may_challenge(*b)) return nullptr;
     const json key = boss_key(*b);
-    if (!g.role->has_world_boss_first_clear(key)) {
+    if (needs_first_clear && !g.role->has_world_boss_first_clear(key)) {
         g.toast(kNoFirstClear);
         refresh();
-        return;
+        return nullptr;
     }
     if (g.role->get_world_boss_today_remaining(key) <= 0) {
         g.toast(kUsedUp);
         refresh();
-        return;
+        return nullptr;
     }
-    ChallengeField* f = field ? field() : nullptr;
+    return b;
+}
+
+void WorldBossScene::press_challenge() {
+    const json* b = boss_to_challenge(false);
+    ChallengeField* f = b && field ? field() : nullptr;
+    if (f && f->go_world_boss(json(*b))) queue_free();
+}
+
+void WorldBossScene::press_quick() {
+    const json* b = boss_to_challenge(true);
+    ChallengeField* f = b && field ? field() : nullptr;
     if (f && f->quick_world_boss(json(*b))) refresh();
 }
 

@@ -50,6 +50,9 @@ private:
     const util::json* current() const;
     // The three checks both challenge buttons start with; false after the refusal toast.
     bool may_challenge(const util::json& boss);
+    // The selected boss when a challenge may start (one-tap: only after a first clear); otherwise
+    // null, with the refusal shown.
+    const util::json* boss_to_challenge(bool needs_first_clear);
 
     shell::Shell& shell_;
     util::json list_ = util::json::array();
