@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "asset/role/RoleTalent.h"
+#include "database/RoleTalent.h"
 #include "util/EquUtils.h"
 
 using attrs::BuffMap;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "asset/role/RoleTalent.h"
+#include "database/RoleTalent.h"
 #include "pipeline_fixture.h"
 
 using json = util::json;

@@ -1,4 +1,4 @@
-#include "asset/role/RoleTalent.h"
+#include "database/RoleTalent.h"
 
 #include <array>
 #include <cmath>
