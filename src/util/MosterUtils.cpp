@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "asset/script/moster/BattleEnv.h"
 #include "platform/Platform.h"
 #include "util/Json.h"
 

@@ -3,16 +3,30 @@
 // attribute and reward scaling by world and difficulty mode, and the drop roll.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-class BattleEnv;
+namespace plat { class Random; }
 
 class MosterUtils {
 public:
     using json = nlohmann::ordered_json;
-    explicit MosterUtils(BattleEnv& env) : env_(env) {}
+
+    // What the builders read of the world; the battlefield's BattleEnv provides it.
+    class Env {
+    public:
+        virtual ~Env() = default;
+        virtual plat::Random& random() = 0;
+        virtual json& role() = 0;  // role_data of RoleDataBase
+        virtual json& map() = 0;   // map_data of MapDataBase
+        virtual std::optional<json> find_moster(const std::string& name) = 0;  // deep copy
+        virtual double luck() = 0;        // role_attr[5]
+        virtual double role_power() = 0;  // role_pwoer
+    };
+
+    explicit MosterUtils(Env& env) : env_(env) {}
 
     // Builders; the catalogue copy is completed in place.
     void createMoster(json& m);
@@ -42,5 +56,5 @@ public:
 private:
     int64_t uniform(int64_t lo, int64_t hi);  // whole number in [lo, hi]
     void dark_other_attr(json& m, double L);
-    BattleEnv& env_;
+    Env& env_;
 };

@@ -9,6 +9,7 @@
 
 #include "database/AttrTypes.h"
 #include "engine/SpriteFrames.h"
+#include "util/MosterUtils.h"
 
 namespace eng { class Node2D; class SceneTree; }
 namespace plat { class Random; }
@@ -17,18 +18,15 @@ namespace plat { class Random; }
 enum class WalkStatus : int { WALK = 0, IDLE, ATK, DIE, WAIT_ATK, FB };
 enum class World : int { NOR = 0, YS = 1, DARK = 2 };
 
-class BattleEnv {
+// random, role, map, find_moster, luck and role_power come from the monster builders' Env.
+class BattleEnv : public MosterUtils::Env {
 public:
     using json = nlohmann::ordered_json;
-    virtual ~BattleEnv() = default;
 
     virtual eng::SceneTree& tree() = 0;
-    virtual plat::Random& random() = 0;
     virtual void toast(const std::string& text) = 0;
 
     // Records (null json when the store holds none).
-    virtual json& role() = 0;          // role_data of RoleDataBase
-    virtual json& map() = 0;           // map_data of MapDataBase
     virtual const json& map_rows() = 0;  // base_data of MapDataBase
     virtual const json& cards() = 0;     // card_data of CardDataBase
     virtual json& settings() = 0;      // setting_data of SettingDataBase
@@ -36,14 +34,11 @@ public:
     virtual bool sy_auto() = 0;
 
     // Catalogues.
-    virtual std::optional<json> find_moster(const std::string& name) = 0;  // deep copy
     virtual std::string goods_name(int64_t id) = 0;
     // Frame data of a sprite set ("moster_<anim>"); an empty set when unknown.
     virtual eng::SpriteFrames sprite_frames(const std::string& set) = 0;
 
     // Derived hero data.
-    virtual double luck() = 0;               // role_attr[5]
-    virtual double role_power() = 0;         // role_pwoer
     virtual double atk_speed() = 0;          // role_atk_attr speed
     virtual attrs::BattleAttr& battle_attr() = 0;   // role_in_atk_attr
     virtual attrs::BuffMap& battle_buff() = 0;      // role_in_atk_buff
