@@ -1,15 +1,16 @@
-// One game hour of idle play on the shipped catalogues, saves on: game seconds per wall second and
-// kills per wall second.
+// One game hour of idle play on the shipped catalogues, saves on, through the same shell and main
+// scene as the game: game seconds per wall second and kills per wall second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
+#include "asset/login/ShellApp.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "game/App.h"
 #include "game/Game.h"
-#include "game/IdleRunner.h"
 #include "util/Json.h"
 
 namespace fs = std::filesystem;
@@ -23,29 +24,33 @@ static void BM_IdleHour(benchmark::State& state) {
         fs::path dir = fs::temp_directory_path() / ("heroidle_bench_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        game::Game::Options o;
-        o.user_data = dir;
-        o.res_root = fs::path(HEROIDLE_SOURCE_DIR) / "res";
-        auto g = std::make_unique<game::Game>(o);
-        auto run = std::make_unique<IdleRunner>(*g);
-        IdleOptions opt;
-        opt.seed = 11;
-        std::string err;
-        if (!run->open(opt, err)) {
-            state.SkipWithError(err.c_str());
+        game::AppOptions o;
+        o.headless = true;
+        o.quiet = true;
+        o.user_data = dir.string();
+        o.res_root = (fs::path(HEROIDLE_SOURCE_DIR) / "res").string();
+        o.seed = 11;
+        auto app = std::make_unique<game::App>(o);
+        game::Game& g = app->game();
+        shell::ShellArgs args;
+        args.play = true;
+        app->begin([args](game::Game& gg) { return shell::make_entry(gg, args); });
+        for (int i = 0; i < 600 && !shell::playing_scene(g); ++i) app->frame();
+        if (!shell::playing_scene(g)) {
+            state.SkipWithError("the main scene did not open");
             return;
         }
+        const double kills0 = util::num(g.role->role_data["ach"]["ach_count"], "kill_count");
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
-        run->play(seconds);
-        IdleSummary s = run->summary();  // waits for the saver
+        for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) app->frame();
+        g.sqlite->wait_idle();
         wall_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         game_s += seconds;
-        kills += s.kills;
-        saves += s.saves_written;
+        kills += util::num(g.role->role_data["ach"]["ach_count"], "kill_count") - kills0;
+        saves += g.sqlite->full_saves_written();
         state.PauseTiming();
-        run.reset();
-        g.reset();
+        app.reset();
         fs::remove_all(dir);
         state.ResumeTiming();
     }

@@ -6,8 +6,12 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +37,17 @@ constexpr int kWindowH = 960;
 constexpr double kStep = 1.0 / 60.0;
 constexpr float kFontSize = 20.f;
 
+// A signal asking the program to end (Ctrl-C, a terminal closed, a service stop): the loop ends
+// at the next frame and the game leaves as it does when its window is closed.
+volatile std::sig_atomic_t g_stop_signal = 0;
+extern "C" void on_stop_signal(int sig) { g_stop_signal = sig; }
+void catch_stop_signals() {
+    struct sigaction sa {};
+    sa.sa_handler = on_stop_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
 bool parse_number(const char* s, double* out) {
     char* end = nullptr;
     double v = std::strtod(s, &end);
@@ -43,7 +58,9 @@ bool parse_number(const char* s, double* out) {
 }  // namespace
 
 std::string usage() {
-    return "usage: heroidle [--headless --seconds N [--quiet]] [--user-data DIR] [--font FILE]\n"
+    return "usage: heroidle [--headless --seconds N [--quiet]] [--user-data DIR] [--res DIR] [--seed N] [--clock UNIX_S]\n"
+           "                [--font FILE]\n"
+           "                [--script STEPS] [--idle] [--no-save] [--job 0-7] [--name NAME] [--mode 1-3] [--fake-phone]\n"
            "                [--frames N] [--screenshot FILE.png [--screenshot-frame N]] [--test-toast TEXT]...\n"
            "                [--check-screenshot]\n";
 }
@@ -74,6 +91,30 @@ AppOptions parse_args(int argc, char** argv) {
             if (a == "--seconds") o.seconds = v;
             else if (a == "--frames") o.frames = int(v);
             else o.screenshot_frame = int(v);
+        } else if (a == "--seed") {
+            const char* s = need(i, "--seed");
+            if (!s) break;
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long v = std::strtoull(s, &end, 10);
+            if (!*s || *s == '-' || !end || *end || errno) {
+                o.error = std::string("--seed: not a whole number >= 0: ") + s;
+                break;
+            }
+            o.seed = v;
+        } else if (a == "--clock") {
+            const char* s = need(i, "--clock");
+            if (!s) break;
+            char* end = nullptr;
+            errno = 0;
+            const long long v = std::strtoll(s, &end, 10);
+            if (!*s || !end || *end || errno || v < 0 || v > 4'000'000'000'000LL) {
+                o.error = std::string("--clock: not a unix time in seconds: ") + s;
+                break;
+            }
+            o.clock = v;
+        } else if (a == "--res") {
+            if (const char* s = need(i, "--res")) o.res_root = s;
         } else if (a == "--user-data") {
             if (const char* s = need(i, "--user-data")) o.user_data = s;
         } else if (a == "--font") {
@@ -127,11 +168,27 @@ namespace {
 Game::Options game_options(const AppOptions& o) {
     Game::Options g;
     g.user_data = o.user_data;  // before any store reads its file
+    g.res_root = o.res_root;
     return g;
 }
 }  // namespace
 
-App::App(AppOptions opt) : opt_(std::move(opt)), game_(std::make_unique<Game>(game_options(opt_))) {}
+App::App(AppOptions opt) : opt_(std::move(opt)), game_(std::make_unique<Game>(game_options(opt_))) {
+    if (opt_.seed) game_->platform.random.seed(opt_.seed);
+    if (opt_.clock >= 0) {
+        game_->platform.clock.pin_unix_ms(opt_.clock * 1000);
+        game_->platform.clock.pin_monotonic(0);
+    }
+}
+
+void App::step_frame() {
+    Game& g = *game_;
+    g.tree.step(kStep);
+    if (opt_.clock >= 0) {
+        g.platform.clock.pin_unix_ms(opt_.clock * 1000 + std::llround(g.tree.time() * 1000));
+        g.platform.clock.pin_monotonic(g.tree.time());
+    }
+}
 
 App::~App() = default;
 
@@ -170,37 +227,72 @@ int App::run(const EntryFactory& entry) {
         std::fprintf(stderr, "heroidle: %s\n%s", opt_.error.c_str(), usage().c_str());
         return 2;
     }
+    catch_stop_signals();
     return opt_.headless ? run_headless(entry) : run_window(entry);
 }
 
-int App::run_headless(const EntryFactory& entry) {
+void App::exit_game() {
     Game& g = *game_;
-    std::map<std::string, uint64_t> calls;
-    g.tree.set_trace([&calls](const std::string& group, const std::string& method, eng::Node*, const eng::Args&) {
-        ++calls[(group.empty() ? std::string("(direct)") : group) + "." + method];
+    if (g.tree.quitting()) return;  // the game left by itself (its quit button saved)
+    if (g.tree.on_quit_request) g.tree.on_quit_request();
+    else g.tree.quit();
+}
+
+void App::begin(const EntryFactory& entry) {
+    Game& g = *game_;
+    g.tree.set_trace([this](const std::string& group, const std::string& method, eng::Node*, const eng::Args&) {
+        ++calls_[(group.empty() ? std::string("(direct)") : group) + "." + method];
     });
     char secs[32];
     std::snprintf(secs, sizeof secs, "%g", opt_.seconds);
     say(std::string("headless: ") + secs + " game seconds at 1/60 s, user data " +
         g.platform.paths.user_data().string());
     start(entry);
+    began_ = true;
+}
+
+bool App::frame() {
+    Game& g = *game_;
+    if (g.tree.quitting() || g_stop_signal) return false;
     const auto t0 = std::chrono::steady_clock::now();
-    const long frames = long(std::llround(opt_.seconds * 60.0));
-    long done = 0;
-    for (; done < frames && !g.tree.quitting(); ++done) g.tree.step(kStep);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    step_frame();
+    wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++frames_;
+    return !g.tree.quitting();
+}
+
+int App::leave() {
+    Game& g = *game_;
+    const bool by_game = g.tree.quitting();
+    const int code = by_game ? g.tree.quit_code() : 0;
+    const int sig = g_stop_signal;
+    if (sig) say("signal " + std::to_string(sig) + ": leaving the game");
+    exit_game();
     g.tree.set_trace(nullptr);
     uint64_t total = 0;
-    for (auto& [k, n] : calls) total += n;
+    for (auto& [k, n] : calls_) total += n;
     std::printf("played %.2f game seconds (%ld frames) in %.3f s; %zu toasts, %llu calls delivered%s\n",
-                g.tree.time(), done, wall, g.toast_log.size(), static_cast<unsigned long long>(total),
-                g.tree.quitting() ? ", quit by the game" : "");
+                g.tree.time(), frames_, wall_, g.toast_log.size(), static_cast<unsigned long long>(total),
+                by_game ? ", quit by the game" : "");
     std::vector<std::pair<uint64_t, std::string>> top;
-    for (auto& [k, n] : calls) top.push_back({n, k});
+    for (auto& [k, n] : calls_) top.push_back({n, k});
     std::sort(top.rbegin(), top.rend());
     for (size_t i = 0; i < top.size() && i < 12; ++i)
         std::printf("  %10llu  %s\n", static_cast<unsigned long long>(top[i].first), top[i].second.c_str());
-    return g.tree.quitting() ? g.tree.quit_code() : 0;
+    if (summary_line) {
+        const std::string line = summary_line(g);
+        if (!line.empty()) std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+    return sig ? 128 + sig : code;
+}
+
+int App::run_headless(const EntryFactory& entry) {
+    begin(entry);
+    const long frames = long(std::llround(opt_.seconds * 60.0));
+    while (frames_ < frames && frame()) {
+    }
+    return leave();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -437,16 +529,22 @@ int App::run_window(const EntryFactory& entry) {
         acc += std::min(0.25, double(now - last) / double(SDL_GetPerformanceFrequency()));
         last = now;
         if (fixed) {
-            g.tree.step(kStep);
+            step_frame();
         } else {
-            for (int n = 0; acc >= kStep && n < 8; ++n) {
-                g.tree.step(kStep);
+            // A screenshot asked for by a step shows the frame as that step left it: it is drawn
+            // before the next step runs.
+            for (int n = 0; acc >= kStep && n < 8 && g.tree.screenshot_requests.empty(); ++n) {
+                step_frame();
                 acc -= kStep;
             }
             acc = std::min(acc, kStep);
         }
+        if (g_stop_signal && !g.tree.quitting()) {
+            std::printf("signal %d: leaving the game\n", int(g_stop_signal));
+            exit_game();
+        }
         if (g.tree.quitting()) {
-            code = g.tree.quit_code();
+            code = g_stop_signal ? 128 + g_stop_signal : g.tree.quit_code();
             break;
         }
 
@@ -480,7 +578,10 @@ int App::run_window(const EntryFactory& entry) {
         g.tree.screenshot_requests.clear();
         SDL_RenderPresent(renderer);
         if (!fixed && frame < 2) SDL_Delay(1);
-        if (fixed && frame + 1 >= opt_.frames) break;
+        if (fixed && frame + 1 >= opt_.frames) {
+            exit_game();  // the run's last frame is a way out of the game like any other
+            break;
+        }
     }
 
     if (opt_.check_screenshot) {

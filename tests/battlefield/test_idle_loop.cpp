@@ -1,12 +1,17 @@
-// The idle loop from end to end on the real stores and hero, with a small monster and map catalogue.
+// The idle loop from end to end on the real stores and hero, with a small monster and map catalogue:
+// the hero is created and played through the shell and the main scene, as the headless mode does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 
+#include "asset/login/ShellApp.h"
+#include "asset/main/GameEnv.h"
 #include "asset/main/Land.h"
+#include "asset/main/MainScene.h"
 #include "asset/main/WalkEvent.h"
+#include "asset/script/bag/RewardBox.h"
 #include "asset/script/moster/BaseMoster.h"
 #include "asset/script/player/Player.h"
 #include "database/BagDataBase.h"
@@ -15,8 +20,8 @@
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "database/StoreSupport.h"
+#include "game/App.h"
 #include "game/Game.h"
-#include "game/IdleRunner.h"
 #include "util/Json.h"
 
 namespace fs = std::filesystem;
@@ -41,8 +46,9 @@ fs::path make_res(const fs::path& root) {
 struct Loop {
     fs::path root;
     fs::path res;
-    std::unique_ptr<game::Game> g;
-    std::unique_ptr<IdleRunner> run;
+    std::unique_ptr<game::App> app;
+    game::Game* g = nullptr;
+    BattleColumnNode* col = nullptr;
     S calls, texts;
     std::map<std::string, size_t> counts;
     double monster_x = 0, hero_x = 0;
@@ -56,20 +62,25 @@ struct Loop {
         start();
     }
     ~Loop() {
-        run.reset();
-        g.reset();
+        app.reset();
         fs::remove_all(root);
     }
     void start() {
-        game::Game::Options o;
-        o.user_data = root / "user";
-        o.res_root = res;
-        g = std::make_unique<game::Game>(o);
-        run = std::make_unique<IdleRunner>(*g);
-        IdleOptions opt;
-        opt.seed = 7;
-        std::string err;
-        ASSERT_TRUE(run->open(opt, err)) << err;
+        game::AppOptions o;
+        o.headless = true;
+        o.quiet = true;
+        o.user_data = (root / "user").string();
+        o.res_root = res.string();
+        o.seed = 7;
+        app = std::make_unique<game::App>(o);
+        g = &app->game();
+        shell::ShellArgs args;
+        args.play = true;
+        app->begin([args](game::Game& gg) { return shell::make_entry(gg, args); });
+        for (int i = 0; i < 600 && !shell::playing_scene(*g); ++i) app->frame();
+        ASSERT_NE(shell::playing_scene(*g), nullptr) << (g->toast_log.empty() ? "" : g->toast_log.back());
+        col = shell::playing_scene(*g)->column_node();
+        ASSERT_NE(col, nullptr);
         g->tree.set_trace([this](const std::string& grp, const std::string& m, eng::Node*, const eng::Args& a) {
             if (m == "_on_show" || m == "_on_skill_show") {
                 texts.push_back(eng::arg_str(a, 0));
@@ -79,7 +90,7 @@ struct Loop {
             if (m == "wait_atk")
                 if (auto* n = dynamic_cast<eng::Node2D*>(eng::arg_node(a, 0))) {
                     monster_x = n->position.x;
-                    hero_x = run->column.player->position.x;
+                    hero_x = col->column.player->position.x;
                 }
             calls.push_back(grp + "." + m);
             ++counts[calls.back()];
@@ -100,19 +111,19 @@ struct Loop {
     }
     size_t monsters() const {
         size_t n = 0;
-        for (const auto& c : run->column.land->children())
+        for (const auto& c : col->column.land->children())
             if (auto* m = dynamic_cast<BaseMoster*>(c.get()); m && !m->is_queued_for_deletion()) ++n;
         return n;
     }
     WalkStatus status() { return static_cast<WalkStatus>(g->role->walk_status()); }
     // Walking, no fight, and the last pay-out finished.
     void settle() {
-        ASSERT_TRUE(run_until([&] { return status() == WalkStatus::WALK && !run->column.player->is_atk; }, 120));
+        ASSERT_TRUE(run_until([&] { return status() == WalkStatus::WALK && !col->column.player->is_atk; }, 120));
         g->tree.step(1.0 / 60);
         for (int i = 0; i < 4 * 60; ++i) {
             g->tree.step(1.0 / 60);
             if (status() != WalkStatus::WALK) {
-                ASSERT_TRUE(run_until([&] { return status() == WalkStatus::WALK && !run->column.player->is_atk; }, 120));
+                ASSERT_TRUE(run_until([&] { return status() == WalkStatus::WALK && !col->column.player->is_atk; }, 120));
                 i = 0;
             }
         }
@@ -130,20 +141,20 @@ bool in_order(const S& calls, const S& wanted) {
 
 TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
     Loop L("kill");
-    EXPECT_TRUE(L.run->summary().created);
+    EXPECT_TRUE(shell::play_state(*L.g)->created);
     EXPECT_EQ(L.status(), WalkStatus::WALK);
     // High luck: every kill passes the equipment draw.
     L.role()["base_attr"][5] = 400;
     if (L.role().contains("role_attr") && L.role()["role_attr"].is_array()) L.role()["role_attr"][5] = 400;
-    L.run->battle_env.combat->refresh();
+    L.col->battle_env.combat->refresh();
     const double gold0 = util::num(L.role(), "gold"), exp0 = util::num(L.role(), "role_exp");
     const double lv0 = util::num(L.role(), "role_lv");
 
     ASSERT_TRUE(L.run_until([&] { return L.count("role_status.wait_atk") == 1; }, 120));
     EXPECT_GT(util::num(L.g->maps->map_data, "local_distance"), 0);
-    EXPECT_GT(L.run->column.walk->walked, 0);
+    EXPECT_GT(L.col->column.walk->walked, 0);
     EXPECT_EQ(L.monsters(), 1u);
-    EXPECT_DOUBLE_EQ(L.monster_x, std::max(L.run->column.land->spawn->position.x, L.hero_x + 320));
+    EXPECT_DOUBLE_EQ(L.monster_x, std::max(L.col->column.land->spawn->position.x, L.hero_x + 320));
     bool logged = false;
     for (const auto& t : L.texts) logged |= t.rfind("遭遇怪物：", 0) == 0;
     EXPECT_TRUE(logged);
@@ -157,7 +168,7 @@ TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
     EXPECT_GT(util::num(L.role(), "gold"), gold0);
 
     // Goods and equipment arrive over a few kills.
-    const bool generator = L.run->battle_env.has_equipment_generator();
+    const bool generator = L.col->battle_env.has_equipment_generator();
     auto equ_count = [&] { return L.g->bag->equ["equ_array"].size(); };
     bool arrived = L.run_until([&] { return !L.g->bag->bag_data["item_array"].empty() && (!generator || equ_count() > 1); }, 600);
     EXPECT_TRUE(arrived) << util::dump(L.g->bag->bag_data) << " equipment " << equ_count();
@@ -173,8 +184,7 @@ TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
     L.g->sqlite->wait_idle();
     EXPECT_GT(L.g->sqlite->full_saves_written(), 1u);
     const json role = L.role(), bag = L.g->bag->bag_data, equ = L.g->bag->equ, map = L.g->maps->map_data;
-    L.run.reset();
-    L.g.reset();
+    L.app.reset();
     game::Game::Options o;
     o.user_data = L.root / "user";
     o.res_root = L.res;
@@ -196,13 +206,18 @@ TEST(IdleLoop, LordKillAdvancesTheMap) {
     Loop L("lord");
     const double dims0 = util::num(L.role(), "dims");
     ASSERT_TRUE(L.run_until([&] { return util::num(L.g->maps->map_data, "local_lv") == 2; }, 900));
+    // The stage-clear box over the main scene: its button takes the hero to the next stage.
+    auto* box = dynamic_cast<bag::WinBox*>(shell::playing_scene(*L.g)->find_node("WinBox"));
+    ASSERT_NE(box, nullptr);
+    box->press_button();
+    L.g->tree.step(1.0 / 60);
     EXPECT_GE(L.count("walk_event.walkOver"), 1u);
     EXPECT_TRUE(in_order(L.calls, {"land.win", "walk_event.walkOver", "player_hurt.hurt_over", "walk_event.next_land"}));
     EXPECT_EQ(L.g->maps->map_data["map_lock"][0], json::array({1, 0, -1}));
     EXPECT_DOUBLE_EQ(util::num(L.g->maps->map_data, "local_distance") >= 0, true);
     L.run_until([] { return false; }, 0.1);
     EXPECT_GE(util::num(L.role(), "dims"), dims0 + 500 + 10);  // first clear and the map reward
-    EXPECT_EQ(L.run->battle_env.win_boxes, 1u);
+    EXPECT_EQ(L.col->battle_env.win_boxes, 1u);
 }
 
 TEST(IdleLoop, LostFightsReturnToWalkingWithNothingGranted) {

@@ -156,7 +156,11 @@ TEST_F(Create, WritesTheFiveTablesOfTheNewHeroAndOpensLoading) {
     EXPECT_EQ(e["id"], 1);
     EXPECT_EQ(e["on_body"], true);
     EXPECT_EQ(e["type"], 0);
-    EXPECT_EQ(e["local_equ"], shell::starter_weapon(2));
+    EXPECT_EQ(e["last_equ"]["id"], 1);  // the piece and its body carry one identifier
+    EXPECT_EQ(e["local_equ"]["id"], 1);
+    json body = shell::starter_weapon(2);
+    body["id"] = 1;
+    EXPECT_EQ(e["local_equ"], body);
     EXPECT_NE(shell::starter_weapon(2), shell::starter_weapon(1));
     json map = shell::load_table(g, "map_table", id);
     EXPECT_EQ(map["map_lock"][0], json::parse("[0,-1,-1]"));

@@ -27,6 +27,27 @@ std::vector<SaveSlot> find_save(game::Game& g) {
     return out;
 }
 
+std::vector<int64_t> hero_folder_ids(game::Game& g) {
+    std::vector<int64_t> out;
+    std::error_code ec;
+    fs::directory_iterator it(g.platform.paths.user_data(), ec);
+    if (ec) return out;
+    for (const auto& e : it) {
+        std::error_code ec2;
+        if (e.is_symlink(ec2) || !e.is_directory(ec2)) continue;
+        auto id = hero_id_from_folder(e.path().filename().string());
+        if (!id) continue;
+        auto main = g.sqlite->get_save_file_path(SqLiteDataBase::role_table, json(*id));
+        if (!main) continue;
+        for (const char* ext : {"", ".bak", ".tmp"})
+            if (fs::exists(main->string() + ext, ec2)) {
+                out.push_back(*id);
+                break;
+            }
+    }
+    return out;
+}
+
 json load_table(game::Game& g, const std::string& table, int64_t id) { return g.sqlite->LoadData(table, json(id)); }
 
 bool save_table(game::Game& g, const std::string& table, int64_t id, const json& record) {

@@ -18,6 +18,10 @@ struct SaveSlot {
 // Hero folders in listing order (unsorted); a folder whose role table does not load gives no slot.
 std::vector<SaveSlot> find_save(game::Game& g);
 
+// Hero folders that hold any copy of a role table (main, ".bak" or ".tmp"), readable or not:
+// a hero is there even when it cannot be opened, and nothing may be created in its place.
+std::vector<int64_t> hero_folder_ids(game::Game& g);
+
 // Store access, kept in one place.
 json load_table(game::Game& g, const std::string& table, int64_t id);
 bool save_table(game::Game& g, const std::string& table, int64_t id, const json& record);

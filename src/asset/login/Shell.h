@@ -21,6 +21,7 @@ struct ShellConfig {
     std::string taptap_client_token = "hidle0client0token0000000000000000000000";  // 40 characters
     std::string terms_url = "https://example.com/heroidle/privacy";
     double autosave_seconds = 60.0;
+    bool saving = true;  // false: the main scene never opens the hero for saving (a trial run)
     static ShellConfig from_environment();
 };
 

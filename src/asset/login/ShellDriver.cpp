@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "asset/login/Loading.h"
 #include "asset/login/Login.h"
+#include "asset/login/SaveSlots.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/MoreFunctions.h"
 #include "asset/main/Popups.h"
@@ -27,8 +29,68 @@ std::vector<std::string> ShellDriver::split(const std::string& script) {
     return out;
 }
 
-ShellDriver::ShellDriver(shell::Shell& s, const std::string& script)
-    : eng::Node("ShellDriver"), shell_(s), steps_(split(script)) {}
+ShellDriver::ShellDriver(shell::Shell& s, const std::string& script, shell::HeroChoice hero)
+    : eng::Node("ShellDriver"), shell_(s), hero_(std::move(hero)), steps_(split(script)) {}
+
+void ShellDriver::fail(const std::string& why) {
+    std::fprintf(stderr, "heroidle: %s\n", why.c_str());
+    steps_.clear();
+    next_ = 0;
+    shell_.g.tree.quit(1);
+}
+
+bool ShellDriver::play() {
+    game::Game& g = shell_.g;
+    eng::Node* scene = shell_.current_scene();
+    if (dynamic_cast<Loading*>(scene)) loading_seen_ = true;
+    if (auto* login = dynamic_cast<Login*>(scene)) {
+        if (loading_seen_) {
+            // The loading screen gave up on the hero and said why (a toast); nothing else is tried.
+            fail(g.toast_log.empty() ? std::string("the hero could not be opened") : g.toast_log.back());
+            return false;
+        }
+        if (entering_) return false;  // the scene change is under way
+        if (login->accept_dialog()->shown()) login->accept_dialog()->press_agree();
+        if (!login->entry_open()) return false;  // the phone build's login gate
+        const auto& slots = login->roleData();
+        int tile = 0;
+        for (size_t k = 0; k < slots.size() && k < 8; ++k)
+            if (!tile || slots[k].id < slots[size_t(tile - 1)].id) tile = int(k) + 1;
+        if (tile) {
+            entering_ = true;
+            login->press_next_game();
+            login->press_tile(tile);
+            return false;
+        }
+        const auto folders = shell::hero_folder_ids(g);
+        if (!folders.empty()) {
+            fail("the hero in " + shell::hero_folder(folders.front()) +
+                 " cannot be read; its files are left as they are and no new hero is created");
+            return false;
+        }
+        entering_ = true;
+        login->press_new_game();
+        return false;
+    }
+    if (auto* create = dynamic_cast<RoleCreate*>(scene)) {
+        if (!create->is_inside_tree() || create->created_id() >= 0) return false;
+        create->set_name(hero_.name);
+        create->change_sprite(hero_.job);
+        // The creation points spread evenly over the five fighting attributes.
+        for (int i = 0, left = create->points_left(); i < 5; ++i) {
+            create->press_attr(i);
+            for (int n = 0; n < left / 5; ++n) create->press_plus();
+        }
+        create->press_attr(0);
+        while (create->points_left() > 0) create->press_plus();
+        create->press_mode_button();
+        create->press_mode_box(hero_.mode);
+        if (!create->press_create())
+            fail(g.toast_log.empty() ? std::string("the hero could not be created") : g.toast_log.back());
+        return false;
+    }
+    return shell::playing_scene(g) != nullptr;
+}
 
 std::string ShellDriver::report() const {
     const auto& r = shell_.g.role->role_data;
@@ -59,6 +121,7 @@ bool ShellDriver::run(const std::string& step) {
     auto arg = [&](const char* key) { return step.substr(std::string(key).size()); };
     auto starts = [&](const char* key) { return step.rfind(key, 0) == 0; };
 
+    if (step == "play") return play();
     if (step == "agree") {
         if (!login) return false;
         if (login->accept_dialog()->shown()) login->accept_dialog()->press_agree();

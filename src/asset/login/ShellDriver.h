@@ -4,6 +4,11 @@
 // done is printed as "script: <step>" so a test can follow it.
 //
 // Steps, separated by ';':
+//   play                  what the headless mode does by itself: agree to the consent, continue the
+//                         device's hero with the lowest id, or create one (--name, --job, --mode)
+//                         when the device holds none, then wait for the main scene. A hero folder
+//                         that cannot be opened ends the run with an error; no hero is created
+//                         beside it
 //   agree                 consent popup: agree (when it shows)
 //   taptap_login          login (phone build): the platform login button, once enabled
 //   new_game              login: new game
@@ -25,10 +30,11 @@
 #include <vector>
 
 #include "asset/login/Shell.h"
+#include "asset/login/ShellApp.h"
 
 class ShellDriver : public eng::Node {
 public:
-    ShellDriver(shell::Shell& s, const std::string& script);
+    ShellDriver(shell::Shell& s, const std::string& script, shell::HeroChoice hero = {});
     void _process(double dt) override;
     bool finished() const { return next_ >= steps_.size(); }
     const std::vector<std::string>& done() const { return done_; }
@@ -40,7 +46,12 @@ public:
 
 private:
     bool run(const std::string& step);
+    bool play();
+    void fail(const std::string& why);
     shell::Shell& shell_;
+    shell::HeroChoice hero_;
+    bool entering_ = false;   // play: a hero was chosen or created, the loading screen is next
+    bool loading_seen_ = false;
     std::vector<std::string> steps_;
     std::vector<std::string> done_;
     size_t next_ = 0;

@@ -210,8 +210,8 @@ void MainScene::_ready() {
     settings_->visible = false;
     // Artifacts drawn from the boxes are revealed over this scene.
     HqShow::install(shell_);
-    // 11. From here on every save request writes.
-    open_save(g);
+    // 11. From here on every save request writes (a trial run without saving leaves it closed).
+    if (shell_.config.saving) open_save(g);
     // 12. Difficulty notice, once.
     if (g.role->is_need_show) {
         need_show_ = true;
@@ -232,6 +232,8 @@ void MainScene::_ready() {
     g.tree.start_timer(*this, autosave_period(), [this] { autosave(); }, {.repeat = true});
     started_ = true;
 }
+
+BattleColumnNode* MainScene::column_node() const { return column_.as<BattleColumnNode>(); }
 
 double MainScene::autosave_period() const { return shell_.config.autosave_seconds; }
 

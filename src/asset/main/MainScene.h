@@ -10,6 +10,7 @@
 #include "asset/main/OfflineSync.h"
 
 class MainScene;
+class BattleColumnNode;
 
 // The screens behind the menu bar (0 to 4, as `menu_array`) and the settings screen (kSettingsPanel).
 // Each is built once when the main scene starts and hidden.
@@ -102,6 +103,8 @@ public:
     void role_login_gifs(double seconds);
 
     int64_t hero_id() const { return hero_id_; }
+    bool started() const { return started_; }
+    BattleColumnNode* column_node() const;
     eng::Node* battlefield() const { return land_.get(); }
 
 private:

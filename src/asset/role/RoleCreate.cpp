@@ -165,7 +165,10 @@ bool RoleCreate::press_create() {
 
 bool RoleCreate::role_create() {
     game::Game& g = shell_.g;
+    // A stored piece and its body carry one identifier: the starter weapon is piece 1, worn in
+    // the weapon slot of the first set.
     json body = shell::starter_weapon(mode_);
+    body["id"] = 1;
     // Two heroes never share a folder: the identifier is redrawn while one has it.
     int64_t id = g.role->draw_new_role_id();
     json attrs = json::array();
