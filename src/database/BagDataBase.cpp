@@ -14,12 +14,9 @@ using json = util::json;
 
 BagDataBase::BagDataBase(game::Game& g) : game_(g) {
     game_.sqlite->register_table(SqLiteDataBase::bag_table, [this] { return bag_data; });
-    game_.sqlite->register_table(SqLiteDataBase::equ_table, [this] { return equ; });
-    // The save store refuses to write an empty list over stored equipment and asks for it back.
-    game_.sqlite->set_equipment_reload([this] {
-        json data = stores::load_table(game_, SqLiteDataBase::equ_table);
-        if (data.is_object() && data.contains("equ_array") && data["equ_array"].is_array()) equ = std::move(data);
-    });
+    // A list that never loaded is not the hero's: writing it would replace stored equipment. Once
+    // loaded, the list is saved as it stands, empty too (the player sold or used every piece).
+    game_.sqlite->register_table(SqLiteDataBase::equ_table, [this] { return equ_loaded_ ? equ : json(); });
 }
 
 json* BagDataBase::equ_data() {
@@ -197,6 +194,7 @@ void BagDataBase::get_equdata() {
     if (!data.is_object()) data = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
     if (!data.contains("equ_array") || !data["equ_array"].is_array()) data["equ_array"] = json::array();
     equ = std::move(data);
+    equ_loaded_ = true;
 
     // A piece marked as worn that no preset holds would be lost to the player: give it back.
     const json* role = stores::role_record(game_);

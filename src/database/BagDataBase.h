@@ -57,6 +57,7 @@ public:
 
 private:
     game::Game& game_;
+    bool equ_loaded_ = false;  // get_equdata ran: the list is the hero's own
     bool equ_id_taken(int64_t id);
     void refund_qh_stones(double spent);
 };

@@ -32,18 +32,6 @@ bool valid_table_name(const std::string& table) {
     return true;
 }
 
-bool has_empty_equipment(const util::json& rec) {
-    if (!rec.is_object()) return false;
-    auto it = rec.find("equ_array");
-    return it != rec.end() && it->is_array() && it->empty();
-}
-
-bool has_equipment(const util::json& rec) {
-    if (!rec.is_object()) return false;
-    auto it = rec.find("equ_array");
-    return it != rec.end() && it->is_array() && !it->empty();
-}
-
 // Well-formed UTF-8 (no overlongs, no surrogates, at most U+10FFFF).
 bool valid_utf8(const std::string& s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -332,21 +320,6 @@ bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& t
     return plat::commit_tmp(path);
 }
 
-bool SqLiteDataBase::stored_equipment_present(const fs::path& path, const Form& form) const {
-    for (const fs::path& p : {path, plat::bak_path(path), plat::tmp_path(path)}) {
-        LoadResult r = load_json_file(p, form);
-        if (r.ok) return has_equipment(r.result);
-    }
-    return false;
-}
-
-void SqLiteDataBase::ask_equipment_reload() {
-    std::weak_ptr<char> alive = life_;
-    game_.tree.post_to_main([this, alive] {
-        if (alive.lock() && equ_reload_) equ_reload_();
-    });
-}
-
 bool SqLiteDataBase::save(const std::string& table, const json& role_id, const json& record) {
     if (record.is_null()) return false;
     auto path = get_save_file_path(table, role_id);
@@ -354,10 +327,6 @@ bool SqLiteDataBase::save(const std::string& table, const json& role_id, const j
     const std::string text = to_save_text(record);
     if (text.empty()) return false;
     std::lock_guard<std::recursive_mutex> lk(mutex_);
-    if (table == equ_table && has_empty_equipment(record) && stored_equipment_present(*path, current_form())) {
-        if (equ_reload_) equ_reload_();
-        return false;
-    }
     return save_json_atomic(*path, text);
 }
 
@@ -373,7 +342,7 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
         if (rec.is_null()) continue;
         std::string text = to_save_text(rec);
         if (text.empty()) continue;
-        s.tables.push_back({name, std::move(text), name == equ_table && has_empty_equipment(rec)});
+        s.tables.push_back({name, std::move(text)});
     }
     return s;
 }
@@ -382,10 +351,6 @@ bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
     bool all = true;
     for (const auto& t : s.tables) {
         const fs::path path = s.dir / (std::string(ConfigClass::VERSION) + t.name + ".json");
-        if (t.empty_equipment && stored_equipment_present(path, s.form)) {
-            ask_equipment_reload();
-            continue;
-        }
         all = save_json_atomic(path, t.text, s.form) && all;
     }
     return all;

@@ -52,9 +52,6 @@ public:
     // ---- tables ----
     // The serialiser runs on the main thread when a save is posted or a full save runs.
     void register_table(const std::string& table, Serialiser fn);
-    // The equipment guard: an equipment record with an empty `equ_array` is never written over a
-    // stored one that holds equipment; the store is asked (on the main thread) to reload instead.
-    void set_equipment_reload(std::function<void()> fn) { equ_reload_ = std::move(fn); }
 
     // ---- paths ----
     // "v1role_<n>" for a whole-number id (number, whole real or digit text); nullopt otherwise.
@@ -133,7 +130,6 @@ private:
         struct Table {
             std::string name;
             std::string text;
-            bool empty_equipment = false;
         };
         std::vector<Table> tables;
     };
@@ -141,13 +137,10 @@ private:
     Snapshot take_snapshot(const std::string& folder);
     // Under the save mutex. Returns true when every table was written.
     bool write_snapshot(const Snapshot& s);
-    bool stored_equipment_present(const std::filesystem::path& path, const Form& form) const;
     void saver_loop();
-    void ask_equipment_reload();
 
     game::Game& game_;
     std::vector<std::pair<std::string, Serialiser>> tables_;
-    std::function<void()> equ_reload_;
 
     std::recursive_mutex mutex_;
     std::counting_semaphore<> semaphore_{0};
@@ -171,6 +164,5 @@ private:
     std::atomic<int> writers_{0};
     std::atomic<int> max_writers_{0};
 
-    std::shared_ptr<char> life_ = std::make_shared<char>(0);
     std::thread thread_;
 };

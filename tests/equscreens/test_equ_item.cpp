@@ -85,6 +85,28 @@ TEST_F(EquItemTest, SalePaysAThousandGreenGemsAndRefundsEightyPercentOfStones) {
     EXPECT_EQ(held(22), 26);
 }
 
+TEST_F(EquItemTest, SellingTheLastPieceIsForGoodItPaysOnceAndAStartFindsTheListEmpty) {
+    // The hero's only piece, stored and loaded as a start loads it.
+    piece(1, 10);
+    ASSERT_TRUE(g->sqlite->save_all_for_role(42));
+    g->bag->get_equdata();
+    ASSERT_NE(g->bag->get_equ_id(1), nullptr);
+    for (int round = 0; round < 3; ++round) {
+        if (g->bag->get_equ_id(1)) open(1)->press_sell();
+        flush();
+        g->sqlite->post();  // the autosave, a kill, anything that saves
+        g->sqlite->wait_idle();
+        flush();
+        flush();
+        EXPECT_EQ(g->bag->get_equ_id(1), nullptr) << "round " << round;
+    }
+    EXPECT_EQ(util::num(g->role->role_data, "gold"), 1000);
+    EXPECT_EQ(g->sqlite->LoadData("equ_table", 42)["equ_array"], json::array());
+    EXPECT_EQ(util::num(g->sqlite->LoadData("role_table", 42), "gold"), 1000);
+    g->bag->get_equdata();  // the next start
+    EXPECT_TRUE(g->bag->equ_data()->empty());
+}
+
 TEST_F(EquItemTest, LockTogglesTheEntryAndItsButtonText) {
     piece(1, 10);
     auto* v = open(1);

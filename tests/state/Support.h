@@ -57,7 +57,6 @@ struct HeroWorld {
     json equ = json{{"equ_array", json::array({json{{"id", 1}}})}, {"role_id", 0}};
     json camp = nullptr;
     std::vector<std::string> serialised;  // order in which the tables were serialised
-    int equ_reloads = 0;
 
     explicit HeroWorld(const std::string& tag, const std::string& os = "", int64_t hero = 1001)
         : dir(fresh_dir(tag)), g(make_game(dir, os)), id(hero) {
@@ -76,7 +75,6 @@ struct HeroWorld {
         reg(SqLiteDataBase::skill_table, &skill);
         reg(SqLiteDataBase::bag_table, &bag);
         reg(SqLiteDataBase::map_table, &map);
-        g->sqlite->set_equipment_reload([this] { ++equ_reloads; });
         g->settings->role = id;
         g->sqlite->make_hero_folder(id);
         g->role->role_data = RoleDataBase::new_role_record(id.get<int64_t>(), "dev", "阿尔", 0,

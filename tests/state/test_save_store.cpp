@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "Support.h"
+#include "database/BagDataBase.h"
 
 using namespace testsupport;
 
@@ -211,31 +212,46 @@ TEST(SaveStoreSaver, OnlyTheHeroOpenedForSavingIsWritten) {
     EXPECT_FALSE(fs::is_empty(w.dir / "v1role_2002"));
 }
 
-TEST(SaveStoreGuard, EmptyEquipmentNeverReplacesStoredEquipment) {
-    HeroWorld w("equguard");
-    auto& db = *w.g->sqlite;
-    ASSERT_TRUE(db.save("equ_table", w.id, w.equ));
-    const std::string stored = read_raw(w.file("equ_table"));
-    w.equ["equ_array"] = json::array();
+TEST(SaveStoreGuard, EquipmentIsWrittenOnlyOnceLoadedAndThenAsItStandsEvenEmpty) {
+    // The real bag store on its own folder (HeroWorld's stand-ins would hide its rule).
+    const fs::path dir = fresh_dir("equguard");
+    auto g = make_game(dir);
+    const json id = 1001;
+    g->settings->role = id;
+    ASSERT_TRUE(g->sqlite->make_hero_folder(id));
+    const json stored = {{"equ_array", json::array({json{{"id", 7}, {"on_body", false}, {"lock", false}}})},
+                         {"role_id", id}};
+    ASSERT_TRUE(g->sqlite->save("equ_table", id, stored));
+    const fs::path file = *g->sqlite->get_save_file_path("equ_table", id);
+    const std::string text = read_raw(file);
+    g->role->role_data = json{{"id", id}, {"role_lv", 1}};
+    g->sqlite->open_save();
 
-    db.open_save();
-    db.post();
-    db.wait_idle();
-    EXPECT_EQ(read_raw(w.file("equ_table")), stored);
-    EXPECT_TRUE(fs::exists(w.file("bag_table"))) << "the other tables are still written";
-    EXPECT_EQ(w.equ_reloads, 0) << "the reload runs on the main thread";
-    w.g->tree.step(1.0 / 60);
-    EXPECT_EQ(w.equ_reloads, 1);
+    // Not loaded yet: nothing of the bag store's is the hero's list, stored equipment stays. A
+    // piece picked up before the load does not replace it either.
+    g->sqlite->post();
+    g->sqlite->wait_idle();
+    EXPECT_EQ(read_raw(file), text);
+    ASSERT_TRUE(g->bag->addEqu(json{{"id", 8}, {"type", "武器"}, {"quality", "普通"}}));
+    EXPECT_TRUE(g->sqlite->save_all_for_role(id));
+    EXPECT_EQ(read_raw(file), text);
+    EXPECT_TRUE(fs::exists(*g->sqlite->get_save_file_path("role_table", id))) << "the other tables are written";
 
-    EXPECT_FALSE(db.save("equ_table", w.id, w.equ));
-    EXPECT_EQ(w.equ_reloads, 2);
-    ASSERT_TRUE(db.save_all_for_role(w.id));
-    EXPECT_EQ(read_raw(w.file("equ_table")), stored);
-
-    // With no equipment stored, an empty list is written.
-    json fresh = 3003;
-    db.make_hero_folder(fresh);
-    EXPECT_TRUE(db.save("equ_table", fresh, w.equ));
+    // Loaded, then emptied by the player: the empty list is saved and nothing comes back.
+    g->bag->get_equdata();
+    ASSERT_EQ(g->bag->equ_data()->size(), 1u);
+    g->bag->remove_equ_id(7);
+    g->sqlite->post();
+    g->sqlite->wait_idle();
+    for (int i = 0; i < 3; ++i) g->tree.step(1.0 / 60);
+    EXPECT_TRUE(g->bag->equ_data()->empty());
+    const json after = g->sqlite->LoadData("equ_table", id);
+    ASSERT_TRUE(after.is_object());
+    EXPECT_EQ(after["equ_array"], json::array());
+    EXPECT_TRUE(g->sqlite->save_all_for_role(id));
+    EXPECT_EQ(g->sqlite->LoadData("equ_table", id)["equ_array"], json::array());
+    g.reset();
+    fs::remove_all(dir);
 }
 
 TEST(SaveStoreEncrypted, PhoneBuildRoundTripAndRefusalOfPlainFiles) {
