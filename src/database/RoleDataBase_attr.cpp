@@ -348,14 +348,13 @@ void RoleAttrPipeline::set_base_five(const json& role) {
     if (hit.books.has("全能者")) ctx.apply(all_five(2000));
 }
 
-void RoleAttrPipeline::get_equ_base_attr(CombatAttr& attr, BuffMap& buff, Stages& stages) {
+void RoleAttrPipeline::count_worn_lists() {
     role_tz.clear();
     role_quality.clear();
-    Ctx ctx{attr, buff, role_attr};
+    worn_lists_counted_ = true;
     if (!role_equ.is_array()) return;
     for (const auto& piece : role_equ) {
         if (!piece.is_object()) continue;
-        stages.add_gems(attr, buff, std::span<double>(role_attr.data(), 5), piece);
         const json& equ = key_or_null(piece, "last_equ");
         const json& q = key_or_null(equ, "quality");
         role_quality.push_back(q.is_string() ? q.get<std::string>() : "");
@@ -365,6 +364,17 @@ void RoleAttrPipeline::get_equ_base_attr(CombatAttr& attr, BuffMap& buff, Stages
         if (tza.is_array())
             for (const auto& n : tza)
                 if (n.is_string()) role_tz.push_back(n.get<std::string>());
+    }
+}
+
+void RoleAttrPipeline::get_equ_base_attr(CombatAttr& attr, BuffMap& buff, Stages& stages) {
+    count_worn_lists();
+    Ctx ctx{attr, buff, role_attr};
+    if (!role_equ.is_array()) return;
+    for (const auto& piece : role_equ) {
+        if (!piece.is_object()) continue;
+        stages.add_gems(attr, buff, std::span<double>(role_attr.data(), 5), piece);
+        const json& equ = key_or_null(piece, "last_equ");
         each_entry(key_or_null(equ, "base_attr"), [&](const std::string& k, double v) {
             if (const Ref* r = find_target(kBaseEntryTargets, k)) ctx.at(*r) += v;
         });
@@ -517,6 +527,9 @@ CombatAttr RoleAttrPipeline::get_atk_attr(json& role, Stages& stages) {
     CombatAttr attr;
     role_buff = BuffMap{};
     stage("base", attr);
+    // The set and quality bonuses of the base points count the previous computation's lists; the
+    // first computation of a run has none, so it counts what is worn now.
+    if (!worn_lists_counted_) count_worn_lists();
     set_base_five(role);
     stage("set_base_five", attr);
     get_equ_base_attr(attr, role_buff, stages);

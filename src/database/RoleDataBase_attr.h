@@ -98,4 +98,7 @@ public:
 
 private:
     void stage(const char* name, const CombatAttr& attr);
+    // role_tz and role_quality from the worn pieces of role_equ.
+    void count_worn_lists();
+    bool worn_lists_counted_ = false;
 };

@@ -73,20 +73,21 @@ TEST(PipelineGolden, HandCheckedPoints) {
 
     // Book level 1 adds W(getDarkNumber(0.5, 2.22, 1)) = 5 to each of the five.
     EXPECT_EQ(first["base"]["B"], json::parse("[15,15,15,15,15,5,0,0,0,0]"));
-    // Soul trial (five of six); 真气烈焰 +500 power then 超能量体 x 1.25; 刺客专精 +300 agility;
-    // no set or 远古 bonus in the first run.
-    EXPECT_EQ(first["set_base_five"]["B"], json::parse("[645,17,318,19,20,5,0,0,0,0]"));
+    // Soul trial (five of six) [16,17,18,19,20]; the worn sets count from the first run: 射手之魂
+    // 4 pieces +3000 agility; 真气烈焰 +500 power then 超能量体 x 1.25 = 645; 刺客专精 +300
+    // agility = 3318; six 远古 +6000 on each of the five.
+    EXPECT_EQ(first["set_base_five"]["B"], json::parse("[6645,6017,9318,6019,6020,5,0,0,0,0]"));
     // Pieces: power 20 + 8, strong 15 + 10 + 0, agile 12, intel 9. Gem: atk +200.
-    EXPECT_EQ(first["get_equ_base_attr"]["B"], json::parse("[673,42,330,19,29,5,0,0,0,0]"));
+    EXPECT_EQ(first["get_equ_base_attr"]["B"], json::parse("[6673,6042,9330,6019,6029,5,0,0,0,0]"));
     EXPECT_EQ(first["get_equ_base_attr"]["attr"]["atk"], 500 + 120 + 200);
     // Charge 3 = 26 % of the first-stored body (atk 300, power 10, speed 30), not truncated.
     EXPECT_DOUBLE_EQ(first["get_equ_dark_attr"]["attr"]["atk"].get<double>(), 820 + 78);
-    EXPECT_DOUBLE_EQ(first["get_equ_dark_attr"]["B"][0].get<double>(), 673 + 2.6);
+    EXPECT_DOUBLE_EQ(first["get_equ_dark_attr"]["B"][0].get<double>(), 6673 + 2.6);
     EXPECT_DOUBLE_EQ(first["get_equ_dark_attr"]["attr"]["speed"].get<double>(), 30 + 45 + 7.8);
-    // Base points to attributes: crit += 3 x agility 330.
-    EXPECT_DOUBLE_EQ(first["get_base_to_attr"]["attr"]["crit"].get<double>(), 60 + 990);
-    // Job 2 raises agility by W(330 x 0.02) = 6 after the conversion: crit unchanged.
-    EXPECT_EQ(first["job"]["B"][2], 336);
+    // Base points to attributes: crit += 3 x agility 9330.
+    EXPECT_DOUBLE_EQ(first["get_base_to_attr"]["attr"]["crit"].get<double>(), 60 + 27990);
+    // Job 2 raises agility by W(9330 x 0.02) = 186 after the conversion: crit unchanged.
+    EXPECT_EQ(first["job"]["B"][2], 9516);
     EXPECT_EQ(first["job"]["attr"]["crit"], first["apply_soul_trial_bless_attr"]["attr"]["crit"]);
     // Passive talents: 初级剑技 at level 25 gives 200 attack; 血雾 5 lifesteal.
     EXPECT_DOUBLE_EQ(first["addRoleAttr"]["attr"]["atk"].get<double>() - first["set_other_attr"]["attr"]["atk"].get<double>(), 200);
@@ -107,9 +108,11 @@ TEST(PipelineGolden, HandCheckedPoints) {
     EXPECT_DOUBLE_EQ(first["set_buff_attr"]["attr"]["atk"].get<double>(), atk_before + std::trunc(atk_before * 0.1));
     EXPECT_EQ(first["set_buff_attr"]["attr"]["def"], first["set_tz_attr"]["attr"]["def"]);
     EXPECT_TRUE(h.stages.changes.empty());  // first run: no popup
+    EXPECT_EQ(h.p.hit.sets.count(attrs::SetId::LavaArcherSoul), 4);
+    EXPECT_EQ(h.p.hit.quality_count(attrs::Quality::Ancient), 6);
     const attrs::CombatAttr first_result = *h.p.role_atk_attr;
 
-    // Second run: the previous run's lists now give 射手之魂 4 pieces (+3000 agility) and six 远古 (+6000 each).
+    // Second run, nothing changed: the same points, and the popup is handed two equal sets.
     std::map<std::string, json> second;
     h.p.on_stage = [&](const char* s, const attrs::CombatAttr& a, const attrs::BuffMap& b, const std::vector<double>& B) {
         second[s] = {{"attr", a.to_json()}, {"B", B}};
@@ -118,8 +121,7 @@ TEST(PipelineGolden, HandCheckedPoints) {
     EXPECT_EQ(second["set_base_five"]["B"], json::parse("[6645,6017,9318,6019,6020,5,0,0,0,0]"));
     ASSERT_EQ(h.stages.changes.size(), 1u);
     EXPECT_EQ(h.stages.changes[0].first, first_result);
-    EXPECT_EQ(h.stages.changes[0].second, *h.p.role_atk_attr);
-    EXPECT_GT(h.stages.changes[0].second.atk, h.stages.changes[0].first.atk);
+    EXPECT_EQ(h.stages.changes[0].second, first_result);
     EXPECT_EQ(h.p.role_pwoer, EquUtils::get_point_role(*h.p.role_atk_attr));
     EXPECT_EQ(h.p.hit.sets.count(attrs::SetId::LavaArcherSoul), 4);
     EXPECT_EQ(h.p.hit.quality_count(attrs::Quality::Ancient), 6);

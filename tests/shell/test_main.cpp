@@ -9,6 +9,7 @@
 #include "asset/main/Popups.h"
 #include "asset/script/bag/RewardBox.h"
 #include "asset/role/RoleCreate.h"
+#include "asset/role/RoleInfo.h"
 #include "database/BagDataBase.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
@@ -437,4 +438,66 @@ TEST_F(Main, TheBattlefieldHeroShowsAttributeChangesAndReportsItsDungeonRun) {
     hero_node->is_in_fb = true;
     EXPECT_TRUE(g.role->is_in_fb());
     hero_node->is_in_fb = false;
+}
+
+// ---- attributes after a start --------------------------------------------------------------------
+
+TEST(MainStart, WornSetsAndAncientPiecesCountFromTheFirstScreenAfterAStart) {
+    // Pieces with no attributes of their own: only their set and quality move the points.
+    struct Case {
+        const char* what;
+        const char* set;  // "" for none
+        const char* quality;
+        int pieces;
+        std::array<const char*, 5> points;  // power strong agile spirit intel on the hero screen
+    };
+    const Case cases[] = {
+        {"four 射手之魂: +3000 agility", "熔岩套-射手之魂", "普通", 4, {"10", "10", "3010", "10", "10"}},
+        {"six 远古: +6000 on each", "", "远古", 6, {"6010", "6010", "6010", "6010", "6010"}},
+        {"three 射手之魂: no tier", "熔岩套-射手之魂", "普通", 3, {"10", "10", "10", "10", "10"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const int64_t id = 501;
+        json worn = json::array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+        json list = json::array();
+        for (int i = 0; i < c.pieces; ++i) {
+            json body = {{"id", 9000 + i}, {"name", "测试装备"}, {"lv", 1}, {"type", "武器"}, {"quality", c.quality},
+                         {"base_attr", json::array()}, {"other_attr", json::array()}};
+            if (*c.set) body["tz"] = c.set;
+            list.push_back({{"id", 9000 + i}, {"last_equ", body}, {"local_equ", body}, {"type", i},
+                            {"on_body", true}, {"lock", false}, {"qh", 0}});
+            worn[i] = 9000 + i;
+        }
+        {
+            // The hero as a previous run left it.
+            game::Game before{game::Game::Options{dir.path, shell_res_root(), {}}};
+            fs::create_directories(dir.path / shell::hero_folder(id));
+            ASSERT_TRUE(shell::save_table(before, "role_table", id,
+                                          json{{"id", id}, {"role_name", "套装"}, {"role_job", 6}, {"role_lv", 10},
+                                               {"role_attr", {10, 10, 10, 10, 10, 5, 0, 0, 0, 0}},
+                                               {"base_attr", {10, 10, 10, 10, 10, 5, 0, 0, 0, 0}},
+                                               {"equ_index", 1}, {"equ_1", worn}}));
+            ASSERT_TRUE(shell::save_table(before, "equ_table", id, json{{"role_id", id}, {"equ_array", list}}));
+        }
+        // A start: the login's continue path into the main scene.
+        game::Game g{game::Game::Options{dir.path, shell_res_root(), {}}};
+        g.platform.random.seed(7);
+        g.platform.clock.pin_unix_ms(1'700'000'000'000);
+        shell::Shell sh(g);
+        shell::settings_record(g)["policy"] = true;
+        shell::set_current_role(g, id);
+        sh.change_to<Loading>(false);
+        for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) g.tree.step(1.0 / 60);
+        auto* m = dynamic_cast<MainScene*>(g.tree.find_node("MainScene"));
+        ASSERT_NE(m, nullptr) << c.what;
+        auto* info = dynamic_cast<RoleInfo*>(m->find_node("RoleInfo"));
+        ASSERT_NE(info, nullptr);
+        info->_show();
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(info->base_values()[i], c.points[i]) << c.what << ", point " << i;
+        // The fight uses the same points: crit is three per agility point, and more.
+        EXPECT_GE(g.role->role_in_atk_attr.crit, 3 * std::stod(c.points[2])) << c.what;
+        for (auto& n : g.tree.root()->children()) n->queue_free();
+        g.tree.step(1.0 / 60);
+    }
 }
