@@ -7,6 +7,8 @@
 #include "asset/main/SoulTrialScene.h"
 #include "asset/main/SySence.h"
 #include "asset/main/WorldBossScene.h"
+#include "asset/map/MapScene.h"
+#include "database/MapDataBase.h"
 #include "database/SettingDataBase.h"
 
 namespace {
@@ -119,3 +121,56 @@ TEST_F(OnTheField, TheAbyssScreenShowsTheLayerRisingWhileItsChainRuns) {
     EXPECT_EQ(util::whole(role(), "sy"), reached);
 }
 
+
+TEST_F(OnTheField, AMapChoiceDuringAChallengeEndsItTheHeroWalksOnAndTheNextChallengeIsTaken) {
+    role()["role_lv"] = 60;
+    g.maps->map_data["map_lock"][0][1] = 0;  // the first map's second level is open
+    auto* maps = dynamic_cast<MapScene*>(m->find_node("MapScene"));
+    ASSERT_NE(maps, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> start;  // from the challenge's screen, which is then closed
+        std::function<bool()> running;
+    };
+    const Case cases[] = {
+        {"world boss",
+         [&] { m->make_child<WorldBossScene>(*sh)->press_challenge(); },
+         [&] { return land->is_in_world_boss; }},
+        {"soul trial",
+         [&] {
+             auto* st = m->make_child<SoulTrialScene>(*sh);
+             st->press_challenge();
+             st->press_close();
+         },
+         [&] { return land->is_in_soul_trial; }},
+    };
+    int level = 1;
+    for (const auto& c : cases) {
+        c.start();
+        frame();
+        ASSERT_TRUE(c.running()) << c.what;
+        ASSERT_TRUE(player->is_in_fb) << c.what;
+        g.role->role_in_atk_attr.hp = 1;  // the fight's wounds
+        // The player picks another level on the map screen in the middle of the fight.
+        g.toast_log.clear();
+        maps->press_map(1)->_on_btn_lv1_pressed(level);
+        level = 1 - level;
+        frame(3);
+        EXPECT_FALSE(c.running()) << c.what;
+        EXPECT_FALSE(player->is_in_fb) << c.what;
+        EXPECT_EQ(g.role->role_in_atk_attr.hp, g.role->role_in_atk_attr.max_hp) << c.what << ": battle attributes rebuilt";
+        // Walking again: the distance grows.
+        ASSERT_TRUE(run_until([&] { return util::num(g.maps->map_data, "local_distance") > 0; }, 10)) << c.what;
+        // The next challenge is taken (a road fight that may have begun is cleared first).
+        g.broadcast("land", "clearMoster");
+        frame();
+        g.toast_log.clear();
+        c.start();
+        frame();
+        EXPECT_TRUE(c.running()) << c.what << ": " << (g.toast_log.empty() ? "" : g.toast_log.front());
+        g.broadcast("land", "clearMoster");
+        frame(3);
+        EXPECT_FALSE(c.running()) << c.what;
+        EXPECT_FALSE(player->is_in_fb) << c.what;
+    }
+}

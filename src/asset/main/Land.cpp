@@ -90,6 +90,14 @@ void Land::place(BaseMoster& m) {
 
 void Land::clearMoster() {
     env_.tree().call_group("moster_hurt", "clear");
+    // A soul trial or world boss fight whose monster is cleared away (a map choice, a monster
+    // that could not be set up) is over: left flagged, it would keep the hero off the road and
+    // every mode refused. With is_in_fb off, hurt_over rebuilds the battle attributes.
+    if (is_in_soul_trial || is_in_world_boss) {
+        is_in_soul_trial = false;
+        is_in_world_boss = false;
+        env_.set_hero_in_fb(false);
+    }
     env_.hero_hurt_over();
 }
 
