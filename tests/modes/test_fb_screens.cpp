@@ -303,3 +303,44 @@ TEST_F(FbRunInMain, AbyssBoxShowsInTheGoodsPopup) {
     ASSERT_NE(pop, nullptr);
     EXPECT_NE(pop->text().find("宝箱"), std::string::npos);
 }
+
+TEST_F(FbRunInMain, AWonRunLeavesItsDebuffsCapsAndWoundsBehind) {
+    ASSERT_NE(enter(), nullptr);
+    auto* player = g.role->_player.as<hero::Player>();
+    ASSERT_NE(player, nullptr);
+    role()["role_lv"] = 1000;
+    role()["role_attr"] = json::array({1e8, 1e8, 1e8, 1e8, 1e8, 5, 0, 0, 0, 0});  // beats the whole run
+    g.role->refresh();
+    g.broadcast("land", "clearMoster");
+    frame();
+    g.bag->append_bag(FbScene::kKey, 1);
+    auto* s = static_cast<FbScene*>(m->add_child(std::make_unique<FbScene>(g)));
+    frame();
+    const std::string name = util::str(g.fb->now_fb, "name");
+    const json debuff = g.fb->now_fb["debuff"];
+    ASSERT_GT(util::num(debuff, "atk"), 0) << "a dungeon whose debuffs show";
+    s->press_enter();
+    frame();
+    ASSERT_TRUE(player->is_in_fb);
+    EXPECT_DOUBLE_EQ(g.role->role_in_atk_attr.atk, g.role->role_atk_attr->atk * (1 - util::num(debuff, "atk")));
+    auto finished = [&] {
+        const json& over = role()["fb_over"];
+        return over.is_array() && std::find(over.begin(), over.end(), json(name)) != over.end();
+    };
+    bool done = false;
+    for (int i = 0; i < 600 * 60 && !(done = finished()); ++i) frame();
+    ASSERT_TRUE(done) << "the run did not finish";
+    EXPECT_FALSE(player->is_in_fb);
+    // The copy the next road fight starts from is the hero's own, as a fresh rebuild makes it.
+    const attrs::BattleAttr after = g.role->role_in_atk_attr;
+    const attrs::BuffMap after_buff = g.role->role_in_atk_buff;
+    EXPECT_DOUBLE_EQ(after.atk, g.role->role_atk_attr->atk);
+    EXPECT_DOUBLE_EQ(after.def, g.role->role_atk_attr->def);
+    EXPECT_DOUBLE_EQ(after.speed, g.role->role_atk_attr->speed);
+    EXPECT_DOUBLE_EQ(after.hp, after.max_hp);
+    g.role->reload_atk_attr();
+    EXPECT_EQ(after.to_json(), g.role->role_in_atk_attr.to_json());
+    EXPECT_DOUBLE_EQ(after.max_hp, g.role->role_in_atk_attr.max_hp);
+    EXPECT_DOUBLE_EQ(after.max_mp, g.role->role_in_atk_attr.max_mp);
+    EXPECT_EQ(after_buff.to_json(), g.role->role_in_atk_buff.to_json());
+}

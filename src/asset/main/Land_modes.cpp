@@ -58,6 +58,10 @@ void Land::is_fb_next() {
     }
     env_.post_save();
     env_.set_walk_status(WalkStatus::WALK);
+    // The boss's hurt_over came while the run still held the hero, so it kept the run's copy
+    // (debuffs, caps, wounds); ending the fight again now that the run is over rebuilds it, as
+    // a run given up does.
+    env_.hero_hurt_over();
     env_.tree().call_group("role_status", "roleStatusUpdate");
     env_.tree().call_group("fb_broad", "win_quit");
     fb_count = -1;
