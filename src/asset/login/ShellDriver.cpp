@@ -5,14 +5,65 @@
 #include "asset/login/Loading.h"
 #include "asset/login/Login.h"
 #include "asset/login/SaveSlots.h"
+#include "asset/camp/CampBuild.h"
+#include "asset/camp/CampSence.h"
+#include "asset/camp/CampShop.h"
+#include "asset/main/MainCard.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/MoreFunctions.h"
+#include "asset/main/OfflineEarnings.h"
 #include "asset/main/Popups.h"
+#include "asset/main/Setting.h"
+#include "asset/map/MapScene.h"
+#include "asset/net/Chat.h"
 #include "asset/role/RoleCreate.h"
+#include "asset/role/RoleInfo.h"
+#include "asset/role/RoleSaveItem.h"
+#include "asset/script/bag/BagScene.h"
+#include "asset/script/bag/RewardBox.h"
+#include "asset/script/equ/Gems.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "util/Json.h"
 #include "util/Utils.h"
+
+namespace {
+// The last node of type T under `n` (depth first, in child order) that is not on its way out: the
+// popup opened most recently.
+template <class T>
+T* last_of(eng::Node* n) {
+    if (!n) return nullptr;
+    T* found = nullptr;
+    for (const auto& c : n->children()) {
+        if (c->is_queued_for_deletion()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) found = t;
+        if (T* deeper = last_of<T>(c.get())) found = deeper;
+    }
+    return found;
+}
+
+template <class T>
+std::vector<T*> all_of(eng::Node* n) {
+    std::vector<T*> out;
+    if (!n) return out;
+    for (const auto& c : n->children()) {
+        if (c->is_queued_for_deletion()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (T* d : all_of<T>(c.get())) out.push_back(d);
+    }
+    return out;
+}
+
+// A close step: presses the close button of the most recent popup of type T that shows; waits
+// until one shows.
+template <class T, class F>
+bool close_last(eng::Node* scene, F&& press) {
+    T* t = last_of<T>(scene);
+    if (!t) return false;
+    press(*t);
+    return true;
+}
+}  // namespace
 
 std::vector<std::string> ShellDriver::split(const std::string& script) {
     std::vector<std::string> out;
@@ -206,7 +257,135 @@ bool ShellDriver::run(const std::string& step) {
     }
     if (starts("wait=")) return waited_ + 1e-9 >= std::atof(arg("wait=").c_str());
     if (starts("shot=")) {
-        if (screenshot) screenshot(arg("shot="));
+        if (shell_.g.tree.canvas && screenshot) screenshot(arg("shot="));
+        else std::printf("shot: %s not taken: nothing is drawn without a window\n", arg("shot=").c_str());
+        return true;
+    }
+    if (starts("close=")) return close(arg("close="));
+
+    // ---- login: consent, cloud restore, backup, version check, save slot tiles
+    if (step == "refuse" || step == "read_terms") {
+        if (!login || !login->accept_dialog()->shown()) return false;
+        if (step == "refuse") login->accept_dialog()->press_refuse();
+        else login->accept_dialog()->press_read();
+        return true;
+    }
+    if (step == "cloud" || step == "cloud_restore" || step == "backup" || step == "version_check") {
+        if (!login) return false;
+        if (step == "cloud") login->press_reback();
+        else if (step == "cloud_restore") login->press_hf();
+        else if (step == "backup") login->press_reback2();
+        else login->press_version_check();
+        return true;
+    }
+    if (starts("delete=") || starts("delete_confirm=") || starts("delete_cancel=")) {
+        if (!login && !create) return false;
+        const std::string key = step.substr(0, step.find('=') + 1);
+        const int k = std::atoi(arg(key.c_str()).c_str());
+        if (k < 1 || k > 8) return true;
+        if (login && !login->continue_panel_visible()) login->press_next_game();  // the tiles show on it
+        RoleSaveItem* t = login ? login->tile(k) : create->tile(k);
+        if (key == "delete=") t->press_delete();
+        else if (key == "delete_confirm=") t->press_confirm();
+        else t->press_cancel();
+        return true;
+    }
+    // ---- creation: the difficulty button and its boxes
+    if (step == "mode_button") {
+        if (!create) return false;
+        create->press_mode_button();
+        return true;
+    }
+    if (starts("mode=")) {
+        if (!create) return false;
+        create->press_mode_box(std::atoi(arg("mode=").c_str()));
+        return true;
+    }
+
+    // ---- main scene: side and menu bar buttons, popups, panels and their buttons
+    if (!main && (step == "chat" || step == "help" || step == "settings" || step == "role_jd" || step == "lv_gift" ||
+                  step == "go_home" || step == "old_player" || step == "notice_ok" || step == "gems" ||
+                  step == "use" || step == "use_all" || step == "throw" || step == "camp_create" ||
+                  starts("bag_tab=") || starts("goods=") || starts("building=") || starts("map_detail=") ||
+                  starts("map_level=") || starts("card=") || starts("card_discard=")))
+        return false;
+    if (step == "chat") return main->press_chat(), true;
+    if (step == "help") return main->press_help(), true;
+    if (step == "settings") return main->press_settings(), true;
+    if (step == "role_jd") return main->press_role_jd(), true;
+    if (step == "lv_gift") return main->press_lv_gif(), true;
+    if (step == "go_home") return main->press_go_home(), true;
+    if (step == "notice_ok") return main->press_neednow(), true;
+    if (step == "old_player") {
+        if (main->new_role_choose_visible()) main->press_old_player();
+        return true;
+    }
+    auto* bag = main ? dynamic_cast<bag::BagScene*>(main->menu_array()[1]) : nullptr;
+    // A button inside the bag: the bag opens first, the press comes on a later frame.
+    auto open_bag = [&] {
+        if (bag->visible) return true;
+        main->press_menu(1);
+        return false;
+    };
+    if (starts("bag_tab=")) {
+        if (!bag) return true;
+        if (!open_bag()) return false;
+        const std::string tab = arg("bag_tab=");
+        bag->press_tab(tab == "equ" || tab == "1" ? bag::BagScene::EQUIPMENT : bag::BagScene::GOODS);
+        return true;
+    }
+    if (step == "gems") {
+        if (!bag) return true;
+        if (!open_bag()) return false;
+        bag->press_gems();
+        return true;
+    }
+    if (starts("goods=")) {
+        if (!bag) return true;
+        if (!open_bag()) return false;
+        bag->press_tab(bag::BagScene::GOODS);
+        bag->press_tile(std::atoi(arg("goods=").c_str()) - 1);
+        return true;
+    }
+    if (step == "use" || step == "use_all" || step == "throw") {
+        if (!bag) return true;
+        if (step == "use") bag->press_use();
+        else if (step == "use_all") bag->press_use_all();
+        else bag->press_remove();
+        return true;
+    }
+    auto* camp = main ? dynamic_cast<CampSence*>(main->menu_array()[2]) : nullptr;
+    if (step == "camp_create" || starts("building=")) {
+        if (!camp) return true;
+        if (!camp->visible) main->press_menu(2);
+        if (step == "camp_create") camp->press_create();
+        else camp->press_building(arg("building="));
+        return true;
+    }
+    auto* map = main ? dynamic_cast<MapScene*>(main->menu_array()[4]) : nullptr;
+    if (starts("map_detail=")) {
+        if (!map) return true;
+        if (!map->visible) main->press_menu(4);
+        map->press_map(std::atoi(arg("map_detail=").c_str()));
+        return true;
+    }
+    if (starts("map_level=")) {
+        auto* d = last_of<MapDialog>(main);
+        if (!d) return false;
+        d->_on_btn_lv1_pressed(std::atoi(arg("map_level=").c_str()) - 1);
+        return true;
+    }
+    if (starts("card=") || starts("card_discard=")) {
+        const bool use = starts("card=");
+        const int k = std::atoi(arg(use ? "card=" : "card_discard=").c_str());
+        for (MainCard* c : all_of<MainCard>(main))
+            if (c->index() == k - 1) {
+                // Waits for a card in the slot (the walking world hands them out).
+                if (!c->is_card_event()) return false;
+                if (use) c->_on_Panel_pressed();
+                else c->_on_Button_pressed();
+                return true;
+            }
         return true;
     }
     if (step == "report") {
@@ -227,5 +406,75 @@ bool ShellDriver::run(const std::string& step) {
         return true;
     }
     std::printf("script: unknown step %s\n", step.c_str());
+    return true;
+}
+
+bool ShellDriver::close(const std::string& what) {
+    eng::Node* scene = shell_.current_scene();
+    auto* login = dynamic_cast<Login*>(scene);
+    auto* create = dynamic_cast<RoleCreate*>(scene);
+    auto* main = dynamic_cast<MainScene*>(scene);
+    if (login) {
+        if (what == "continue") return login->press_continue_backdrop(), true;
+        if (what == "announcement") {
+            if (!login->announcement_visible()) return false;
+            login->press_lb();
+            return true;
+        }
+        if (what == "cloud") {
+            if (!login->restore_panel_visible()) return false;
+            login->press_hf_close();
+            return true;
+        }
+        if (what == "tips") return login->next_tips()->press_close(), true;
+    }
+    if (create && what == "mode") {
+        create->press_mode_overlay();
+        return true;
+    }
+    if (!main) return false;
+    if (what == "chat") return close_last<Chat>(main, [](Chat& c) { c.backdrop_tapped(); });
+    if (what == "help") return close_last<HelpScene>(main, [](HelpScene& h) { h.press_close(); });
+    if (what == "tip") {
+        // Its close button works two seconds after it shows.
+        tip_main* t = last_of<tip_main>(main);
+        if (!t || !t->close_enabled()) return false;
+        t->press_close();
+        return true;
+    }
+    if (what == "offline") return close_last<LoginGifs>(main, [](LoginGifs& l) { l.press_close(); });
+    if (what == "reward") return close_last<bag::CdkBox>(main, [](bag::CdkBox& b) { b.press_close(); });
+    if (what == "winbox") return close_last<bag::WinBox>(main, [](bag::WinBox& b) { b.press_button(); });
+    if (what == "gems") return close_last<equ::YsEquGems>(main, [](equ::YsEquGems& y) { y.press_backdrop(); });
+    if (what == "map_detail") return close_last<MapDialog>(main, [](MapDialog& d) { d.press_backdrop(); });
+    if (what == "building") {
+        if (close_last<BuildShop>(main, [](BuildShop& b) { b.press_close(); })) return true;
+        return close_last<BuildDialog>(main, [](BuildDialog& b) { b.press_backdrop(); });
+    }
+    if (what == "notice") return main->press_neednow(), true;
+    if (what == "hp") return main->press_close_hp(), true;
+    if (what == "more") return close_last<MoreFunctions>(main, [](MoreFunctions& m) { m.press_close(); });
+    if (what == "settings") return close_last<Setting>(main, [](Setting& st) { st.press_backdrop(); });
+    auto panel = [&](int i) { return main->menu_array()[size_t(i)]; };
+    if (what == "role" || what == "attr") {
+        auto* info = dynamic_cast<RoleInfo*>(panel(0));
+        if (!info) return true;
+        if (what == "role") info->press_close();
+        else info->press_attr_close();
+        return true;
+    }
+    if (what == "bag") {
+        if (auto* b = dynamic_cast<bag::BagScene*>(panel(1))) b->press_close();
+        return true;
+    }
+    if (what == "camp") {
+        if (auto* c = dynamic_cast<CampSence*>(panel(2))) c->press_backdrop();
+        return true;
+    }
+    if (what == "map") {
+        if (auto* m = dynamic_cast<MapScene*>(panel(4))) m->press_backdrop();
+        return true;
+    }
+    std::printf("script: nothing to close called %s\n", what.c_str());
     return true;
 }

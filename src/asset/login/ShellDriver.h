@@ -22,9 +22,25 @@
 //   new_player            main: answer the new/old player choice with "new"
 //   wait_fight            until the hero fights (walk status ATK or WAIT_ATK; gives up after 60 s)
 //   wait=S                S game seconds
-//   shot=FILE             a screenshot of the next drawn frame
+//   shot=FILE             a screenshot of the frame as this step leaves it (a window only; headless
+//                         prints that nothing is drawn)
 //   report                prints the hero's id, name, level and currencies
 //   quit                  main: the quit button
+// Login: refuse / read_terms (consent popup), cloud (cloud restore panel), cloud_restore (its
+//   restore button), backup (local backup), version_check, delete=K / delete_confirm=K /
+//   delete_cancel=K (slot K's delete button, its confirm button (twice deletes), its cancel button;
+//   also on the creation screen).
+// Creation: mode_button ("选择难度"), mode=N (a difficulty box).
+// Main scene: menu=N (0 hero, 1 bag, 2 camp, 3 book, 4 map), role_jd (the attribute-point
+//   shortcut), field=N, more=N, chat, help, settings, lv_gift, go_home ("返回起点"), notice_ok,
+//   new_player, old_player ("老玩家"), bag_tab=goods|equ, gems (the bag's gem tab), goods=K (select
+//   the goods in tile K), use, use_all, throw, camp_create, building=NAME (a building's dialog),
+//   map_detail=N (map N's detail), map_level=L (a level of that map), card=K / card_discard=K (the
+//   event card in slot K, waiting for one).
+// close=WHAT presses a close button, waiting until that popup shows: login: continue,
+//   announcement, cloud, tips; creation: mode; main: chat, help, settings, tip, offline (the offline
+//   earnings popup), reward (a level gift's box), winbox, gems, map, map_detail, camp, building,
+//   bag, role, attr, more, notice, hp.
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +63,7 @@ public:
 private:
     bool run(const std::string& step);
     bool play();
+    bool close(const std::string& what);
     void fail(const std::string& why);
     shell::Shell& shell_;
     shell::HeroChoice hero_;

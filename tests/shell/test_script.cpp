@@ -1,0 +1,206 @@
+// Scripted presses reach the buttons of every screen headless, each doing what the button does.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ScriptedRun.h"
+#include "asset/camp/CampBuild.h"
+#include "asset/login/Login.h"
+#include "asset/main/MainCard.h"
+#include "asset/main/OfflineEarnings.h"
+#include "asset/main/Popups.h"
+#include "asset/map/MapScene.h"
+#include "asset/net/Chat.h"
+#include "asset/role/RoleCreate.h"
+#include "asset/role/RoleInfo.h"
+#include "asset/script/bag/BagScene.h"
+#include "asset/script/bag/RewardBox.h"
+#include "asset/script/equ/Gems.h"
+#include "database/BagDataBase.h"
+#include "database/MapDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/SettingDataBase.h"
+#include "util/Json.h"
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+template <class T>
+size_t count_of(eng::Node* n) {
+    size_t k = 0;
+    if (!n) return 0;
+    for (auto& c : n->children()) {
+        if (c->is_queued_for_deletion()) continue;
+        if (dynamic_cast<T*>(c.get())) ++k;
+        k += count_of<T>(c.get());
+    }
+    return k;
+}
+
+json& role(ScriptedRun& r) { return r.g->role->role_data; }
+
+}  // namespace
+
+TEST(Script, PopupsOfTheMainSceneOpenAndTheirCloseButtonsCloseThem) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "play;close=tip;new_player");
+    ASSERT_TRUE(r.finish());
+    ASSERT_NE(r.main(), nullptr);
+    MainScene& m = *r.main();
+    struct Case {
+        const char* open;
+        const char* close;
+        std::function<bool()> shown;
+    };
+    auto* bag = dynamic_cast<bag::BagScene*>(m.menu_array()[1]);
+    auto* map = dynamic_cast<MapScene*>(m.menu_array()[4]);
+    auto* info = dynamic_cast<RoleInfo*>(m.menu_array()[0]);
+    ASSERT_TRUE(bag && map && info);
+    const Case cases[] = {
+        {"chat", "close=chat", [&] { return count_of<Chat>(&m) == 1; }},
+        {"help", "close=help", [&] { return count_of<HelpScene>(&m) == 1; }},
+        {"settings", "close=settings", [&] { return m.settings_visible(); }},
+        {"role_jd;wait=0.5", "close=attr;wait=0.5;close=role;wait=0.5", [&] { return info->visible && info->attr_panel_visible(); }},
+        {"bag_tab=equ", "close=bag", [&] { return bag->visible && bag->tab() == bag::BagScene::EQUIPMENT; }},
+        {"gems", "close=gems", [&] { return count_of<equ::YsEquGems>(&m) == 1; }},
+        {"map_detail=1", "close=map_detail;close=map;wait=0.5", [&] { return count_of<MapDialog>(&m) == 1; }},
+        {"menu=4;wait=0.5", "close=map;wait=0.5", [&] { return map->visible; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        ASSERT_TRUE(r.then(c.open));
+        EXPECT_TRUE(c.shown());
+        ASSERT_TRUE(r.then(c.close));
+        r.seconds(0.1);
+        EXPECT_FALSE(c.shown());
+    }
+    // Back on the goods tab of the bag.
+    ASSERT_TRUE(r.then("bag_tab=goods"));
+    EXPECT_EQ(bag->tab(), bag::BagScene::GOODS);
+}
+
+TEST(Script, GoodsAreSelectedAndUsedAndTheGoHomeAndOldPlayerButtonsWork) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "play;close=tip");
+    ASSERT_TRUE(r.finish());
+    // Gold in a bag of goods: the first goods of the catalogue that gives 绿宝石 when used.
+    r.g->bag->append_bag(1, 3);
+    r.g->broadcast("bag_data", "bagDataUpdate");
+    r.seconds(0.1);
+    ASSERT_TRUE(r.then("goods=1"));
+    auto* bag = dynamic_cast<bag::BagScene*>(r.main()->menu_array()[1]);
+    EXPECT_EQ(bag->selected(), 0);
+    EXPECT_EQ(bag->click_id(), 1);
+    const size_t toasts = r.g->toast_log.size();
+    ASSERT_TRUE(r.then("use;wait=0.1"));
+    EXPECT_NE(r.g->toast_log.size(), toasts) << "using goods says what it did";
+
+    r.g->maps->map_data["local_distance"] = 120;
+    ASSERT_TRUE(r.then("go_home;go_home"));
+    EXPECT_TRUE(r.toasted("已返回至起点"));
+    EXPECT_LT(util::num(r.g->maps->map_data, "local_distance"), 120);
+
+    ASSERT_TRUE(r.main()->new_role_choose_visible());
+    ASSERT_TRUE(r.then("old_player"));
+    EXPECT_FALSE(r.main()->new_role_choose_visible());
+    EXPECT_GE(util::num(role(r), "role_lv"), 1000);
+}
+
+TEST(Script, ALevelGiftAnEventCardAndABuildingDialog) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "play;close=tip;new_player");
+    ASSERT_TRUE(r.finish());
+    role(r)["role_lv"] = 200;
+    role(r)["dims"] = 5000;
+    const std::string gift = util::str(r.main()->lv_gif(), "name");
+    ASSERT_FALSE(gift.empty());
+    ASSERT_TRUE(r.then("lv_gift"));
+    EXPECT_EQ(count_of<bag::CdkBox>(r.main()), 1u);
+    EXPECT_EQ(role(r)["lvgif"].back(), gift);
+    ASSERT_TRUE(r.then("close=reward"));
+    r.seconds(0.1);
+    EXPECT_EQ(count_of<bag::CdkBox>(r.main()), 0u);
+
+    // A purse card in slot 1: using it costs 2 stamina and pays 绿宝石.
+    std::vector<MainCard*> slots;
+    std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+        for (auto& c : n->children()) {
+            if (auto* mc = dynamic_cast<MainCard*>(c.get())) slots.push_back(mc);
+            walk(c.get());
+        }
+    };
+    walk(r.main());
+    ASSERT_EQ(slots.size(), 4u);
+    MainCard* first = slots[0]->index() == 0 ? slots[0] : nullptr;
+    for (auto* s : slots)
+        if (s->index() == 0) first = s;
+    ASSERT_NE(first, nullptr);
+    first->cardReload();
+    first->set_event(json::parse(R"({"card_name":"遗落的钱袋","card_img":"textrue/card/bag.png","card_type":"货币",
+                                     "card_count":[100,100],"card_json":{"name":"绿宝石"},"walk_stop":false})"));
+    const double strength = util::num(role(r), "strength"), gold = util::num(role(r), "gold");
+    ASSERT_TRUE(r.then("card=1;wait=0.1"));
+    EXPECT_FALSE(first->is_card_event());
+    EXPECT_EQ(util::num(role(r), "strength"), strength - MainCard::kStaminaCost);
+    EXPECT_GT(util::num(role(r), "gold"), gold);
+
+    ASSERT_TRUE(r.then("camp_create;building=主城"));
+    EXPECT_EQ(count_of<BuildDialog>(r.main()), 1u);
+    ASSERT_TRUE(r.then("close=building;close=camp"));
+    r.seconds(0.1);
+    EXPECT_EQ(count_of<BuildDialog>(r.main()), 0u);
+}
+
+TEST(Script, TheCreationScreensDifficultyButtonAndBoxes) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "agree;new_game;mode_button");
+    ASSERT_TRUE(r.finish());
+    auto* create = dynamic_cast<RoleCreate*>(r.g->tree.current_scene());
+    ASSERT_NE(create, nullptr);
+    EXPECT_TRUE(create->mode_overlay_visible());
+    ASSERT_TRUE(r.then("close=mode"));
+    EXPECT_FALSE(create->mode_overlay_visible());
+    ASSERT_TRUE(r.then("mode_button;mode=3"));
+    EXPECT_EQ(create->mode(), 3);
+    EXPECT_FALSE(create->mode_overlay_visible());
+}
+
+TEST(Script, TheLoginScreensCloudBackupVersionAndDeleteButtons) {
+    TempFolder dir;
+    { ScriptedRun first(dir.user(), "play"); ASSERT_TRUE(first.finish()); }
+    ScriptedRun r(dir.user(), "agree;cloud");
+    ASSERT_TRUE(r.finish());
+    auto* login = dynamic_cast<Login*>(r.g->tree.current_scene());
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->restore_panel_visible());
+    EXPECT_FALSE(login->restore_log().empty());
+    ASSERT_TRUE(r.then("cloud_restore;close=cloud"));
+    EXPECT_FALSE(login->restore_panel_visible());
+
+    ASSERT_TRUE(r.then("backup"));
+    EXPECT_TRUE(fs::exists(login->bf()->archive_path()));
+
+    ASSERT_TRUE(r.then("version_check"));
+    EXPECT_TRUE(login->waiting_visible());
+
+    // Delete: the delete button, then the confirm button twice within 0.3 s.
+    fs::path hero;
+    for (auto& e : fs::directory_iterator(dir.user()))
+        if (e.path().filename().string().rfind("v1role_", 0) == 0) hero = e.path();
+    ASSERT_FALSE(hero.empty());
+    ASSERT_TRUE(r.then("delete=1;delete_cancel=1"));
+    EXPECT_FALSE(fs::is_empty(hero));
+    ASSERT_TRUE(r.then("delete=1;delete_confirm=1;delete_confirm=1"));
+    EXPECT_TRUE(fs::is_empty(hero));
+    ASSERT_TRUE(r.then("close=continue"));
+    EXPECT_FALSE(login->continue_panel_visible());
+}
+
+TEST(Script, ShotWithoutAWindowSaysSoAndTheScriptGoesOn) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "agree;shot=" + (dir.path / "x.png").string() + ";new_game");
+    ASSERT_TRUE(r.finish());
+    EXPECT_FALSE(fs::exists(dir.path / "x.png"));
+    EXPECT_TRUE(r.g->tree.screenshot_requests.empty());
+}
