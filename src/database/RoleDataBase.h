@@ -7,10 +7,10 @@
 #include <span>
 #include <string>
 
-#include "database/AttrTypes.h"
 #include "database/BlessingData.h"
 #include "database/RoleDataBase_attr.h"
 #include "engine/Value.h"
+#include "util/AttrTypes.h"
 #include "util/Json.h"
 #include "util/Utils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The talent set of the hero. Here: the passive stage of the attribute pipeline, the flat bonuses of
 // the six passive talents learned in the role record's talent_array.
-#include "database/AttrTypes.h"
+#include "util/AttrTypes.h"
 #include "util/Json.h"
 
 class RoleTalent {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "database/AttrTypes.h"
+#include "util/AttrTypes.h"
 #include "util/Json.h"
 
 namespace plat { class Random; }

@@ -4,8 +4,8 @@
 #include <set>
 #include <sstream>
 
-#include "database/AttrTypes.h"
 #include "platform/Platform.h"
+#include "util/AttrTypes.h"
 #include "util/EquUtils.h"
 
 struct TestEquHost : EquUtils::Host {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "database/AttrTypes.h"
+#include "util/AttrTypes.h"
 #include "util/Json.h"
 
 using namespace attrs;

@@ -14,7 +14,7 @@
 #include "asset/script/equ/EquItem.h"
 #include "asset/script/player/AttrBuff.h"
 #include "asset/script/skill/Skill.h"
-#include "database/AttrTypes.h"
+#include "util/AttrTypes.h"
 #include "util/EquUtils.h"
 #include "util/Json.h"
 #include "util/Utils.h"

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "database/AttrTypes.h"
 #include "engine/SpriteFrames.h"
+#include "util/AttrTypes.h"
 #include "util/MosterUtils.h"
 
 namespace eng { class Node2D; class SceneTree; }

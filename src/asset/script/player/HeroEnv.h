@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "database/AttrTypes.h"
+#include "util/AttrTypes.h"
 
 namespace eng {
 class Node;

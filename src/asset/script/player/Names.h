@@ -1,7 +1,7 @@
 #pragma once
 // Book skills, talents and skills that fight code tests by name, interned once so that a test is
 // one flag lookup.
-#include "database/AttrTypes.h"
+#include "util/AttrTypes.h"
 
 namespace hero {
 
