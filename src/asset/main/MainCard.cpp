@@ -4,7 +4,6 @@
 
 #include "asset/login/SaveSlots.h"
 #include "asset/main/Dialog.h"
-#include "asset/main/MainScene.h"
 #include "asset/main/Popups.h"
 #include "asset/main/WalkEvent.h"
 #include "asset/script/bag/GoodsShow.h"

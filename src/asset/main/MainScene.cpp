@@ -107,19 +107,22 @@ int64_t up_lv_exp(int64_t lv) { return RoleDataBase::get_up_lv_exp(static_cast<d
 }  // namespace shell
 
 std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int index) {
+    auto hide_menus = [&m] {
+        for (auto* p : m.menu_array())
+            if (p) p->visible = false;
+    };
     switch (index) {
         case 0: return std::make_unique<RoleInfo>(s);
         case 1: {
             bag::wire_goods_popups(s.g);
-            return std::make_unique<bag::BagScene>(s.g, [&m] {
-                for (auto* p : m.menu_array())
-                    if (p) p->visible = false;
-            });
+            return std::make_unique<bag::BagScene>(s.g, hide_menus);
         }
         case 2: return std::make_unique<CampSence>(s, &m);
         case 3: return std::make_unique<BookScene>(s, &m);
-        case 4: return make_map_panel(s, m);
-        default: return std::make_unique<Setting>(s, m);
+        // The journey's card slots come in with the map panel: it is the one that moves the
+        // journey, and it is built once the journey panel stands.
+        case 4: return std::make_unique<MapScene>(s, hide_menus);
+        default: return std::make_unique<Setting>(s, [&m] { m.on_close_request(); });
     }
 }
 

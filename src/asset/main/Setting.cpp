@@ -1,7 +1,6 @@
 #include "asset/main/Setting.h"
 
 #include "asset/login/SaveSlots.h"
-#include "asset/main/MainScene.h"
 #include "asset/net/CloudSave.h"
 #include "asset/net/GiftCode.h"
 #include "asset/net/LocalBackup.h"
@@ -25,7 +24,8 @@ const char* Setting::key(Switch s) {
     return s >= 0 && s < kSwitchCount ? keys[s] : "";
 }
 
-Setting::Setting(shell::Shell& s, MainScene& main) : eng::Screen("Setting"), shell_(s), main_(main) {
+Setting::Setting(shell::Shell& s, std::function<void()> before_quit)
+    : eng::Screen("Setting"), shell_(s), before_quit_(std::move(before_quit)) {
     game::Game* g = &s.g;
     gift_ = make_child<GiftCode>(s.g, s.config.taptap_client_id, [g](const std::string& name, const std::string& q) {
         return g->equ ? g->equ->createEqu(name, q) : json();
@@ -80,7 +80,7 @@ void Setting::press_music() {
 void Setting::press_quit() {
     // The hero is written first, as a window close does: quitting from here must not lose the
     // play since the last autosave nor count it as time away.
-    main_.on_close_request();
+    if (before_quit_) before_quit_();
     shell_.quit();
 }
 

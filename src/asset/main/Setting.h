@@ -5,11 +5,11 @@
 // also tell the open screens through the group "setting". Built once with the main scene, shown
 // by its settings button, hidden by a tap on the backdrop.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "asset/login/Shell.h"
 
-class MainScene;
 class GiftCode;
 class CloudUpload;
 class Bf;
@@ -20,7 +20,8 @@ public:
     // The settings key of each switch.
     static const char* key(Switch s);
 
-    Setting(shell::Shell& s, MainScene& main);
+    // before_quit writes the hero, as a window close does (the main scene's close request).
+    Setting(shell::Shell& s, std::function<void()> before_quit);
 
     void _ready() override;
     void _gui() override;
@@ -54,7 +55,7 @@ public:
 private:
 
     shell::Shell& shell_;
-    MainScene& main_;
+    std::function<void()> before_quit_;
     std::array<bool, kSwitchCount> on_{};
     std::string backup_text_ = "已关闭";
     bool backup_panel_ = false;

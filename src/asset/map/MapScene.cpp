@@ -2,7 +2,6 @@
 
 #include "asset/main/GameEnv.h"
 #include "asset/main/MainCard.h"
-#include "asset/main/MainScene.h"
 #include "asset/main/WalkEvent.h"
 #include "database/MapDataBase.h"
 #include "database/MosterDataBase.h"
@@ -32,13 +31,6 @@ int lock_cell(const json& map, double map_id, int level) {
     return static_cast<int>(util::whole(row[static_cast<size_t>(level)], -1));
 }
 }  // namespace mapui
-
-std::unique_ptr<eng::Node> make_map_panel(shell::Shell& s, MainScene& m) {
-    return std::make_unique<MapScene>(s, [&m] {
-        for (eng::Node* p : m.menu_array())
-            if (p) p->visible = false;
-    });
-}
 
 // ---- map screen ---------------------------------------------------------------------------------
 

@@ -98,11 +98,6 @@ private:
     bool frames_read_ = false;
 };
 
-class MainScene;
-// Menu panel 4 of the main scene. The journey's card slots come in with it: the map panel is the
-// one that moves the journey, and it is built once the journey panel stands.
-std::unique_ptr<eng::Node> make_map_panel(shell::Shell& s, MainScene& m);
-
 namespace mapui {
 // The lock cell of a map (id 1 to 10) and level (0 to 2) in the hero's map record; a cell the
 // record does not hold counts as locked.
