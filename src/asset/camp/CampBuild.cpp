@@ -5,7 +5,6 @@
 #include "asset/camp/CampRates.h"
 #include "asset/camp/CampSence.h"
 #include "asset/camp/CampShop.h"
-#include "asset/main/MainScene.h"
 #include "asset/role/hq/HqScript.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"

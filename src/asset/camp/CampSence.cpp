@@ -6,7 +6,6 @@
 #include "asset/camp/CampBuild.h"
 #include "asset/camp/CampRates.h"
 #include "asset/camp/CampShop.h"
-#include "asset/main/MainScene.h"
 #include "asset/main/Popups.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
@@ -34,7 +33,8 @@ double& mine_slot(json& mine, size_t slot) {
 }
 }  // namespace
 
-CampSence::CampSence(shell::Shell& s, MainScene* main) : eng::Screen("CampSence"), shell_(s), main_(main) {
+CampSence::CampSence(shell::Shell& s, std::function<void()> hide_menus)
+    : eng::Screen("CampSence"), shell_(s), hide_menus_(std::move(hide_menus)) {
     visible = false;  // opened from the menu bar
     bind("reload", [this](const eng::Args&) { reload(); });
     bind("_on_show", [this](const eng::Args&) { _on_show(); });
@@ -65,9 +65,7 @@ void CampSence::_process(double) {
 
 void CampSence::_on_show() {
     if (!visible) {
-        if (main_)
-            for (eng::Node* p : main_->menu_array())
-                if (p) p->visible = false;
+        if (hide_menus_) hide_menus_();
         visible = true;
     } else {
         visible = false;

@@ -2,20 +2,20 @@
 // The camp screen: founding the camp, the building buttons, the production step and the garden.
 // Menu panel 2 of the main scene; the logic is driven by press_* methods and read back through
 // getters, _gui only draws it.
+#include <functional>
 #include <string>
 
 #include "asset/login/Shell.h"
 #include "engine/SceneTree.h"
 
-class MainScene;
 
 class CampSence : public eng::Screen {
 public:
     static constexpr double kCreateCost = 100;  // "红宝石"
     static constexpr const char* kClosedText = "暂时还未开放，敬请期待！";
 
-    // `main` gives the menu panels to hide on opening; null when the screen stands alone.
-    CampSence(shell::Shell& s, MainScene* main);
+    // `hide_menus` hides the main scene's menu panels on opening; empty when the screen stands alone.
+    CampSence(shell::Shell& s, std::function<void()> hide_menus);
 
     void _ready() override;
     void _process(double dt) override;
@@ -62,7 +62,7 @@ private:
     void smelt(const char* name, size_t ore_slot, int64_t product, double& carry);
 
     shell::Shell& shell_;
-    MainScene* main_;
+    std::function<void()> hide_menus_;
     std::string camp_text_;
     eng::TimerId production_timer_ = 0;
     eng::TimerId garden_timer_ = 0;

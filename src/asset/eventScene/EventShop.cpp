@@ -4,7 +4,6 @@
 
 #include "asset/eventScene/EventGoods.h"
 #include "asset/main/Breach/Breach.h"
-#include "asset/main/MainScene.h"
 #include "asset/main/SkillLean/SkillLean.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"

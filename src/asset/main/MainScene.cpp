@@ -117,8 +117,8 @@ std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int in
             bag::wire_goods_popups(s.g);
             return std::make_unique<bag::BagScene>(s.g, hide_menus);
         }
-        case 2: return std::make_unique<CampSence>(s, &m);
-        case 3: return std::make_unique<BookScene>(s, &m);
+        case 2: return std::make_unique<CampSence>(s, hide_menus);
+        case 3: return std::make_unique<BookScene>(s, hide_menus);
         // The journey's card slots come in with the map panel: it is the one that moves the
         // journey, and it is built once the journey panel stands.
         case 4: return std::make_unique<MapScene>(s, hide_menus);

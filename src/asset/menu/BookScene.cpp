@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "asset/main/MainScene.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
 #include "database/RoleDataBase.h"
@@ -88,7 +87,8 @@ double BookScene::success_chance(double lv) {
     return c < 0.5 ? 0.5 : c;
 }
 
-BookScene::BookScene(shell::Shell& s, MainScene* main) : eng::Screen("BookScene"), shell_(s), main_(main) {
+BookScene::BookScene(shell::Shell& s, std::function<void()> hide_menus)
+    : eng::Screen("BookScene"), shell_(s), hide_menus_(std::move(hide_menus)) {
     visible = false;  // opened from the menu bar
     bind("_on_show", [this](const eng::Args&) { _on_show(); });
 }
@@ -130,9 +130,7 @@ double BookScene::shown_for() const { return shell_.g.tree.time() - shown_at_; }
 
 void BookScene::_on_show() {
     if (!visible) {
-        if (main_)
-            for (eng::Node* p : main_->menu_array())
-                if (p) p->visible = false;
+        if (hide_menus_) hide_menus_();
         visible = true;
         return;
     }

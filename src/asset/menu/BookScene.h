@@ -2,6 +2,7 @@
 // The legend book, menu panel 3 of the main scene: the book level raised with insight stones by a
 // chance roll (each level adds to all five base attributes), and the book skills of the hero's job.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,6 @@
 #include "asset/login/Shell.h"
 #include "engine/SceneTree.h"
 
-class MainScene;
 
 // One book skill of the hero's job: learned once the book is high enough, for the entry's goods.
 class BookSkillItem {
@@ -38,8 +38,8 @@ public:
     static constexpr double kPrgStep = 0.1;
     static constexpr double kAnimSeconds = 0.25;
 
-    // `main` gives the menu panels to hide on opening; null when the screen stands alone.
-    BookScene(shell::Shell& s, MainScene* main);
+    // `hide_menus` hides the main scene's menu panels on opening; empty when the screen stands alone.
+    BookScene(shell::Shell& s, std::function<void()> hide_menus);
     void _ready() override;
     void _process(double dt) override;
     void _gui() override;
@@ -69,7 +69,7 @@ private:
     void close_now();
 
     shell::Shell& shell_;
-    MainScene* main_;
+    std::function<void()> hide_menus_;
     std::vector<std::unique_ptr<BookSkillItem>> items_;
     eng::TimerId close_timer_ = 0;
     double shown_at_ = 0;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "asset/main/MainScene.h"
 #include "asset/role/RoleTitle.h"
 #include "asset/role/hq/HqScript.h"
 #include "asset/script/adventurer/AdventurerLV.h"
