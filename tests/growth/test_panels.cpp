@@ -69,7 +69,7 @@ TEST_F(GrowthPanels, HeroInformationOpensTheRankPanelAndTheArtifactList) {
 TEST_F(GrowthPanels, TheFirstMoreFunctionOpensTheTalentsUnderTheMainScene) {
     MainScene* m = enter_new_hero();
     ASSERT_NE(m, nullptr);
-    auto* more = m->make_child<MoreFunctions>(*sh, *m);
+    auto* more = m->make_child<MoreFunctions>(*sh, *m, m->offline_time_request);
     more->press_entry(1);
     EXPECT_FALSE(more->visible);
     auto* t = dynamic_cast<Talent*>(m->get_child("Talent"));

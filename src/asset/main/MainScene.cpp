@@ -322,7 +322,7 @@ void MainScene::press_settings() {
 bool MainScene::settings_visible() const { return settings_ && settings_->visible; }
 void MainScene::press_more() {
     eng::Node* more = get_child("more_bg");
-    if (!more) more = add_child(std::make_unique<MoreFunctions>(shell_, *this));
+    if (!more) more = add_child(std::make_unique<MoreFunctions>(shell_, *this, offline_time_request));
     more->visible = true;
     move_child_to_front(more);
 }

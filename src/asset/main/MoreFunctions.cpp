@@ -2,7 +2,6 @@
 
 #include "asset/YsAsset/DungeonEntry.h"
 #include "asset/YsAsset/FbScene.h"
-#include "asset/main/MainScene.h"
 #include "asset/main/SoulTrialScene.h"
 #include "asset/main/SySence.h"
 #include "asset/main/WorldBossScene.h"
@@ -21,7 +20,8 @@
 
 using shell::json;
 
-MoreFunctions::MoreFunctions(shell::Shell& s, MainScene& main) : eng::Screen("more_bg"), shell_(s), main_(main) {}
+MoreFunctions::MoreFunctions(shell::Shell& s, eng::Node& main, const OfflineSync::TimeRequest& time_request)
+    : eng::Screen("more_bg"), shell_(s), main_(main), time_request_(time_request) {}
 
 std::string MoreFunctions::caption(int entry) const {
     static const char* captions[kEntries] = {"天赋",     "深渊领主", "挂机设置", "每日签到", "熔岩副本",
@@ -103,7 +103,7 @@ void MoreFunctions::press_entry(int entry) {
             return;
         case 9:
             visible = false;
-            main_.move_child_to_front(main_.add_child(std::make_unique<AdGif>(shell_, main_.offline_time_request)));
+            main_.move_child_to_front(main_.add_child(std::make_unique<AdGif>(shell_, time_request_)));
             return;
         default: break;
     }

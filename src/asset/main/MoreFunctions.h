@@ -5,14 +5,15 @@
 #include <string>
 
 #include "asset/login/Shell.h"
-
-class MainScene;
+#include "asset/main/OfflineSync.h"
 
 class MoreFunctions : public eng::Screen {
 public:
     static constexpr int kEntries = 15;
 
-    MoreFunctions(shell::Shell& s, MainScene& main);
+    // `main` is the main scene the screens open under; `time_request` is its offline-time request,
+    // read when the daily rewards open (the popup lives under the main scene, so it outlives it).
+    MoreFunctions(shell::Shell& s, eng::Node& main, const OfflineSync::TimeRequest& time_request);
 
     void _gui() override;
 
@@ -37,7 +38,8 @@ private:
     void sign_in();
 
     shell::Shell& shell_;
-    MainScene& main_;
+    eng::Node& main_;
+    const OfflineSync::TimeRequest& time_request_;
     bool is_in_day_gif_ = false;
     eng::NodeRef signal_source_;  // the user channel whose answers reach this popup
 };
