@@ -191,6 +191,7 @@ std::unique_ptr<eng::Node> make_entry(game::Game& g, const ShellArgs& args) {
     if (script.empty() && args.play) script = "play";
     if (!script.empty()) {
         auto* d = host->make_child<ShellDriver>(sh, script, args.hero);
+        d->echo = !args.script.empty();  // the game entering play by itself is no script to follow
         d->screenshot = [&g](const std::string& path) { g.tree.screenshot_requests.push_back(path); };
     }
     return std::make_unique<Login>(sh);

@@ -157,8 +157,10 @@ void ShellDriver::_process(double dt) {
     waited_ += dt;
     const std::string& step = steps_[next_];
     if (!run(step)) return;
-    std::printf("script: %s\n", step.c_str());
-    std::fflush(stdout);
+    if (echo) {
+        std::printf("script: %s\n", step.c_str());
+        std::fflush(stdout);
+    }
     done_.push_back(step);
     ++next_;
     waited_ = 0;

@@ -56,6 +56,7 @@ public:
     const std::vector<std::string>& done() const { return done_; }
     // Set by the window driver: takes a screenshot of the next frame into the file.
     std::function<void(const std::string&)> screenshot;
+    bool echo = true;  // prints each step done ("script: <step>")
     static std::vector<std::string> split(const std::string& script);
     // The state line of "report".
     std::string report() const;
