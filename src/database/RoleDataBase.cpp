@@ -7,6 +7,7 @@
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "game/Game.h"
+#include "util/DayKey.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ void RoleDataBase::ensure_world_boss_daily_state() {
     const std::string today = get_today_day_key();
     const json& stored = role_data["world_boss_daily_date"];
     const std::string stored_text = stored.is_string() ? stored.get<std::string>() : "";
-    if (!today.empty() && (!stored.is_string() || stored_text != today)) {
+    if (util::is_later_day(today, stored_text)) {
         role_data["world_boss_daily_date"] = today;
         role_data["world_boss_daily_count"] = json::object();
         changed = true;

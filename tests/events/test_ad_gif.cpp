@@ -186,3 +186,45 @@ TEST_F(AdGifTest, EveryChoiceIsAGoodsOfTheCatalogueButTheSkillPoints) {
         }
     }
 }
+
+TEST_F(AdGifTest, ADayKeyThatTurnsBackReopensNothing) {
+    // The device says the 14th; the network day (UTC+8) is already the 15th.
+    ASSERT_LT(today(), std::string("2023-11-15"));
+    const int64_t net_15th = 1'699'977'600, net_16th = net_15th + 86'400;
+    settings()["mg"] = true;
+    auto* a = open(request());
+    answer(net_15th);
+    for (int i = 0; i < 10; ++i) {
+        a->press_watch();
+        answer(net_15th);
+    }
+    EXPECT_EQ(util::num(role(), "ad_daily_count"), 10);
+    EXPECT_EQ(a->title(), "每日广告上限: 0/10");
+    // The time source unreachable (the device's date), then reachable again: the same real day.
+    struct Step {
+        const char* what;
+        bool reachable;
+        int64_t net_time;
+    };
+    for (const Step& s : {Step{"device date", false, 0}, Step{"network day again", true, net_15th},
+                          Step{"failed reply", true, 0}}) {
+        refuse_request = !s.reachable;
+        a->press_close();
+        frame();
+        a = open(request());
+        if (s.reachable) answer(s.net_time);
+        EXPECT_EQ(a->title(), "每日广告上限: 0/10") << s.what;
+        EXPECT_FALSE(a->watch_enabled()) << s.what;
+        EXPECT_EQ(util::str(role(), "ad_daily_date"), "2023-11-15") << s.what;
+    }
+    EXPECT_EQ(ad_count(), 10);
+    EXPECT_EQ(held(32), 150);
+    // The next network day opens ten more.
+    refuse_request = false;
+    a->press_close();
+    frame();
+    a = open(request());
+    answer(net_16th);
+    EXPECT_EQ(a->title(), "每日广告上限: 10/10");
+    EXPECT_EQ(util::str(role(), "ad_daily_date"), "2023-11-16");
+}

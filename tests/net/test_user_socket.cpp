@@ -147,3 +147,32 @@ TEST_F(UserSocket, SignInWithoutAHeroOrDateGrantsNothing) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(UserSocket, SignInTakesNoSecondGiftWhenTheDayKeyTurnsBack) {
+    // The network day (UTC+8) is the 15th while the device still says the 14th.
+    server.set_date("Tue, 14 Nov 2023 16:00:00 GMT");
+    ASSERT_LT(net::local_day_key(g), std::string("2023-11-15"));
+    auto* online = open();
+    auto offline_cfg = config();
+    offline_cfg.time_url = "http://127.0.0.1:" + std::to_string(closed_port()) + "/";
+    auto* offline = open(offline_cfg);
+    online->sign_in();
+    ASSERT_TRUE(pump_until([&] { return gifts.size() == 1; }));
+    EXPECT_EQ(gifts[0], GameWebSocketClient::DAILY_SIGN_REWARDS());
+    // The time source unreachable, reachable, unreachable again: one real day.
+    for (auto* c : {offline, online, offline}) {
+        const size_t n = gifts.size();
+        c->sign_in();
+        ASSERT_TRUE(pump_until([&] { return gifts.size() == n + 1; }));
+        EXPECT_TRUE(gifts.back().is_null()) << "sign-in " << n + 1;
+    }
+    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2023-11-15");
+    // The next network day grants again.
+    server.set_date("Wed, 15 Nov 2023 16:00:00 GMT");
+    online->sign_in();
+    ASSERT_TRUE(pump_until([&] { return gifts.size() == 5; }));
+    EXPECT_EQ(gifts.back(), GameWebSocketClient::DAILY_SIGN_REWARDS());
+    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2023-11-16");
+}
+}  // namespace

@@ -280,3 +280,23 @@ TEST_F(WorldBossTest, APurchaseRevealsTheRewardInTheGoodsPopup) {
     EXPECT_EQ(util::str(popup->list()[0], "name"), "领悟之石");
     EXPECT_EQ(util::whole(popup->list()[0], "num"), 150);
 }
+
+TEST_F(WorldBossTest, ADeviceDateSetBackReopensNoTries) {
+    const int64_t day_ms = 86'400'000;
+    const int64_t now = g.platform.clock.system_ms();
+    use_tries("wb_a", 10);
+    wb->refresh();
+    EXPECT_EQ(wb->challenge_text(), "今日次数已用完");
+    struct Step {
+        const char* what;
+        int64_t shift_days;
+        const char* challenge;
+    };
+    for (const Step& s : {Step{"date set back a day", -1, "今日次数已用完"}, Step{"and forward again", 0, "今日次数已用完"},
+                          Step{"the next day", 1, "挑战"}}) {
+        g.platform.clock.pin_unix_ms(now + s.shift_days * day_ms);
+        wb->refresh();
+        EXPECT_EQ(wb->challenge_text(), s.challenge) << s.what;
+    }
+    EXPECT_NE(wb->info_text().find("今日剩余挑战次数：10/10\n"), std::string::npos);
+}

@@ -10,6 +10,7 @@
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "platform/sdk/AdPlugin.h"
+#include "util/DayKey.h"
 
 using shell::json;
 
@@ -95,7 +96,7 @@ void AdGif::refresh(bool start_ad) {
 
 void AdGif::apply_day(const std::string& key) {
     json& r = shell_.g.role->role_data;
-    if (r.is_object() && !key.empty() && key != util::str(r, "ad_daily_date")) {
+    if (r.is_object() && util::is_later_day(key, util::str(r, "ad_daily_date"))) {
         r["ad_daily_date"] = key;
         r["ad_daily_count"] = 0;
         shell_.g.sqlite->post();

@@ -5,6 +5,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "game/Game.h"
+#include "util/DayKey.h"
 
 GameWebSocketClient::GameWebSocketClient(game::Game& g, const net::ServerConfig& cfg)
     : eng::Node("GameNet"), game_(g), cfg_(cfg), gate_(net::MainGate::make(g.tree)) {}
@@ -110,7 +111,7 @@ void GameWebSocketClient::finish_sign_in(const std::string& day_key) {
     }
     json& rec = game_.role->role_data;
     if (!rec.contains("daily_sign_in_date") || !rec["daily_sign_in_date"].is_string()) rec["daily_sign_in_date"] = "";
-    if (rec["daily_sign_in_date"].get<std::string>() == day_key) {
+    if (!util::is_later_day(day_key, rec["daily_sign_in_date"].get<std::string>())) {
         on_day_gifs.emit(nullptr);
         return;
     }
