@@ -163,6 +163,38 @@ TEST_F(FbScreens, ElevenSweepsFromTwentyTickets) {
     EXPECT_EQ(lines_of(s->log(), "需要扫荡券*1"), 0u);
 }
 
+TEST_F(FbScreens, APaidSweepDeliversEveryDrawWhenItsScreenClosesMidway) {
+    // The same sweep, from the same draws: watched to its end, or left after a while.
+    auto sweep = [&](double close_after) {
+        g.bag->equ_data()->clear();
+        g.platform.random.seed(11);
+        g.bag->append_bag(FbScene::kTicket, 1);
+        auto* s = open_scene();
+        g.role->role_data["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
+        s->press_ten_times(true);  // the next sweeps of the chain are not paid yet
+        s->press_sweep();
+        EXPECT_EQ(held(FbScene::kTicket), 0);
+        if (close_after < 0) {
+            seconds(12);
+            EXPECT_FALSE(s->sweeping());
+            s->press_backdrop();
+        } else {
+            seconds(close_after);
+            EXPECT_TRUE(s->sweeping());
+            s->press_backdrop();
+        }
+        frame();
+        EXPECT_EQ(g.tree.root()->find_node("FbScene", false), nullptr);
+        seconds(12);  // nothing more comes later
+        json names = json::array();
+        for (const auto& e : *g.bag->equ_data()) names.push_back(e["last_equ"]["name"]);
+        return names;
+    };
+    const json watched = sweep(-1);
+    ASSERT_FALSE(watched.empty()) << "a seed whose sweep drops something";
+    for (double after : {0.0, 3.0, 9.9}) EXPECT_EQ(sweep(after), watched) << "closed after " << after << " s";
+}
+
 TEST_F(FbScreens, FilterTogglesItsGrades) {
     auto* s = open_scene();
     for (const auto& gr : FbScene::filter_grades()) s->press_filter(gr);

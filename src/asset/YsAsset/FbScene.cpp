@@ -100,8 +100,8 @@ void FbScene::press_sweep() {
 
 void FbScene::run_sweep() {
     busy_ = true;
-    const int64_t bonus = util::str(g_.fb->now_fb, "name").find("上神") != std::string::npos ? 20 : 0;
-    sweep_monster(1, bonus);
+    sweep_bonus_ = util::str(g_.fb->now_fb, "name").find("上神") != std::string::npos ? 20 : 0;
+    sweep_monster(1, sweep_bonus_);
 }
 
 void FbScene::sweep_monster(int i, int64_t bonus) {
@@ -109,22 +109,36 @@ void FbScene::sweep_monster(int i, int64_t bonus) {
         sweep_ended();
         return;
     }
+    sweep_next_ = i;
     add_log("击杀第" + std::to_string(i) + "个怪物");
     g_.tree.start_timer(*this, kStep, [this, i, bonus] {
-        if (g_.platform.random.randi_mod(100) < 15) {
-            json item;
-            if (g_.equ) {
-                const json filter = filter_;
-                item = g_.equ->createEqu_tz("熔岩套装", "神器", i == kSweepMonsters ? 60 : bonus, filter,
-                                            util::whole(g_.fb->now_fb, "id"));
-            }
-            if (item.is_object()) add_log("获得装备【" + util::str(item, "name") + "】");
-            else add_log("已丢弃过滤装备");
-        } else {
-            add_log("未获得装备");
-        }
+        sweep_draw(i, bonus);
         g_.tree.start_timer(*this, kStep, [this, i, bonus] { sweep_monster(i + 1, bonus); });
     });
+}
+
+void FbScene::sweep_draw(int i, int64_t bonus) {
+    sweep_next_ = i + 1;
+    if (g_.platform.random.randi_mod(100) < 15) {
+        json item;
+        if (g_.equ) {
+            const json filter = filter_;
+            item = g_.equ->createEqu_tz("熔岩套装", "神器", i == kSweepMonsters ? 60 : bonus, filter,
+                                        util::whole(g_.fb->now_fb, "id"));
+        }
+        if (item.is_object()) add_log("获得装备【" + util::str(item, "name") + "】");
+        else add_log("已丢弃过滤装备");
+    } else {
+        add_log("未获得装备");
+    }
+}
+
+void FbScene::_exit_tree() {
+    // The screen's waits end with it; the ticket's remaining draws must not. Sweeps of the
+    // ten-times chain not yet started took no ticket and do not run.
+    if (!busy_) return;
+    for (int i = sweep_next_; i <= kSweepMonsters; ++i) sweep_draw(i, sweep_bonus_);
+    busy_ = false;
 }
 
 void FbScene::sweep_ended() {

@@ -24,6 +24,8 @@ public:
 
     void _ready() override;
     void _gui() override;
+    // A sweep under way was paid for: closing the screen delivers its remaining draws at once.
+    void _exit_tree() override;
 
     void press_enter();
     void press_refresh();
@@ -49,11 +51,14 @@ private:
     void add_log(const std::string& line) { log_ += line + "\n"; }
     void run_sweep();
     void sweep_monster(int i, int64_t bonus);
+    void sweep_draw(int i, int64_t bonus);
     void sweep_ended();
     game::Game& g_;
     std::string fb_text_ = "当前副本：", key_text_ = "当前拥有副本钥匙：0";
     bool sweep_panel_ = false, busy_ = false, ten_times_ = false;
     int repeat_ = 0;
+    int sweep_next_ = 0;  // the monster of the running sweep whose draw is still to come
+    int64_t sweep_bonus_ = 0;
     std::vector<std::string> filter_;
     std::string log_;
 };
