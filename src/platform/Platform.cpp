@@ -21,9 +21,16 @@ static fs::path default_res_root() {
 #endif
 }
 
-Paths::Paths() : user_data_(default_user_data()), res_root_(default_res_root()) {}
+Paths::Paths() : res_root_(default_res_root()) { set_user_data(default_user_data()); }
 
-void Paths::set_user_data(const fs::path& p) { user_data_ = p; }
+// One spelling of the folder for everything built from it: "data/" would make its parent "data",
+// and the backup export (beside the folder) would land inside it, to be packed into the next
+// cloud upload.
+void Paths::set_user_data(const fs::path& p) {
+    fs::path n = p.lexically_normal();
+    while (!n.has_filename() && n.has_relative_path()) n = n.parent_path();
+    user_data_ = n;
+}
 
 int64_t Clock::system_ms() const {
     if (pinned_ms_) return *pinned_ms_;

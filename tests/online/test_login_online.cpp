@@ -333,3 +333,27 @@ TEST_F(LoginOnline, ExportOnThePhoneAsksForThePermissionFirst) {
 }
 
 }  // namespace
+
+namespace {
+TEST(LoginExport, AUserDataFolderGivenWithATrailingSlashExportsBesideItNotIntoIt) {
+    TempDir dir;
+    const fs::path data = dir.path / "data";
+    fs::create_directories(data);
+    for (const std::string given : {data.string() + "/", data.string() + "//", data.string() + "/./"}) {
+        game::Game g{game::Game::Options{fs::path(given), shell_res_root(), {}}};
+        EXPECT_EQ(g.platform.paths.user_data(), data) << given;
+        shell::Shell sh(g);
+        shell::settings_record(g)["policy"] = true;
+        fs::create_directories(data / shell::hero_folder(5));
+        shell::save_table(g, "role_table", 5, shell::json{{"id", 5}, {"role_name", "甲"}, {"role_job", 0}, {"role_lv", 1}});
+        auto* login = sh.change_to<Login>(false);
+        g.tree.step(1.0 / 60);
+        login->press_reback2();
+        EXPECT_TRUE(fs::exists(dir.path / "aaaaaa" / "data.compress")) << given;
+        EXPECT_FALSE(fs::exists(data / "aaaaaa")) << given << ": the next cloud upload would pack it";
+        fs::remove_all(dir.path / "aaaaaa");
+        for (auto& c : g.tree.root()->children()) c->queue_free();
+        g.tree.step(1.0 / 60);
+    }
+}
+}  // namespace
