@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonRead.h"
+
 namespace eng {
 
 SpriteFrames SpriteFrames::load(const std::filesystem::path& res_root, const std::string& set) {
@@ -23,8 +25,9 @@ SpriteFrames SpriteFrames::load(const std::filesystem::path& res_root, const std
 SpriteFrames SpriteFrames::from_json(const std::string& set, const std::string& text) {
     SpriteFrames f;
     f.set_ = set;
-    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return f;
+    auto parsed = read_json(text);
+    if (!parsed || !parsed->is_object()) return f;
+    const auto& j = *parsed;
     if (auto s = j.find("size"); s != j.end() && s->is_array() && s->size() == 2 && (*s)[0].is_number() &&
                                  (*s)[1].is_number()) {
         f.size_ = {(*s)[0].get<double>(), (*s)[1].get<double>()};

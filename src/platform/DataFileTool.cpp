@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonRead.h"
+
 namespace plat {
 
 namespace fs = std::filesystem;
@@ -75,12 +77,12 @@ DataFileReport convert_data_folder(DataFileMode mode, const fs::path& in, const 
                 continue;
             }
         }
-        auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-        if (parsed.is_discarded() || text->empty()) {
+        auto parsed = eng::read_json(*text);
+        if (!parsed || text->empty()) {
             rep.refused.push_back(name + ": not valid JSON");
             continue;
         }
-        const std::string compact = parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        const std::string compact = parsed->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         auto encoded = encode_text(compact, mode == DataFileMode::Encrypt, crypto);
         if (!encoded || !write_atomic(out / name, *encoded)) {
             rep.refused.push_back(name + ": cannot write the output");

@@ -1,5 +1,7 @@
 #include "util/Json.h"
 
+#include "engine/JsonRead.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -29,11 +31,7 @@ std::string dump(const json& j, int indent) {
     return integralised(j).dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
-std::optional<json> parse(const std::string& text) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
-}
+std::optional<json> parse(std::string_view text) { return eng::read_json(text); }
 
 double num(const json& j, double fallback) {
     if (j.is_number()) return j.get<double>();

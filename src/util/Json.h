@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +13,9 @@ using json = nlohmann::ordered_json;
 
 // Serialises with whole reals as integers ("3", not "3.0"); indent < 0 is compact.
 std::string dump(const json& j, int indent = -1);
-// Parses; nullopt on any syntax error (no exception escapes).
-std::optional<json> parse(const std::string& text);
+// Parses text from outside (files, replies, archives) with the nesting cap of eng::read_json;
+// nullopt on any syntax error or a document nested too deep (no exception escapes).
+std::optional<json> parse(std::string_view text);
 
 // Numbers read back from files are reals: these read them leniently.
 double num(const json& j, double fallback = 0.0);
