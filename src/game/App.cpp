@@ -190,7 +190,6 @@ void App::step_frame() {
     }
 }
 
-App::~App() = default;
 
 void App::say(const std::string& line) {
     char stamp[32];
@@ -258,6 +257,7 @@ bool App::frame() {
     step_frame();
     wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++frames_;
+    take_headless_shots();
     return !g.tree.quitting();
 }
 
@@ -299,6 +299,54 @@ int App::run_headless(const EntryFactory& entry) {
 // Window.
 
 namespace {
+
+// The glyph ranges handed to the font atlas; they must live until the atlas is built.
+struct FontRanges {
+    std::vector<uint16_t> glyphs, symbols;
+};
+
+// The CJK font (and a symbol font merged in) into the current ImGui context.
+void load_fonts(Game& g, const AppOptions& opt, FontRanges& keep) {
+    // Glyphs: default + common Chinese + every character of the data, the program and the saves.
+    ImGuiIO& io = ImGui::GetIO();
+    std::set<uint32_t> cps;
+    eng::collect_text_codepoints(g.platform.paths.res_root(), cps);
+    eng::collect_text_codepoints(g.platform.paths.user_data(), cps, 16u << 20);
+    eng::collect_binary_codepoints("/proc/self/exe", cps);
+    for (auto& t : opt.test_toasts) eng::collect_codepoints(t, cps);
+    keep.glyphs = eng::glyph_ranges(cps);
+    std::string font_path = opt.font;
+    if (font_path.empty())
+        if (const char* f = std::getenv("HEROIDLE_FONT")) font_path = f;
+    font_path = eng::find_cjk_font(font_path);
+    ImFont* font = nullptr;
+    if (!font_path.empty()) {
+        ImFontConfig cfg;
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = true;
+        io.Fonts->TexDesiredWidth = 4096;
+        font = io.Fonts->AddFontFromFileTTF(font_path.c_str(), kFontSize, &cfg,
+                                            reinterpret_cast<const ImWchar*>(keep.glyphs.data()));
+    }
+    keep.symbols = eng::symbol_ranges(cps);
+    if (font) {
+        const std::string symbol_font = eng::find_symbol_font();
+        if (!symbol_font.empty()) {
+            ImFontConfig cfg;
+            cfg.MergeMode = true;
+            cfg.OversampleH = 1;
+            cfg.OversampleV = 1;
+            cfg.PixelSnapH = true;
+            io.Fonts->AddFontFromFileTTF(symbol_font.c_str(), kFontSize, &cfg,
+                                         reinterpret_cast<const ImWchar*>(keep.symbols.data()));
+        }
+    }
+    if (!font) {
+        std::fprintf(stderr, "heroidle: no CJK font found (install fonts-wqy-microhei); Chinese text will not show\n");
+        io.Fonts->AddFontDefault();
+    }
+}
 
 struct Picture {
     int w = 0, h = 0;
@@ -428,44 +476,8 @@ int App::run_window(const EntryFactory& entry) {
     ImGui::GetStyle().WindowRounding = 6.f;
     ImGui::GetStyle().FrameRounding = 4.f;
 
-    // Glyphs: default + common Chinese + every character of the data, the program and the saves.
-    std::set<uint32_t> cps;
-    eng::collect_text_codepoints(g.platform.paths.res_root(), cps);
-    eng::collect_text_codepoints(g.platform.paths.user_data(), cps, 16u << 20);
-    eng::collect_binary_codepoints("/proc/self/exe", cps);
-    for (auto& t : opt_.test_toasts) eng::collect_codepoints(t, cps);
-    const std::vector<uint16_t> ranges = eng::glyph_ranges(cps);
-    std::string font_path = opt_.font;
-    if (font_path.empty())
-        if (const char* f = std::getenv("HEROIDLE_FONT")) font_path = f;
-    font_path = eng::find_cjk_font(font_path);
-    ImFont* font = nullptr;
-    if (!font_path.empty()) {
-        ImFontConfig cfg;
-        cfg.OversampleH = 1;
-        cfg.OversampleV = 1;
-        cfg.PixelSnapH = true;
-        io.Fonts->TexDesiredWidth = 4096;
-        font = io.Fonts->AddFontFromFileTTF(font_path.c_str(), kFontSize, &cfg,
-                                            reinterpret_cast<const ImWchar*>(ranges.data()));
-    }
-    const std::vector<uint16_t> symbols = eng::symbol_ranges(cps);
-    if (font) {
-        const std::string symbol_font = eng::find_symbol_font();
-        if (!symbol_font.empty()) {
-            ImFontConfig cfg;
-            cfg.MergeMode = true;
-            cfg.OversampleH = 1;
-            cfg.OversampleV = 1;
-            cfg.PixelSnapH = true;
-            io.Fonts->AddFontFromFileTTF(symbol_font.c_str(), kFontSize, &cfg,
-                                         reinterpret_cast<const ImWchar*>(symbols.data()));
-        }
-    }
-    if (!font) {
-        std::fprintf(stderr, "heroidle: no CJK font found (install fonts-wqy-microhei); Chinese text will not show\n");
-        io.Fonts->AddFontDefault();
-    }
+    FontRanges ranges;
+    load_fonts(g, opt_, ranges);
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);
 
@@ -618,5 +630,94 @@ int App::run_window(const EntryFactory& entry) {
     SDL_Quit();
     return code;
 }
+
+}  // namespace game
+
+namespace game {
+
+// A software renderer on a surface, with its own ImGui context and canvas: the frame a window would
+// show, with no window and no display.
+class App::Offscreen {
+public:
+    Offscreen(Game& g, const AppOptions& opt) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWindowW, kWindowH, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!renderer_) return;
+        ImGuiContext* before = ImGui::GetCurrentContext();
+        ctx_ = ImGui::CreateContext();
+        ImGui::SetCurrentContext(ctx_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(float(kWindowW), float(kWindowH));
+        ImGui::StyleColorsDark();
+        ImGui::GetStyle().WindowRounding = 6.f;
+        ImGui::GetStyle().FrameRounding = 4.f;
+        load_fonts(g, opt, ranges_);
+        ImGui_ImplSDLRenderer_Init(renderer_);
+        canvas_ = std::make_unique<eng::Canvas>(renderer_, g.platform.paths.res_root());
+        ImGui::SetCurrentContext(before);
+    }
+    ~Offscreen() {
+        if (ctx_) {
+            ImGuiContext* before = ImGui::GetCurrentContext();
+            ImGui::SetCurrentContext(ctx_);
+            canvas_.reset();
+            ImGui_ImplSDLRenderer_Shutdown();
+            ImGui::DestroyContext(ctx_);
+            ImGui::SetCurrentContext(before == ctx_ ? nullptr : before);
+        }
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool ok() const { return ctx_ != nullptr; }
+
+    bool shot(Game& g, const std::string& path) {
+        ImGuiContext* before = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(ctx_);
+        g.tree.canvas = canvas_.get();
+        // Two passes: windows that size themselves settle on the first.
+        for (int pass = 0; pass < 2; ++pass) {
+            ImGuiIO& io = ImGui::GetIO();
+            io.DisplaySize = ImVec2(float(kWindowW), float(kWindowH));
+            io.DeltaTime = float(kStep);
+            ImGui_ImplSDLRenderer_NewFrame();
+            ImGui::NewFrame();
+            eng::UiHost(g.tree).draw();
+            ImGui::Render();
+            SDL_SetRenderDrawColor(renderer_, 24, 24, 30, 255);
+            SDL_RenderClear(renderer_);
+            ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+            SDL_RenderPresent(renderer_);
+        }
+        g.tree.canvas = nullptr;
+        ImGui::SetCurrentContext(before);
+        Picture p;
+        return read_back(renderer_, &p) && save_png(p, path);
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    ImGuiContext* ctx_ = nullptr;
+    std::unique_ptr<eng::Canvas> canvas_;
+    FontRanges ranges_;
+};
+
+void App::take_headless_shots() {
+    Game& g = *game_;
+    if (g.tree.screenshot_requests.empty()) return;
+    if (!offscreen_) offscreen_ = std::make_unique<Offscreen>(g, opt_);
+    for (const std::string& path : g.tree.screenshot_requests) {
+        if (offscreen_->ok() && offscreen_->shot(g, path))
+            std::printf("screenshot: %s (%dx%d, frame %ld)\n", path.c_str(), kWindowW, kWindowH, frames_);
+        else
+            std::fprintf(stderr, "heroidle: screenshot failed: %s\n", SDL_GetError());
+    }
+    g.tree.screenshot_requests.clear();
+}
+
+// The game (its screens) goes before the off-screen renderer it may have drawn with: members are
+// destroyed in reverse order of declaration.
+App::~App() = default;
 
 }  // namespace game

@@ -78,6 +78,10 @@ private:
     // The way out, whatever ends the run: the game saves what it must.
     void exit_game();
     void step_frame();  // one 1/60 s step of the tree, and of the pinned clock
+    // Headless: the screenshots the steps asked for, drawn off screen as the window would draw them.
+    void take_headless_shots();
+    class Offscreen;
+    std::unique_ptr<Offscreen> offscreen_;
     AppOptions opt_;
     long frames_ = 0;
     double wall_ = 0;

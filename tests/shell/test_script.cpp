@@ -1,6 +1,8 @@
 // Scripted presses reach the buttons of every screen headless, each doing what the button does.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <fstream>
 
 #include "ScriptedRun.h"
@@ -197,10 +199,24 @@ TEST(Script, TheLoginScreensCloudBackupVersionAndDeleteButtons) {
     EXPECT_FALSE(login->continue_panel_visible());
 }
 
-TEST(Script, ShotWithoutAWindowSaysSoAndTheScriptGoesOn) {
+TEST(Script, ShotDrawsTheFrameAsItsStepLeftItWithoutAWindow) {
     TempFolder dir;
-    ScriptedRun r(dir.user(), "agree;shot=" + (dir.path / "x.png").string() + ";new_game");
+    const fs::path login = dir.path / "login.png", main = dir.path / "main.png";
+    ScriptedRun r(dir.user(), "agree;shot=" + login.string() + ";play;close=tip;shot=" + main.string());
     ASSERT_TRUE(r.finish());
-    EXPECT_FALSE(fs::exists(dir.path / "x.png"));
     EXPECT_TRUE(r.g->tree.screenshot_requests.empty());
+    auto picture = [](const fs::path& p) {
+        SDL_Surface* s = IMG_Load(p.string().c_str());
+        std::pair<int, int> size{0, 0};
+        if (s) size = {s->w, s->h};
+        if (s) SDL_FreeSurface(s);
+        return size;
+    };
+    EXPECT_EQ(picture(login), std::make_pair(540, 960));
+    EXPECT_EQ(picture(main), std::make_pair(540, 960));
+    std::ifstream a(login, std::ios::binary), b(main, std::ios::binary);
+    const std::string pa((std::istreambuf_iterator<char>(a)), {}), pb((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_GT(pa.size(), 2000u);
+    EXPECT_NE(pa, pb);  // the login screen, then the main scene
+    EXPECT_EQ(r.g->tree.canvas, nullptr);  // drawing leaves the game as it was: no window to draw on
 }

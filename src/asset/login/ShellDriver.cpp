@@ -259,8 +259,7 @@ bool ShellDriver::run(const std::string& step) {
     }
     if (starts("wait=")) return waited_ + 1e-9 >= std::atof(arg("wait=").c_str());
     if (starts("shot=")) {
-        if (shell_.g.tree.canvas && screenshot) screenshot(arg("shot="));
-        else std::printf("shot: %s not taken: nothing is drawn without a window\n", arg("shot=").c_str());
+        if (screenshot) screenshot(arg("shot="));
         return true;
     }
     if (starts("close=")) return close(arg("close="));

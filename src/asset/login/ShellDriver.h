@@ -22,8 +22,8 @@
 //   new_player            main: answer the new/old player choice with "new"
 //   wait_fight            until the hero fights (walk status ATK or WAIT_ATK; gives up after 60 s)
 //   wait=S                S game seconds
-//   shot=FILE             a screenshot of the frame as this step leaves it (a window only; headless
-//                         prints that nothing is drawn)
+//   shot=FILE             a screenshot of the frame as this step leaves it (headless: drawn off
+//                         screen as the window would draw it)
 //   report                prints the hero's id, name, level and currencies
 //   quit                  main: the quit button
 // Login: refuse / read_terms (consent popup), cloud (cloud restore panel), cloud_restore (its
