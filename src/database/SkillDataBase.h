@@ -3,6 +3,7 @@
 // battle copy, in which every per-level value is already multiplied by the skill's level.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "util/Json.h"
 
@@ -42,3 +43,20 @@ private:
     void sync_and_copy(bool cap_levels);
     const json* catalogue(const std::string& name) const;
 };
+
+// Rules of the transfer skills, read by the transfer screen and the transfer-skill screen.
+namespace transfer {
+
+constexpr int64_t kStartLv = 1;  // level of every transfer skill right after the transfer
+
+// Job j owns the transfer skills 3j + 1 to 3j + 3.
+std::vector<int64_t> skill_ids(int64_t job);
+// `info` with each "{}" filled by the next value of `row`. A row shorter than the text starts
+// over from its first value: one value may serve two effects of the same skill.
+std::string fill_info(const std::string& info, const util::json& row);
+// Row `lv` (1-based, kept inside the table) of a transfer skill record's `array`; null without rows.
+util::json row_of(const util::json& skill, int64_t lv);
+// Number of level rows of a transfer skill record.
+int64_t max_lv(const util::json& skill);
+
+}  // namespace transfer

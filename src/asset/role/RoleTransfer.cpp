@@ -1,7 +1,5 @@
 #include "asset/role/RoleTransfer.h"
 
-#include <algorithm>
-
 #include "asset/role/RoleTransferSkill.h"
 #include "database/RoleDataBase.h"
 #include "database/SkillDataBase.h"
@@ -16,35 +14,6 @@ std::unique_ptr<eng::Node> make_transfer_screen(shell::Shell& s) {
     if (done) return std::make_unique<RoleTransferSkill>(s);
     return std::make_unique<RoleTransfer>(s);
 }
-
-namespace transfer {
-
-std::vector<int64_t> skill_ids(int64_t job) { return {3 * job + 1, 3 * job + 2, 3 * job + 3}; }
-
-std::string fill_info(const std::string& info, const json& row) {
-    const size_t n = row.is_array() ? row.size() : 0;
-    std::string out;
-    size_t next = 0, from = 0;
-    for (size_t at = info.find("{}"); at != std::string::npos; at = info.find("{}", from)) {
-        out += info.substr(from, at - from);
-        out += n ? util::number_text(util::num(row[next++ % n])) : "{}";
-        from = at + 2;
-    }
-    return out + info.substr(from);
-}
-
-int64_t max_lv(const json& skill) {
-    if (!skill.is_object() || !skill.contains("array") || !skill["array"].is_array()) return 0;
-    return static_cast<int64_t>(skill["array"].size());
-}
-
-json row_of(const json& skill, int64_t lv) {
-    const int64_t rows = max_lv(skill);
-    if (rows == 0) return nullptr;
-    return skill["array"][static_cast<size_t>(std::clamp<int64_t>(lv, 1, rows) - 1)];
-}
-
-}  // namespace transfer
 
 RoleTransfer::RoleTransfer(shell::Shell& s) : eng::Screen("RoleTransfer"), shell_(s) {
     const json& r = s.g.role->role_data;

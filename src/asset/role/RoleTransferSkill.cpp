@@ -1,6 +1,5 @@
 #include "asset/role/RoleTransferSkill.h"
 
-#include "asset/role/RoleTransfer.h"
 #include "database/BagDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SkillDataBase.h"

@@ -5,6 +5,7 @@
 #include "asset/role/RoleTransfer.h"
 #include "asset/role/RoleTransferSkill.h"
 #include "asset/views/ViewKit.h"
+#include "database/SkillDataBase.h"
 #include "engine/SceneTree.h"
 
 using namespace views;
