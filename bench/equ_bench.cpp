@@ -40,7 +40,7 @@ void BM_RefreshFullyEquipped(benchmark::State& state) {
     RoleDataBase::migrate(rec);
     rec["role_attr"] = fixture["role"]["role_attr"];
     g.role->role_data = rec;
-    g.bag->equ = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
+    g.bag->equ() = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
     int n = 0;
     for (auto _ : state) {
         g.role->refresh();

@@ -13,16 +13,25 @@ using stores::same_id;
 using json = util::json;
 
 BagDataBase::BagDataBase(game::Game& g) : game_(g) {
-    game_.sqlite->register_table(SqLiteDataBase::bag_table, [this] { return bag_data; });
+    game_.sqlite->register_table(SqLiteDataBase::bag_table, [this]() -> const json* { return &bag_data_; }, [this] { return bag_mark_; });
     // A list that never loaded is not the hero's: writing it would replace stored equipment. Once
     // loaded, the list is saved as it stands, empty too (the player sold or used every piece).
-    game_.sqlite->register_table(SqLiteDataBase::equ_table, [this] { return equ_loaded_ ? equ : json(); });
+    game_.sqlite->register_table(
+        SqLiteDataBase::equ_table, [this]() -> const json* { return equ_loaded_ ? &equ_ : nullptr; },
+        [this] { return equ_mark_; });
 }
 
 json* BagDataBase::equ_data() {
-    if (!equ.is_object()) return nullptr;
-    auto it = equ.find("equ_array");
-    if (it == equ.end() || !it->is_array()) return nullptr;
+    const json* list = equ_list();
+    if (!list) return nullptr;
+    ++equ_mark_;  // a live list: counted as changed
+    return const_cast<json*>(list);
+}
+
+const json* BagDataBase::equ_list() const {
+    if (!equ_.is_object()) return nullptr;
+    auto it = equ_.find("equ_array");
+    if (it == equ_.end() || !it->is_array()) return nullptr;
     return &*it;
 }
 
@@ -35,13 +44,13 @@ void BagDataBase::getBag() {
     }
     if (!data.contains("item_array") || !data["item_array"].is_array()) data["item_array"] = json::array();
     if (!data.contains("gems") || !data["gems"].is_array()) data["gems"] = json::array();
-    bag_data = std::move(data);
+    bag_data() = std::move(data);
     game_.broadcast("bag_data", "bagDataUpdate");
 }
 
 json* BagDataBase::find_in_bag(int64_t id) {
-    if (!bag_data.is_object() || !bag_data["item_array"].is_array()) return nullptr;
-    for (auto& pair : bag_data["item_array"]) {
+    if (!bag_data().is_object() || !bag_data()["item_array"].is_array()) return nullptr;
+    for (auto& pair : bag_data()["item_array"]) {
         if (pair.is_array() && pair.size() >= 2 && same_id(pair[0], double(id)) && util::num(pair[1]) > 0) return &pair;
     }
     return nullptr;
@@ -49,12 +58,12 @@ json* BagDataBase::find_in_bag(int64_t id) {
 
 void BagDataBase::append_bag(int64_t id, int64_t count) {
     if (count == 0) return;
-    if (!bag_data.is_object()) return;
+    if (!bag_data().is_object()) return;
     if (json* pair = find_in_bag(id)) {
         (*pair)[1] = util::whole((*pair)[1]) + count;
         return;
     }
-    bag_data["item_array"].push_back(json::array({id, count}));
+    bag_data()["item_array"].push_back(json::array({id, count}));
 }
 
 void BagDataBase::append_array(const json& pairs) {
@@ -66,8 +75,8 @@ void BagDataBase::append_array(const json& pairs) {
 
 bool BagDataBase::use_from_id(int64_t id, int64_t count) {
     if (count < 0) count = 0;
-    if (!bag_data.is_object()) return false;
-    json& items = bag_data["item_array"];
+    if (!bag_data().is_object()) return false;
+    json& items = bag_data()["item_array"];
     for (size_t i = 0; i < items.size(); ++i) {
         json& pair = items[i];
         if (!pair.is_array() || pair.size() < 2 || !same_id(pair[0], double(id))) continue;
@@ -83,7 +92,7 @@ bool BagDataBase::use_from_id(int64_t id, int64_t count) {
 }
 
 bool BagDataBase::use_from_array(const json& pairs) {
-    if (!bag_data.is_object() || !pairs.is_array()) return false;
+    if (!bag_data().is_object() || !pairs.is_array()) return false;
     // Sum the need per goods first so that two lines of the same goods are checked together.
     std::vector<std::pair<int64_t, int64_t>> need;
     for (auto& p : pairs) {
@@ -104,18 +113,18 @@ bool BagDataBase::use_from_array(const json& pairs) {
         (*pair)[1] = util::num((*pair)[1]) - double(n);
     }
     json kept = json::array();
-    for (auto& pair : bag_data["item_array"]) {
+    for (auto& pair : bag_data()["item_array"]) {
         if (pair.is_array() && pair.size() >= 2 && util::num(pair[1]) <= 0) continue;
         kept.push_back(pair);
     }
-    bag_data["item_array"] = std::move(kept);
+    bag_data()["item_array"] = std::move(kept);
     game_.broadcast("bag_data", "bagDataUpdate");
     return true;
 }
 
 int64_t BagDataBase::remove_bag_id(int64_t id) {
-    if (!bag_data.is_object()) return 0;
-    json& items = bag_data["item_array"];
+    if (!bag_data().is_object()) return 0;
+    json& items = bag_data()["item_array"];
     for (size_t i = 0; i < items.size(); ++i) {
         json& pair = items[i];
         if (pair.is_array() && pair.size() >= 2 && same_id(pair[0], double(id)) && util::num(pair[1]) > 0) {
@@ -130,9 +139,11 @@ int64_t BagDataBase::remove_bag_id(int64_t id) {
 
 json BagDataBase::find_in_type(const std::vector<std::string>& types) {
     json out = json::array();
-    if (!bag_data.is_object() || !game_.goods) return out;
+    if (!bag_data_.is_object() || !game_.goods) return out;
+    auto items = bag_data_.find("item_array");
+    if (items == bag_data_.end() || !items->is_array()) return out;
     for (auto& type : types) {
-        for (auto& pair : bag_data["item_array"]) {
+        for (auto& pair : *items) {
             if (!pair.is_array() || pair.size() < 2) continue;
             json goods = game_.goods->getGoodsId(util::whole(pair[0]));
             if (!goods.is_object() || util::str(goods, "type") != type) continue;
@@ -146,8 +157,8 @@ json BagDataBase::find_in_type(const std::vector<std::string>& types) {
 // ---- gems -----------------------------------------------------------------------------------
 
 json* BagDataBase::find_in_gems_bag(int64_t id, int64_t lv) {
-    if (!bag_data.is_object() || !bag_data["gems"].is_array()) return nullptr;
-    for (auto& g : bag_data["gems"]) {
+    if (!bag_data().is_object() || !bag_data()["gems"].is_array()) return nullptr;
+    for (auto& g : bag_data()["gems"]) {
         if (g.is_object() && same_id(g.value("id", json()), double(id)) && same_id(g.value("lv", json()), double(lv)))
             return &g;
     }
@@ -155,9 +166,9 @@ json* BagDataBase::find_in_gems_bag(int64_t id, int64_t lv) {
 }
 
 void BagDataBase::append_bag_gems(int64_t id, int64_t lv, int64_t count) {
-    if (count == 0 || !bag_data.is_object()) return;
+    if (count == 0 || !bag_data().is_object()) return;
     if (json* g = find_in_gems_bag(id, lv)) (*g)["num"] = util::whole(*g, "num") + count;
-    else bag_data["gems"].push_back(json{{"id", id}, {"lv", lv}, {"num", count}});
+    else bag_data()["gems"].push_back(json{{"id", id}, {"lv", lv}, {"num", count}});
     game_.broadcast("gems_bag_data", "bagDataUpdate");
 }
 
@@ -168,7 +179,7 @@ bool BagDataBase::remove_in_gems_bag(int64_t id, int64_t lv, int64_t count) {
     if (held < double(count)) return false;
     double left = held - double(count);
     if (left <= 0) {
-        json& gems = bag_data["gems"];
+        json& gems = bag_data()["gems"];
         for (size_t i = 0; i < gems.size(); ++i) {
             if (&gems[i] == g) { gems.erase(i); break; }
         }
@@ -193,7 +204,7 @@ void BagDataBase::get_equdata() {
     json data = stores::load_table(game_, "equ_table");
     if (!data.is_object()) data = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
     if (!data.contains("equ_array") || !data["equ_array"].is_array()) data["equ_array"] = json::array();
-    equ = std::move(data);
+    equ() = std::move(data);
     equ_loaded_ = true;
 
     // A piece marked as worn that no preset holds would be lost to the player: give it back.
@@ -209,7 +220,7 @@ void BagDataBase::get_equdata() {
         }
         return false;
     };
-    for (auto& entry : equ["equ_array"]) {
+    for (auto& entry : equ()["equ_array"]) {
         if (!entry.is_object() || !entry.value("on_body", false)) continue;
         if (!in_presets(entry.value("id", json()))) {
             entry["on_body"] = false;
@@ -219,8 +230,8 @@ void BagDataBase::get_equdata() {
     game_.broadcast("equ_bag", "equ_update");
 }
 
-json* BagDataBase::get_equ_id(int64_t id) {
-    json* list = equ_data();
+const json* BagDataBase::find_equ(int64_t id) const {
+    const json* list = equ_list();
     if (!list) return nullptr;
     for (auto& e : *list) {
         if (e.is_object() && same_id(e.value("id", json()), double(id))) return &e;
@@ -228,9 +239,16 @@ json* BagDataBase::get_equ_id(int64_t id) {
     return nullptr;
 }
 
-json BagDataBase::find_equ_array_id(const json& ids) {
+json* BagDataBase::get_equ_id(int64_t id) {
+    const json* e = find_equ(id);
+    if (!e) return nullptr;
+    ++equ_mark_;
+    return const_cast<json*>(e);
+}
+
+json BagDataBase::find_equ_array_id(const json& ids) const {
     json out = json::array();
-    json* list = equ_data();
+    const json* list = equ_list();
     if (!list || !ids.is_array()) return out;
     for (auto& e : *list) {
         if (!e.is_object()) continue;
@@ -244,8 +262,8 @@ json BagDataBase::find_equ_array_id(const json& ids) {
     return out;
 }
 
-bool BagDataBase::can_add_equ() {
-    json* list = equ_data();
+bool BagDataBase::can_add_equ() const {
+    const json* list = equ_list();
     return !list || int64_t(list->size()) < EQU_MAX_SIZE;
 }
 
@@ -255,7 +273,7 @@ void BagDataBase::show_equ_bag_full_toast() {
     game_.toast(buf);
 }
 
-bool BagDataBase::equ_id_taken(int64_t id) { return get_equ_id(id) != nullptr; }
+bool BagDataBase::equ_id_taken(int64_t id) const { return find_equ(id) != nullptr; }
 
 int64_t BagDataBase::unique_equ_id() {
     int64_t id;
@@ -271,7 +289,7 @@ bool BagDataBase::addEqu(json body) {
         show_equ_bag_full_toast();
         return false;
     }
-    if (!equ.is_object()) equ = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
+    if (!equ().is_object()) equ() = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
     // Two pieces drawn in the same millisecond may share an identifier: redraw until unique,
     // since every lookup (presets, selling, inlay) goes by it.
     int64_t id = util::whole(body.value("id", json()));
@@ -289,7 +307,7 @@ bool BagDataBase::addEqu(json body) {
     entry["qh"] = 0;
     entry["blessing"] = json{{"state", "empty"}, {"stone_level", 0}, {"blessing_id", ""}, {"blessing_level", 0},
                              {"extra", json::object()}};
-    equ["equ_array"].push_back(std::move(entry));
+    equ()["equ_array"].push_back(std::move(entry));
     stores::post_save(game_);
     return true;
 }

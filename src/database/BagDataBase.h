@@ -19,12 +19,20 @@ public:
     explicit BagDataBase(game::Game& g);
 
     // Records of the current hero; null until loaded. `equ` is {equ_array, role_id}.
-    json bag_data;
-    json equ;
+    // The non-const forms hand out the live record: the save store takes that as a change of it
+    // (a change made later through a reference kept from before a save is not seen: do not keep one).
+    json& bag_data() { ++bag_mark_; return bag_data_; }
+    const json& bag_data() const { return bag_data_; }
+    json& equ() { ++equ_mark_; return equ_; }
+    const json& equ() const { return equ_; }
+    // Change marks: they move on every change and every hand-out of a live reference.
+    uint64_t bag_mark() const { return bag_mark_; }
+    uint64_t equ_mark() const { return equ_mark_; }
     // Filled and read by the equipment bag screen; the store only holds it.
     json equ_temp_array = json::array();
     // The equipment list itself (equ["equ_array"]); nullptr before get_equdata.
     json* equ_data();
+    const json* equ_list() const;  // the same, to read
 
     // Goods.
     void getBag();
@@ -45,8 +53,8 @@ public:
     void get_equdata();
     json* get_equ_id(int64_t id);  // live entry
     // Entries whose id is one of `ids` (nulls skipped), in equipment-list order; copies.
-    json find_equ_array_id(const json& ids);
-    bool can_add_equ();
+    json find_equ_array_id(const json& ids) const;
+    bool can_add_equ() const;
     void show_equ_bag_full_toast();
     bool addEqu(json body);
     void remove_equ_id(int64_t id);
@@ -57,7 +65,12 @@ public:
 
 private:
     game::Game& game_;
+    json bag_data_;
+    json equ_;
     bool equ_loaded_ = false;  // get_equdata ran: the list is the hero's own
-    bool equ_id_taken(int64_t id);
+    uint64_t bag_mark_ = 0;
+    uint64_t equ_mark_ = 0;
+    const json* find_equ(int64_t id) const;
+    bool equ_id_taken(int64_t id) const;
     void refund_qh_stones(double spent);
 };

@@ -26,7 +26,7 @@ json worker_building(const char* info, std::initializer_list<int> need, json cou
 }  // namespace
 
 CampDataBase::CampDataBase(game::Game& g) : game_(g) {
-    game_.sqlite->register_table(SqLiteDataBase::camp_table, [this] { return camp_data; });
+    game_.sqlite->register_table(SqLiteDataBase::camp_table, [this]() -> const json* { return &camp_data; });
 }
 
 json CampDataBase::new_camp(const json& role_id) {

@@ -12,7 +12,7 @@ using json = util::json;
 
 MapDataBase::MapDataBase(game::Game& g) : game_(g) {
     getBaseData();
-    game_.sqlite->register_table(SqLiteDataBase::map_table, [this] { return map_data; });
+    game_.sqlite->register_table(SqLiteDataBase::map_table, [this]() -> const json* { return &map_data; });
 }
 
 json MapDataBase::getBaseData() {

@@ -31,8 +31,8 @@ json full_soul_trial() {
 }  // namespace
 
 RoleDataBase::RoleDataBase(game::Game& g) : game_(g) {
-    game_.sqlite->register_table(SqLiteDataBase::role_table, [this] { return role_data; });
-    game_.sqlite->register_table(SqLiteDataBase::ys_table, [this] { return role_hq; });
+    game_.sqlite->register_table(SqLiteDataBase::role_table, [this]() -> const json* { return &role_data; });
+    game_.sqlite->register_table(SqLiteDataBase::ys_table, [this]() -> const json* { return &role_hq; });
 }
 
 void RoleDataBase::post_save() { game_.sqlite->post(); }

@@ -11,7 +11,7 @@ using json = util::json;
 SkillDataBase::SkillDataBase(game::Game& g) : game_(g) {
     load();
     // Nothing is written for a hero whose skills were never loaded.
-    game_.sqlite->register_table(SqLiteDataBase::skill_table, [this] { return loaded_ ? role_skill : json(nullptr); });
+    game_.sqlite->register_table(SqLiteDataBase::skill_table, [this]() -> const json* { return loaded_ ? &role_skill : nullptr; });
 }
 
 void SkillDataBase::load() {

@@ -1,6 +1,7 @@
 #include "database/SqLiteDataBase.h"
 
-#include <charconv>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "database/SettingDataBase.h"
 #include "game/Game.h"
 #include "platform/Files.h"
+#include "util/JsonWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -32,119 +34,6 @@ bool valid_table_name(const std::string& table) {
     return true;
 }
 
-// Well-formed UTF-8 (no overlongs, no surrogates, at most U+10FFFF).
-bool valid_utf8(const std::string& s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const size_t n = s.size();
-    size_t i = 0;
-    while (i < n) {
-        unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        if (p[i + 1] < lo || p[i + 1] > hi) return false;
-        for (size_t k = 2; k < len; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-        i += len;
-    }
-    return true;
-}
-
-void append_string(std::string& out, const std::string& s) {
-    if (!valid_utf8(s)) {
-        out += util::json(s).dump(-1, ' ', false, util::json::error_handler_t::replace);
-        return;
-    }
-    out += '"';
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    out += '"';
-}
-
-template <class T>
-void append_int(std::string& out, T v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
-}
-
-void append_json(std::string& out, const util::json& j) {
-    using V = util::json::value_t;
-    switch (j.type()) {
-        case V::object: {
-            out += '{';
-            bool first = true;
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                if (!first) out += ',';
-                first = false;
-                append_string(out, it.key());
-                out += ':';
-                append_json(out, it.value());
-            }
-            out += '}';
-            break;
-        }
-        case V::array: {
-            out += '[';
-            bool first = true;
-            for (const auto& e : j) {
-                if (!first) out += ',';
-                first = false;
-                append_json(out, e);
-            }
-            out += ']';
-            break;
-        }
-        case V::string: append_string(out, j.get_ref<const std::string&>()); break;
-        case V::boolean: out += j.get<bool>() ? "true" : "false"; break;
-        case V::number_integer: append_int(out, j.get<int64_t>()); break;
-        case V::number_unsigned: append_int(out, j.get<uint64_t>()); break;
-        case V::number_float: {
-            const double d = j.get<double>();
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) append_int(out, static_cast<int64_t>(d));
-            else out += j.dump();
-            break;
-        }
-        case V::null:
-        case V::discarded: out += "null"; break;
-        default: out += j.dump(-1, ' ', false, util::json::error_handler_t::replace); break;
-    }
-}
-
 struct WriterGauge {
     std::atomic<int>& now;
     explicit WriterGauge(std::atomic<int>& n, std::atomic<int>& max) : now(n) {
@@ -155,12 +44,21 @@ struct WriterGauge {
     ~WriterGauge() { --now; }
 };
 
+// The file's identity, to tell whether what the saver last wrote there is still the file.
+bool file_identity(const fs::path& p, uint64_t& dev, uint64_t& ino, uint64_t& size, int64_t& mtime_ns) {
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0) return false;
+    dev = static_cast<uint64_t>(st.st_dev);
+    ino = static_cast<uint64_t>(st.st_ino);
+    size = static_cast<uint64_t>(st.st_size);
+    mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
 }  // namespace
 
-std::string SqLiteDataBase::to_save_text(const json& record) {
-    std::string out;
-    append_json(out, record);
-    return out;
+std::string SqLiteDataBase::to_save_text(const json& record, size_t reserve) {
+    return util::compact_text(record, reserve);
 }
 
 SqLiteDataBase::SqLiteDataBase(game::Game& g) : game_(g) {
@@ -177,22 +75,44 @@ SqLiteDataBase::~SqLiteDataBase() {
 }
 
 void SqLiteDataBase::register_table(const std::string& table, Serialiser fn) {
-    if (!valid_table_name(table)) return;
+    Registered r;
+    r.name = table;
+    r.fn = std::move(fn);
+    add_table(std::move(r));
+}
+
+void SqLiteDataBase::register_table(const std::string& table, View view, ChangeMark mark) {
+    Registered r;
+    r.name = table;
+    r.view = std::move(view);
+    r.mark = std::move(mark);
+    add_table(std::move(r));
+}
+
+void SqLiteDataBase::add_table(Registered r) {
+    if (!valid_table_name(r.name)) return;
+    cache_.erase(r.name);
     for (auto& t : tables_) {
-        if (t.first == table) {
-            t.second = std::move(fn);
+        if (t.name == r.name) {
+            t = std::move(r);
             return;
         }
     }
     // Stable by rank, so the full save keeps the fixed order whatever the creation order of stores.
     auto pos = tables_.end();
     for (auto it = tables_.begin(); it != tables_.end(); ++it) {
-        if (table_rank(it->first) > table_rank(table)) {
+        if (table_rank(it->name) > table_rank(r.name)) {
             pos = it;
             break;
         }
     }
-    tables_.insert(pos, {table, std::move(fn)});
+    tables_.insert(pos, std::move(r));
+}
+
+void SqLiteDataBase::forget_written() {
+    cache_.clear();
+    std::lock_guard<std::recursive_mutex> lk(mutex_);
+    written_.clear();
 }
 
 std::optional<std::string> SqLiteDataBase::hero_folder_name(const json& id) {
@@ -309,6 +229,8 @@ bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& t
 }
 
 bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& text, const Form& form) {
+    std::lock_guard<std::recursive_mutex> lk(mutex_);
+    written_.erase(path);  // the saver no longer knows what this file holds
     WriterGauge gauge(writers_, max_writers_);
     std::error_code ec;
     const fs::path tmp = plat::tmp_path(path);
@@ -336,22 +258,84 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
     s.folder = folder;
     s.dir = game_.platform.paths.user_data() / folder;
     s.form = current_form();
-    for (auto& [name, fn] : tables_) {
-        if (!fn) continue;
-        json rec = fn();
-        if (rec.is_null()) continue;
-        std::string text = to_save_text(rec);
-        if (text.empty()) continue;
-        s.tables.push_back({name, std::move(text)});
+    for (auto& r : tables_) {
+        if (!r.fn && !r.view) continue;
+        Cached& c = cache_[r.name];
+        const bool same_folder = c.folder == folder;
+        const uint64_t mark = r.mark ? r.mark() : 0;
+        if (r.mark && same_folder && c.marked && c.mark == mark) {
+            if (!c.none) s.tables.push_back({r.name, c.text});
+            continue;
+        }
+        json held;
+        const json* rec = nullptr;
+        if (r.view) {
+            rec = r.view();
+        } else {
+            held = r.fn();
+            rec = &held;
+        }
+        c.folder = folder;
+        c.marked = static_cast<bool>(r.mark);
+        c.mark = mark;
+        std::string text;
+        if (rec && !rec->is_null()) {
+            text = to_save_text(*rec, c.text ? c.text->size() : 0);
+            ++serialised_;
+        }
+        if (text.empty()) {
+            c.none = true;
+            c.text.reset();
+            continue;
+        }
+        // Same text as last time: the same shared text, which the saver knows without comparing.
+        if (!(same_folder && !c.none && c.text && *c.text == text))
+            c.text = std::make_shared<const std::string>(std::move(text));
+        c.none = false;
+        s.tables.push_back({r.name, c.text});
     }
     return s;
 }
 
 bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
+    WriterGauge gauge(writers_, max_writers_);
     bool all = true;
+    std::error_code ec;
+    // Every changed table goes to its ".tmp" first, then each replaces its file (the old one
+    // kept as ".bak"), then one flush of the folder makes the new names last.
+    std::vector<std::pair<fs::path, const Snapshot::Table*>> ready;
     for (const auto& t : s.tables) {
         const fs::path path = s.dir / (std::string(ConfigClass::VERSION) + t.name + ".json");
-        all = save_json_atomic(path, t.text, s.form) && all;
+        if (auto it = written_.find(path); it != written_.end()) {
+            const Written& w = it->second;
+            Written now;
+            if ((w.text == t.text || (w.text && *w.text == *t.text)) &&
+                file_identity(path, now.dev, now.ino, now.size, now.mtime_ns) && now.dev == w.dev &&
+                now.ino == w.ino && now.size == w.size && now.mtime_ns == w.mtime_ns)
+                continue;  // the file holds this text already
+            written_.erase(it);
+        }
+        const fs::path tmp = plat::tmp_path(path);
+        fs::remove(tmp, ec);
+        if (!write_save_text(tmp, *t.text, s.form)) {
+            fs::remove(tmp, ec);
+            all = false;
+            continue;
+        }
+        ready.emplace_back(path, &t);
+    }
+    for (auto& [path, t] : ready) {
+        if (!plat::commit_tmp(path, false)) {
+            all = false;
+            continue;
+        }
+        Written w;
+        w.text = t->text;
+        if (file_identity(path, w.dev, w.ino, w.size, w.mtime_ns)) written_[path] = std::move(w);
+    }
+    if (!ready.empty() && !plat::sync_dir(s.dir)) {
+        // Not known to last: written again next time.
+        for (auto& [path, t] : ready) written_.erase(path);
     }
     return all;
 }
@@ -398,31 +382,38 @@ void SqLiteDataBase::post() {
 void SqLiteDataBase::saver_loop() {
     for (;;) {
         semaphore_.acquire();
-        Snapshot s;
+        std::vector<Snapshot> batch;
         {
             std::lock_guard<std::mutex> lk(queue_mu_);
             if (queue_.empty()) {
                 if (stop_) return;
                 continue;
             }
-            s = std::move(queue_.front());
-            queue_.pop_front();
+            // Everything queued at once: each snapshot holds every table of its hero, so only the
+            // newest of a hero needs writing.
+            for (auto& s : queue_) batch.push_back(std::move(s));
+            queue_.clear();
         }
         {
             std::lock_guard<std::recursive_mutex> lk(mutex_);
-            uint64_t& last = last_written_[s.folder];
-            if (s.seq > last) {
-                // An older snapshot never lands over a newer full save of the same hero.
-                last = s.seq;
-                write_snapshot(s);
-                ++full_saves_;
-            } else {
-                ++superseded_;
+            for (size_t i = 0; i < batch.size(); ++i) {
+                const Snapshot& s = batch[i];
+                bool newer_queued = false;
+                for (size_t k = i + 1; k < batch.size() && !newer_queued; ++k) newer_queued = batch[k].folder == s.folder;
+                uint64_t& last = last_written_[s.folder];
+                if (!newer_queued && s.seq > last) {
+                    // An older snapshot never lands over a newer full save of the same hero.
+                    last = s.seq;
+                    write_snapshot(s);
+                    ++full_saves_;
+                } else {
+                    ++superseded_;
+                }
             }
         }
         {
             std::lock_guard<std::mutex> lk(queue_mu_);
-            --in_flight_;
+            in_flight_ -= static_cast<int>(batch.size());
         }
         idle_cv_.notify_all();
     }

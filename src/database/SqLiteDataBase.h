@@ -2,10 +2,12 @@
 // The save store: one folder per hero ("v1role_" + whole-number id) in the user data folder, one
 // JSON file per table (VERSION + table + ".json") with ".tmp" and ".bak" companions.
 //
-// Saving: a post() has the main thread serialise every registered table of the current hero into
-// text at that moment (a snapshot bound to the hero); the saver thread writes snapshots under the
-// save mutex, one full save per post. The direct full save (quit, pause) takes the same mutex. The
-// saver never reads or changes a store.
+// Saving: a post() takes a snapshot of the current hero at that moment, bound to the hero: the text
+// of every registered table. A table whose change mark has not moved since its last text reuses that
+// text, so a post costs what changed. The saver thread writes snapshots under the save mutex; when
+// several are queued only the newest of a hero is written (it holds every table), and a table whose
+// text is the one already in its file is not written again. The direct full save (quit, pause) takes
+// the same mutex. The saver never reads or changes a store.
 //
 // Stores plug in with register_table(name, serialiser); the full save writes the known tables in
 // the order role, map, bag, ys, skill, equ, camp, then any other table in registration order.
@@ -35,6 +37,10 @@ class SqLiteDataBase {
 public:
     using json = util::json;
     using Serialiser = std::function<json()>;  // null: the store holds no record (skipped)
+    using View = std::function<const json*()>;  // the live record; nullptr or null: none (skipped)
+    // A count the store moves on every change of the record (and on every hand-out of a live
+    // reference to it): unchanged means the record is as it was when the count last read so.
+    using ChangeMark = std::function<uint64_t()>;
 
     static constexpr const char* role_table = "role_table";
     static constexpr const char* map_table = "map_table";
@@ -52,6 +58,8 @@ public:
     // ---- tables ----
     // The serialiser runs on the main thread when a save is posted or a full save runs.
     void register_table(const std::string& table, Serialiser fn);
+    // The record read in place; without a change mark it is serialised at every post.
+    void register_table(const std::string& table, View view, ChangeMark mark = nullptr);
 
     // ---- paths ----
     // "v1role_<n>" for a whole-number id (number, whole real or digit text); nullopt otherwise.
@@ -79,7 +87,8 @@ public:
     bool save_json_atomic(const std::filesystem::path& path, const std::string& text);
     bool write_save_text(const std::filesystem::path& path, const std::string& text);
     // The direct full save (quit, pause): every table of the hero, on the calling thread, under the
-    // save mutex. Writes only the hero opened for saving. true when every table was written.
+    // save mutex (a file that already holds its table's text is left as it is). Writes only the hero
+    // opened for saving. true when every table was written.
     bool save_all_for_role(const json& role_id);
 
     // The saver writes nothing until the main scene opens the current hero for saving.
@@ -101,7 +110,7 @@ public:
 
     // The text a record is saved as: compact JSON, whole reals without a decimal point (the same
     // text as util::dump, written without an intermediate copy of the record).
-    static std::string to_save_text(const json& record);
+    static std::string to_save_text(const json& record, size_t reserve = 0);
 
     // ---- observation (tests, the headless runner) ----
     void wait_idle();                      // until every posted save is written
@@ -109,7 +118,10 @@ public:
     uint64_t full_saves_written() const { return full_saves_; }
     uint64_t files_written() const { return files_written_; }
     int max_concurrent_writes() const { return max_writers_; }
-    uint64_t saves_superseded() const { return superseded_; }
+    uint64_t saves_superseded() const { return superseded_; }  // older queued ones and stale ones
+    uint64_t tables_serialised() const { return serialised_; }
+    // The next save serialises and writes every table again, whatever the change marks say.
+    void forget_written();
 
 private:
     // How files are read and written, taken on the main thread so the saver reads no shared state.
@@ -122,6 +134,7 @@ private:
     bool save_json_atomic(const std::filesystem::path& path, const std::string& text, const Form& form);
     bool write_save_text(const std::filesystem::path& path, const std::string& text, const Form& form);
 
+    using Text = std::shared_ptr<const std::string>;
     struct Snapshot {
         uint64_t seq = 0;
         Form form;
@@ -129,18 +142,42 @@ private:
         std::filesystem::path dir;
         struct Table {
             std::string name;
-            std::string text;
+            Text text;
         };
         std::vector<Table> tables;
     };
+    struct Registered {
+        std::string name;
+        Serialiser fn;
+        View view;
+        ChangeMark mark;
+    };
+    // The last text of a table (main thread): reused while the folder and change mark are the same.
+    struct Cached {
+        std::string folder;
+        bool marked = false;
+        uint64_t mark = 0;
+        bool none = true;  // the store held no record
+        Text text;
+    };
+    // What a file holds after the saver wrote it (under the save mutex): the text and the file's
+    // identity, so that a file replaced or removed since is written again.
+    struct Written {
+        Text text;
+        uint64_t dev = 0, ino = 0, size = 0;
+        int64_t mtime_ns = 0;
+    };
 
+    void add_table(Registered r);
     Snapshot take_snapshot(const std::string& folder);
     // Under the save mutex. Returns true when every table was written.
     bool write_snapshot(const Snapshot& s);
     void saver_loop();
 
     game::Game& game_;
-    std::vector<std::pair<std::string, Serialiser>> tables_;
+    std::vector<Registered> tables_;
+    std::map<std::string, Cached> cache_;              // main thread
+    std::map<std::filesystem::path, Written> written_;  // under mutex_
 
     std::recursive_mutex mutex_;
     std::counting_semaphore<> semaphore_{0};
@@ -161,6 +198,7 @@ private:
     std::atomic<uint64_t> full_saves_{0};
     std::atomic<uint64_t> files_written_{0};
     std::atomic<uint64_t> superseded_{0};
+    std::atomic<uint64_t> serialised_{0};
     std::atomic<int> writers_{0};
     std::atomic<int> max_writers_{0};
 

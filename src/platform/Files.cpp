@@ -159,7 +159,7 @@ static bool copy_synced(const fs::path& from, const fs::path& to) {
     return write_file_synced(to, *bytes);
 }
 
-bool commit_tmp(const fs::path& p) {
+bool commit_tmp(const fs::path& p, bool sync_folder) {
     std::error_code ec;
     const fs::path tmp = tmp_path(p), bak = bak_path(p);
     if (fs::exists(p, ec)) {
@@ -169,7 +169,7 @@ bool commit_tmp(const fs::path& p) {
         if (::link(p.c_str(), bak.c_str()) != 0) copy_synced(p, bak);
     }
     if (::rename(tmp.c_str(), p.c_str()) != 0) return false;  // ".tmp" keeps the new bytes
-    sync_dir(p.parent_path());
+    if (sync_folder) sync_dir(p.parent_path());
     return true;
 }
 

@@ -51,7 +51,8 @@ bool write_atomic(const fs::path& p, std::string_view bytes);
 
 // The second half of write_atomic, for callers that wrote "p.tmp" themselves (and flushed it):
 // keep the current main file as "p.bak", rename "p.tmp" over "p", flush the folder.
-bool commit_tmp(const fs::path& p);
+// sync_folder false: the caller flushes the folder once after several commits.
+bool commit_tmp(const fs::path& p, bool sync_folder = true);
 
 fs::path tmp_path(const fs::path& p);
 fs::path bak_path(const fs::path& p);

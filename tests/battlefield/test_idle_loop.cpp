@@ -169,9 +169,9 @@ TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
 
     // Goods and equipment arrive over a few kills.
     const bool generator = L.col->battle_env.has_equipment_generator();
-    auto equ_count = [&] { return L.g->bag->equ["equ_array"].size(); };
-    bool arrived = L.run_until([&] { return !L.g->bag->bag_data["item_array"].empty() && (!generator || equ_count() > 1); }, 600);
-    EXPECT_TRUE(arrived) << util::dump(L.g->bag->bag_data) << " equipment " << equ_count();
+    auto equ_count = [&] { return L.g->bag->equ()["equ_array"].size(); };
+    bool arrived = L.run_until([&] { return !L.g->bag->bag_data()["item_array"].empty() && (!generator || equ_count() > 1); }, 600);
+    EXPECT_TRUE(arrived) << util::dump(L.g->bag->bag_data()) << " equipment " << equ_count();
     if (generator) {
         bool picked = false;
         for (const auto& t : L.texts) picked |= t.rfind("拾取 +野外掉落的", 0) == 0;
@@ -183,7 +183,7 @@ TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
     L.g->sqlite->post();
     L.g->sqlite->wait_idle();
     EXPECT_GT(L.g->sqlite->full_saves_written(), 1u);
-    const json role = L.role(), bag = L.g->bag->bag_data, equ = L.g->bag->equ, map = L.g->maps->map_data;
+    const json role = L.role(), bag = L.g->bag->bag_data(), equ = L.g->bag->equ(), map = L.g->maps->map_data;
     L.app.reset();
     game::Game::Options o;
     o.user_data = L.root / "user";
@@ -197,8 +197,8 @@ TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
     for (const char* k : {"role_lv", "role_exp", "gold", "dims", "attr_count", "dark_map"})
         EXPECT_EQ(util::dump(back[k]), util::dump(role[k])) << k;
     EXPECT_EQ(util::dump(back["ach"]["ach_count"]["kill_count"]), util::dump(role["ach"]["ach_count"]["kill_count"]));
-    EXPECT_EQ(util::dump(g2.bag->bag_data["item_array"]), util::dump(bag["item_array"]));
-    EXPECT_EQ(util::dump(g2.bag->equ["equ_array"]), util::dump(equ["equ_array"]));
+    EXPECT_EQ(util::dump(g2.bag->bag_data()["item_array"]), util::dump(bag["item_array"]));
+    EXPECT_EQ(util::dump(g2.bag->equ()["equ_array"]), util::dump(equ["equ_array"]));
     EXPECT_EQ(util::dump(g2.maps->map_data), util::dump(map));
 }
 
@@ -224,7 +224,7 @@ TEST(IdleLoop, LostFightsReturnToWalkingWithNothingGranted) {
     Loop L("lost");
     L.settle();
     const std::string before = util::dump(L.role()["gold"]) + util::dump(L.role()["role_exp"]) +
-                               util::dump(L.g->bag->bag_data) + util::dump(L.g->bag->equ["equ_array"].size());
+                               util::dump(L.g->bag->bag_data()) + util::dump(L.g->bag->equ()["equ_array"].size());
     const double kills = L.kills();
     const size_t wins = L.count("land.win"), deaths = L.count("moster_hurt.player_death");
     L.g->broadcast("land", "addMoster", {std::string("强敌")});
@@ -239,8 +239,8 @@ TEST(IdleLoop, LostFightsReturnToWalkingWithNothingGranted) {
     ASSERT_TRUE(L.run_until([&] { return L.status() == WalkStatus::WALK; }, 10));
     EXPECT_EQ(L.monsters(), 0u);
     EXPECT_DOUBLE_EQ(L.kills(), kills);
-    EXPECT_EQ(util::dump(L.role()["gold"]) + util::dump(L.role()["role_exp"]) + util::dump(L.g->bag->bag_data) +
-                  util::dump(L.g->bag->equ["equ_array"].size()),
+    EXPECT_EQ(util::dump(L.role()["gold"]) + util::dump(L.role()["role_exp"]) + util::dump(L.g->bag->bag_data()) +
+                  util::dump(L.g->bag->equ()["equ_array"].size()),
               before);
     EXPECT_EQ(L.count("land.win"), wins) << L.last_quality << " killReBack " << L.count("walk_event.killReBack");
 

@@ -34,7 +34,7 @@ struct CampFixture : ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
         g.role->role_data = json{{"id", 1}, {"role_lv", 100}, {"role_exp", 0}, {"gold", 0}, {"dims", 100}};
-        g.bag->bag_data = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
+        g.bag->bag_data() = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
         land = g.tree.root()->make_child<GroupRecorder>("land", std::vector<std::string>{"showTv"});
         bag_views = g.tree.root()->make_child<GroupRecorder>("bag_data", std::vector<std::string>{"bagDataUpdate"});
         cs = g.tree.root()->make_child<CampSence>(*sh, nullptr);

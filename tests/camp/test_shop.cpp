@@ -123,7 +123,7 @@ TEST_F(Shop, SynthesisMergesFiveIntoOneOfTheNextGrade) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target * 1000 + c.held);
-        g.bag->bag_data["item_array"] = json::array();
+        g.bag->bag_data()["item_array"] = json::array();
         g.toast_log.clear();
         if (c.held) give(c.target - 1, c.held);
         Synthesis* s = synth();

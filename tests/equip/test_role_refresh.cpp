@@ -54,7 +54,7 @@ protected:
         RoleDataBase::migrate(rec);
         rec["role_attr"] = fixture["role"]["role_attr"];
         g->role->role_data = rec;
-        g->bag->equ = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
+        g->bag->equ() = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
     }
     void TearDown() override {
         g.reset();

@@ -26,7 +26,7 @@ struct ForgeTest : EventsFixture {
             if (util::str(list[i], "name") == name) return forge->press_bag_goods(i);
         FAIL() << name << " not offered";
     }
-    size_t equ_count() { return g.bag->equ["equ_array"].size(); }
+    size_t equ_count() { return g.bag->equ()["equ_array"].size(); }
 };
 
 TEST_F(ForgeTest, MaterialCountFollowsTheLevel) {
@@ -150,7 +150,7 @@ TEST_F(ForgeTest, ACrystalAndABlueprintAtLevel250Cost100And1) {
 }
 
 TEST_F(ForgeTest, AFullEquipmentBagTakesNothing) {
-    json& list = g.bag->equ["equ_array"];
+    json& list = g.bag->equ()["equ_array"];
     for (int64_t i = 0; i < BagDataBase::EQU_MAX_SIZE; ++i) list.push_back(json{{"id", i + 1}});
     role()["gold"] = 1000;
     give("劣等晶石", 100);

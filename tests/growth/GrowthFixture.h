@@ -18,8 +18,8 @@ struct GrowthFixture : ShellFixture {
         g.role->role_data =
             RoleDataBase::new_role_record(1001, "dev", "阿尔", 0, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
         g.role->role_hq = json{{"role_id", 1001}, {"hq_array", json::array()}};
-        g.bag->bag_data = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
-        g.bag->equ = json{{"equ_array", json::array()}, {"role_id", 1001}};
+        g.bag->bag_data() = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
+        g.bag->equ() = json{{"equ_array", json::array()}, {"role_id", 1001}};
         g.skills->role_skill = json::array();
         g.role->refresh();
     }

@@ -30,8 +30,8 @@ struct FbScreens : ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
         g.role->role_data = {{"id", 42}, {"role_lv", 1000}, {"mode", 1}};
-        g.bag->bag_data = {{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", ""}};
-        g.bag->equ = {{"equ_array", json::array()}, {"role_id", ""}};
+        g.bag->bag_data() = {{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", ""}};
+        g.bag->equ() = {{"equ_array", json::array()}, {"role_id", ""}};
         g.tree.set_trace([this](const std::string& grp, const std::string& m, eng::Node*, const eng::Args&) {
             calls.push_back(grp + "/" + m);
         });

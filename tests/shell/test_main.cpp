@@ -313,14 +313,16 @@ TEST_F(Main, AutosavePostsOneFullSavePerPeriodOnceSavingIsOpen) {
     auto* m = enter_new_hero();
     ASSERT_NE(m, nullptr);
     g.role->set_walk_status(Utils::IDLE);  // no fights: only the timer saves
+    // Each post is written, or left out for a newer one queued behind it.
+    auto saves = [&] { return g.sqlite->full_saves_written() + g.sqlite->saves_superseded(); };
     g.sqlite->wait_idle();
-    uint64_t before = g.sqlite->full_saves_written();
+    uint64_t before = saves();
     seconds(10.1);
     g.sqlite->wait_idle();
-    EXPECT_EQ(g.sqlite->full_saves_written() - before, 2u);
+    EXPECT_EQ(saves() - before, 2u);
     m->on_focus_lost();
     g.sqlite->wait_idle();
-    EXPECT_EQ(g.sqlite->full_saves_written() - before, 3u);
+    EXPECT_EQ(saves() - before, 3u);
 }
 
 // ---- event dialog and banner ----------------------------------------------------------------------

@@ -116,7 +116,7 @@ TEST(SaveStoreSaver, PostBeforeOpenSaveWritesNothingAndIsNotReplayed) {
     EXPECT_EQ(db.full_saves_written(), 1u);
 }
 
-TEST(SaveStoreSaver, TenPostsGiveTenFullSavesOfTheStateAtEachPost) {
+TEST(SaveStoreSaver, TenPostsKeepTheStateAtEachPostAndRewriteOnlyWhatChanged) {
     HeroWorld w("tenposts");
     w.camp = json{{"role_id", 1001}, {"lv", 1}};
     auto& db = *w.g->sqlite;
@@ -128,8 +128,10 @@ TEST(SaveStoreSaver, TenPostsGiveTenFullSavesOfTheStateAtEachPost) {
         w.g->role->role_data["gold"] = -1;
     }
     db.wait_idle();
-    EXPECT_EQ(db.full_saves_written(), 10u);
-    EXPECT_EQ(db.files_written(), 70u);
+    // Each post is written, or left out because a newer one queued behind it holds every table.
+    EXPECT_EQ(db.full_saves_written() + db.saves_superseded(), 10u);
+    // The first save writes the seven tables; each later one only the role record, whose gold moved.
+    EXPECT_EQ(db.files_written(), 7u + (db.full_saves_written() - 1));
     EXPECT_EQ(w.on_disk("role_table")["gold"], 10);
     for (auto t : kAll) EXPECT_TRUE(fs::exists(w.file(t))) << t;
     // Serialised in the fixed order on every post, whatever the registration order.

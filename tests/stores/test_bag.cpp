@@ -7,12 +7,12 @@ using namespace stores_test;
 TEST_F(StoresTest, BagLoadsDefaultsWhenNoTableAndBroadcasts) {
     hero();
     g->bag->getBag();
-    EXPECT_EQ(g->bag->bag_data, (json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", ""}}));
+    EXPECT_EQ(g->bag->bag_data(), (json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", ""}}));
     EXPECT_EQ(flush(), std::vector<std::string>{"bag_data/bagDataUpdate"});
 
     put_table("bag_table", json{{"item_array", json::array({json::array({5.0, 3.0})})}, {"max_size", 999}, {"role_id", 42}});
     g->bag->getBag();
-    EXPECT_EQ(g->bag->bag_data["gems"], json::array());  // older saves lack the gem list
+    EXPECT_EQ(g->bag->bag_data()["gems"], json::array());  // older saves lack the gem list
     EXPECT_EQ(held(5), 3);  // identifiers read back as reals still match
 }
 
@@ -20,9 +20,9 @@ TEST_F(StoresTest, BagAppendFindAndSpendOne) {
     hero();
     empty_bag();
     g->bag->append_bag(5, 0);
-    EXPECT_TRUE(g->bag->bag_data["item_array"].empty());
+    EXPECT_TRUE(g->bag->bag_data()["item_array"].empty());
     g->bag->append_array(json::array({json::array({5, 3}), json::array({6, 1}), json::array({5, 2})}));
-    EXPECT_EQ(g->bag->bag_data["item_array"], json::parse("[[5,5],[6,1]]"));
+    EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse("[[5,5],[6,1]]"));
     EXPECT_TRUE(flush().empty()) << "adding goods does not broadcast";
 
     // A live pair: a change through it is a change to the bag.
@@ -34,19 +34,19 @@ TEST_F(StoresTest, BagAppendFindAndSpendOne) {
     EXPECT_FALSE(g->bag->use_from_id(6, 5));
     EXPECT_EQ(held(6), 4);
     EXPECT_TRUE(g->bag->use_from_id(6, 4));  // exactly the held count removes the pair
-    EXPECT_EQ(g->bag->bag_data["item_array"], json::parse("[[5,5]]"));
+    EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse("[[5,5]]"));
     EXPECT_EQ(flush(), (std::vector<std::string>{"bag_data/bagDataUpdate", "bag_data/bagDataUpdate"}));
     EXPECT_EQ(save_posts(), 0) << "spending does not save";
 
     // A pair whose count fell to 0 by hand is not found.
-    g->bag->bag_data["item_array"].push_back(json::array({9, 0}));
+    g->bag->bag_data()["item_array"].push_back(json::array({9, 0}));
     EXPECT_EQ(g->bag->find_in_bag(9), nullptr);
 }
 
 TEST_F(StoresTest, BagSpendManyIsAllOrNothing) {
     hero();
     empty_bag();
-    g->bag->bag_data["item_array"] = json::parse("[[5,7],[6,2],[8,0]]");
+    g->bag->bag_data()["item_array"] = json::parse("[[5,7],[6,2],[8,0]]");
     struct Case {
         const char* spend;
         bool ok;
@@ -61,7 +61,7 @@ TEST_F(StoresTest, BagSpendManyIsAllOrNothing) {
     };
     for (auto& c : cases) {
         EXPECT_EQ(g->bag->use_from_array(json::parse(c.spend)), c.ok) << c.spend;
-        EXPECT_EQ(g->bag->bag_data["item_array"], json::parse(c.after)) << c.spend;
+        EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse(c.after)) << c.spend;
     }
 }
 
@@ -87,11 +87,11 @@ TEST_F(StoresTest, GemStacks) {
     hero();
     empty_bag();
     g->bag->append_bag_gems(36, 2, 0);
-    EXPECT_TRUE(g->bag->bag_data["gems"].empty());
+    EXPECT_TRUE(g->bag->bag_data()["gems"].empty());
     g->bag->append_bag_gems(36, 2, 3);
     g->bag->append_bag_gems(36, 2, 1);
     g->bag->append_bag_gems(36, 3, 1);
-    EXPECT_EQ(g->bag->bag_data["gems"], json::parse(R"([{"id":36,"lv":2,"num":4},{"id":36,"lv":3,"num":1}])"));
+    EXPECT_EQ(g->bag->bag_data()["gems"], json::parse(R"([{"id":36,"lv":2,"num":4},{"id":36,"lv":3,"num":1}])"));
     EXPECT_FALSE(g->bag->remove_in_gems_bag(36, 2, 5));
     EXPECT_FALSE(g->bag->remove_in_gems_bag(37, 1, 1));
     EXPECT_TRUE(g->bag->remove_in_gems_bag(36, 2, 4));
@@ -112,7 +112,7 @@ TEST_F(StoresTest, EquipmentLoadRepairsLostEquippedFlags) {
     EXPECT_FALSE(list[3]["on_body"].get<bool>());
     EXPECT_EQ(toasts(), std::vector<std::string>(2, "检测玩家穿戴装备丢失，已恢复至背包！"));
     EXPECT_EQ(flush(), std::vector<std::string>{"equ_bag/equ_update"});
-    EXPECT_EQ(&g->bag->equ["equ_array"], g->bag->equ_data()) << "equ_data is the stored list itself";
+    EXPECT_EQ(&g->bag->equ()["equ_array"], g->bag->equ_data()) << "equ_data is the stored list itself";
 }
 
 TEST_F(StoresTest, EquipmentAddFindAndCap) {
@@ -185,7 +185,7 @@ TEST_F(StoresTest, SellOneAndSellQualityRefundStones) {
     g->bag->addEqu(body(8));
     set(6, "qh_num", 7);
     set(8, "qh_num", 6);
-    g->bag->bag_data["item_array"] = json::array();
+    g->bag->bag_data()["item_array"] = json::array();
     flush();
     g->bag->remove_equ_type("普通");
     EXPECT_EQ(held(22), 10);
@@ -208,7 +208,7 @@ TEST_F(StoresTest, DamagedBagTableFallsBackAndIsNotSavedOver) {
     auto path = *g->sqlite->get_save_file_path(SqLiteDataBase::bag_table, 42);
     { std::ofstream(path) << "{\"item_array\": [[5, 3"; }
     g->bag->getBag();
-    EXPECT_TRUE(g->bag->bag_data["item_array"].empty());
+    EXPECT_TRUE(g->bag->bag_data()["item_array"].empty());
     g->bag->append_bag(6, 1);
     g->bag->addEqu(body(1));  // posts a save
     save_posts();
@@ -226,7 +226,7 @@ TEST_F(StoresTest, MalformedEntriesAreSkipped) {
     EXPECT_EQ(held(8), 2);
     EXPECT_EQ(g->bag->find_in_bag(7), nullptr);
     EXPECT_TRUE(g->bag->use_from_array(json::parse("[[8,1]]")));
-    EXPECT_EQ(g->bag->bag_data["item_array"], json::parse(R"([["x",3],5,[7],[8,1]])")) << "odd entries are kept as they are";
+    EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse(R"([["x",3],5,[7],[8,1]])")) << "odd entries are kept as they are";
     EXPECT_EQ(g->bag->find_in_gems_bag(36, 1), nullptr);
     EXPECT_NE(g->bag->get_equ_id(3), nullptr);
     EXPECT_EQ(g->bag->find_equ_array_id(json::array({3, "a"})).size(), 1u);

@@ -71,11 +71,11 @@ TEST_F(StoresTest, CrystalFragmentsRefineByTens) {
     struct { int64_t r; int64_t goods; } table[] = {{999, 5}, {301, 5}, {300, 0}, {299, 6}, {101, 6}, {100, 0},
                                                     {99, 7},  {21, 7},  {20, 0},  {19, 8},  {6, 8},   {5, 0}, {0, 0}};
     for (auto& c : table) {
-        g->bag->bag_data["item_array"] = json::parse("[[12,10]]");
+        g->bag->bag_data()["item_array"] = json::parse("[[12,10]]");
         g->platform.random.script({double(c.r)});
         g->goods->useGoods(with_num(g->goods->getGoodsId(12), 10));
         json expect = c.goods ? json::array({json::array({c.goods, 1})}) : json::array();
-        EXPECT_EQ(g->bag->bag_data["item_array"], expect) << c.r;
+        EXPECT_EQ(g->bag->bag_data()["item_array"], expect) << c.r;
     }
 }
 
@@ -123,22 +123,22 @@ TEST_F(StoresTest, BoxesGiveTheirColumnsInOrder) {
     g->bag->append_bag(23, 1);
     g->platform.random.script({2, 1});  // kind 16, bonus hit (1 < 3)
     g->goods->useGoods(with_num(g->goods->getGoodsId(23), 1));
-    EXPECT_EQ(g->bag->bag_data["item_array"], json::parse("[[6,19],[22,12],[16,1],[21,1],[32,1]]"));
+    EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse("[[6,19],[22,12],[16,1],[21,1],[32,1]]"));
     std::vector<std::string> names;
     for (auto& s : shown) names.push_back(util::str(s, "name") + "×" + std::to_string(util::whole(s["num"])));
     EXPECT_EQ(names, (std::vector<std::string>{"中等晶石×19", "强化石×12", "杂货16×1", "磨刀石×1", "副本钥匙×1"}));
 
     // Ten crystal boxes at abyss layer 10 (s = 3.33): one single kind for the batch, bonus per box.
-    g->bag->bag_data["item_array"] = json::parse("[[25,10]]");
+    g->bag->bag_data()["item_array"] = json::parse("[[25,10]]");
     g->platform.random.script({5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9});  // kind 19; bonus hits for 0 and 1
     g->goods->useGoodsAll(g->goods->getGoodsId(25));
-    EXPECT_EQ(g->bag->bag_data["item_array"], json::parse("[[8,210],[22,130],[19,10],[21,10],[28,2]]"));
+    EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse("[[8,210],[22,130],[19,10],[21,10],[28,2]]"));
 
     // Mithril: the whetstones are one draw of 1 or 2 for the batch.
-    g->bag->bag_data["item_array"] = json::parse("[[24,3]]");
+    g->bag->bag_data()["item_array"] = json::parse("[[24,3]]");
     g->platform.random.script({0, 1, 9, 9, 9});  // kind 14, two whetstones a box, no bonus
     g->goods->useGoodsAll(g->goods->getGoodsId(24));
-    EXPECT_EQ(g->bag->bag_data["item_array"], json::parse("[[7,87],[22,51],[14,3],[21,6]]"));
+    EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse("[[7,87],[22,51],[14,3],[21,6]]"));
     EXPECT_EQ(shown.size(), 4u) << "a bonus that came to nothing is not listed";
 }
 
@@ -196,6 +196,6 @@ TEST_F(StoresTest, UsingGoodsNotHeldChangesNothing) {
     empty_bag();
     g->goods->useGoods(with_num(g->goods->getGoodsId(23), 0));
     g->goods->useGoods(with_num(g->goods->getGoodsId(29), 0));
-    EXPECT_TRUE(g->bag->bag_data["item_array"].empty());
+    EXPECT_TRUE(g->bag->bag_data()["item_array"].empty());
     EXPECT_TRUE(toasts().empty());
 }

@@ -32,11 +32,11 @@ BagScene::BagScene(game::Game& g, std::function<void()> hide_menus)
 
 void BagScene::_ready() {
     // Loading again from the save would drop goods gained since the last write: load only once.
-    if (!g_.bag->bag_data.is_object()) g_.bag->getBag();
+    if (!g_.bag->bag_data().is_object()) g_.bag->getBag();
     visible = false;
     add_to_group("bag_data");
     bind("bagDataUpdate", [this](const eng::Args&) { bagDataUpdate(); });
-    const json& b = g_.bag->bag_data;
+    const json& b = g_.bag->bag_data();
     if (b.is_object() && b.contains("item_array") && b["item_array"].is_array()) {
         max_size_ = static_cast<int>(b["item_array"].size()) + 30;
         reload();
@@ -59,7 +59,7 @@ void BagScene::shown() {
 
 void BagScene::reload() {
     tiles_.assign(static_cast<size_t>(max_size_), Item{});
-    const json& b = g_.bag->bag_data;
+    const json& b = g_.bag->bag_data();
     const json* items = b.is_object() && b.contains("item_array") && b["item_array"].is_array() ? &b["item_array"] : nullptr;
     for (size_t i = 0; i < tiles_.size(); ++i)
         tiles_[i].setItemData(g_.goods.get(), items && i < items->size() ? (*items)[i] : json(nullptr));

@@ -307,7 +307,7 @@ void equ::EquItem::_gui() {
 
 void equ::YsEquGems::_gui() {
     if (begin_popup(*this, only_show() ? "宝石背包" : "宝石镶嵌", ImVec2(460, 460))) {
-        const json& b = g_.bag->bag_data;
+        const json& b = g_.bag->bag_data();
         ImGui::BeginChild("gems", ImVec2(0, 250), true);
         if (b.is_object() && b.contains("gems") && b["gems"].is_array())
             for (const json& s : b["gems"]) {

@@ -1,0 +1,195 @@
+// Saves follow what changed: every change made through a store reaches the files after the next
+// post, an unchanged table is neither serialised again nor rewritten, and what the files hold then
+// is byte for byte what a full save of the same state writes.
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+
+#include "StoresFixture.h"
+#include "platform/Files.h"
+
+namespace stores_test {
+
+namespace {
+
+const char* kTables[] = {"role_table", "map_table", "bag_table", "ys_table", "skill_table", "equ_table", "camp_table"};
+
+class SaveChanges : public StoresTest {
+protected:
+    void SetUp() override {
+        StoresTest::SetUp();
+        hero({{"gold", 10}});
+        empty_bag();
+        g->skills->refreshSkill();
+        g->role->role_hq = json{{"role_id", 42}, {"hq_array", json::array()}};
+        g->maps->map_data = json{{"role_id", 42}, {"local_id", 1}};
+        g->camp->camp_data = json{{"role_id", 42}, {"lv", 1}};
+        ASSERT_TRUE(g->bag->addEqu(body(1001)));
+        ASSERT_TRUE(g->bag->addEqu(body(1002, "头盔", "史诗")));
+        g->bag->append_bag(5, 3);
+        post();
+    }
+    void post() {
+        g->sqlite->post();
+        g->sqlite->wait_idle();
+    }
+    std::filesystem::path file(const std::string& table) { return *g->sqlite->get_save_file_path(table, 42); }
+    std::string on_disk(const std::string& table) { return plat::read_file(file(table)).value_or("<missing>"); }
+    const json* live(const std::string& table) {
+        if (table == "role_table") return &g->role->role_data;
+        if (table == "map_table") return &g->maps->map_data;
+        if (table == "bag_table") return &std::as_const(*g->bag).bag_data();
+        if (table == "ys_table") return &g->role->role_hq;
+        if (table == "skill_table") return &g->skills->role_skill;
+        if (table == "equ_table") return &std::as_const(*g->bag).equ();
+        return &g->camp->camp_data;
+    }
+    // Every table's file holds the text of the live record.
+    void expect_files_match_stores() {
+        for (const char* t : kTables) EXPECT_EQ(on_disk(t), SqLiteDataBase::to_save_text(*live(t))) << t;
+    }
+    std::map<std::string, std::string> all_files() {
+        std::map<std::string, std::string> out;
+        for (const char* t : kTables) out[t] = on_disk(t);
+        return out;
+    }
+    static json body(int64_t id, const std::string& slot = "武器", const std::string& quality = "普通") {
+        return StoresTest::body(id, slot, quality);
+    }
+};
+
+struct FileId {
+    ino_t ino = 0;
+    int64_t mtime_ns = 0;
+    bool operator==(const FileId&) const = default;
+};
+FileId file_id(const std::filesystem::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return {st.st_ino, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
+    auto& bag = *g->bag;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"goods added", [&] { bag.append_bag(7, 2); }},
+        {"goods added to a held stack", [&] { bag.append_bag(7, 5); }},
+        {"goods added as a list", [&] { bag.append_array(json::array({json::array({8, 1}), json::array({7, 1})})); }},
+        {"goods spent", [&] { EXPECT_TRUE(bag.use_from_id(7, 3)); }},
+        {"goods spent as a list", [&] { EXPECT_TRUE(bag.use_from_array(json::array({json::array({8, 1})}))); }},
+        {"goods removed", [&] { EXPECT_EQ(bag.remove_bag_id(5), 3); }},
+        {"a live goods stack changed", [&] { (*bag.find_in_bag(7))[1] = 99; }},
+        {"gems added", [&] { bag.append_bag_gems(3, 2, 4); }},
+        {"gems spent", [&] { EXPECT_TRUE(bag.remove_in_gems_bag(3, 2, 1)); }},
+        {"a live gem stack changed", [&] { (*bag.find_in_gems_bag(3, 2))["num"] = 9; }},
+        {"the bag record changed in place", [&] { bag.bag_data()["max_size"] = 500; }},
+        {"equipment added", [&] { EXPECT_TRUE(bag.addEqu(body(1003, "鞋子"))); }},
+        {"a live piece changed", [&] { (*bag.get_equ_id(1001))["lock"] = true; }},
+        {"the live list changed", [&] { bag.equ_data()->back()["qh"] = 3; }},
+        {"a piece sold", [&] { bag.remove_equ_id(1002); }},
+        {"a quality sold", [&] { bag.remove_equ_type("普通"); }},
+        {"the equipment record replaced", [&] {
+             bag.equ() = json{{"role_id", 42}, {"equ_array", json::array({json{{"id", 1005}, {"on_body", false}}})}};
+         }},
+        {"equipment added after the record was replaced", [&] { EXPECT_TRUE(bag.addEqu(body(1004))); }},
+        {"the bag read again from its file", [&] {
+             plat::write_atomic(file("bag_table"), R"({"role_id":42,"item_array":[[9,1]],"gems":[],"max_size":999})");
+             bag.getBag();
+         }},
+        {"the equipment read again from its file", [&] {
+             plat::write_atomic(file("equ_table"), R"({"role_id":42,"equ_array":[{"id":77,"on_body":false}]})");
+             bag.get_equdata();
+         }},
+        {"role record", [&] { g->role->role_data["gold"] = 12345; }},
+        {"element record", [&] { g->role->role_hq["hq_array"].push_back(json{{"id", 1}}); }},
+        {"map record", [&] { g->maps->map_data["local_id"] = 4; }},
+        {"skills", [&] { g->skills->role_skill.push_back(json{{"name", "x"}, {"lv", 2}}); }},
+        {"camp record", [&] { g->camp->camp_data["lv"] = 2; }},
+    };
+    for (auto& [what, change] : steps) {
+        SCOPED_TRACE(what);
+        change();
+        post();
+        expect_files_match_stores();
+    }
+}
+
+TEST_F(SaveChanges, FilesWrittenByChangedTablesEqualAFullSaveAndLoadBack) {
+    // A run of posts with a few changes each, then the same state written by a full save.
+    for (int i = 0; i < 5; ++i) {
+        g->role->role_data["gold"] = 100 + i;
+        if (i % 2 == 0) g->bag->append_bag(20 + i, 1);
+        if (i == 3) ASSERT_TRUE(g->bag->addEqu(body(2000 + i)));
+        post();
+    }
+    const auto by_changes = all_files();
+    g->sqlite->forget_written();
+    ASSERT_TRUE(g->sqlite->save_all_for_role(42));
+    EXPECT_EQ(all_files(), by_changes);
+
+    // A fresh game loads every table back as the stores hold it.
+    game::Game::Options opt;
+    opt.user_data = dir;
+    opt.res_root = std::filesystem::path(TEST_FIXTURES_DIR) / "stores";
+    game::Game other(opt);
+    for (const char* t : kTables) EXPECT_EQ(other.sqlite->LoadData(t, 42), *live(t)) << t;
+}
+
+TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
+    const FileId equ_before = file_id(file("equ_table")), bag_before = file_id(file("bag_table"));
+    const uint64_t serialised = g->sqlite->tables_serialised();
+    const uint64_t files = g->sqlite->files_written();
+    g->role->role_data["gold"] = 11;
+    post();
+    // The five tables without a change mark are serialised; equipment and bag are not.
+    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 5u);
+    EXPECT_EQ(g->sqlite->files_written() - files, 1u) << "only the role record changed";
+    EXPECT_EQ(file_id(file("equ_table")), equ_before);
+    EXPECT_EQ(file_id(file("bag_table")), bag_before);
+    expect_files_match_stores();
+
+    // Reading a table through a const view is not a change; a live hand-out is.
+    (void)std::as_const(*g->bag).equ_list();
+    (void)g->bag->find_equ_array_id(json::array({1001}));
+    post();
+    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 10u);
+    (void)g->bag->get_equ_id(1001);
+    post();
+    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 16u);
+    EXPECT_EQ(file_id(file("equ_table")), equ_before) << "same text: not rewritten";
+}
+
+TEST_F(SaveChanges, AFileRemovedOrReplacedSinceItWasWrittenIsWrittenAgain) {
+    const std::string equ = on_disk("equ_table");
+    std::filesystem::remove(file("equ_table"));
+    plat::write_atomic(file("bag_table"), R"({"item_array":[]})");
+    g->role->role_data["gold"] = 12;
+    post();
+    EXPECT_EQ(on_disk("equ_table"), equ);
+    expect_files_match_stores();
+}
+
+TEST_F(SaveChanges, QueuedPostsAreWrittenAsTheNewestOne) {
+    auto& db = *g->sqlite;
+    const uint64_t saves = db.full_saves_written(), superseded = db.saves_superseded();
+    {
+        std::unique_lock<std::recursive_mutex> hold(db.mutex());
+        for (int i = 1; i <= 6; ++i) {
+            g->role->role_data["gold"] = i;
+            g->bag->append_bag(30 + i, i);
+            db.post();
+        }
+        g->role->role_data["gold"] = -1;  // after the last post: not part of any save
+    }
+    db.wait_idle();
+    const uint64_t written = db.full_saves_written() - saves;
+    EXPECT_EQ(written + db.saves_superseded() - superseded, 6u);
+    EXPECT_LE(written, 2u) << "the saver was held: what queued behind it is written once";
+    EXPECT_EQ(util::parse(on_disk("role_table")).value()["gold"], 6);
+    EXPECT_EQ(on_disk("bag_table"), SqLiteDataBase::to_save_text(std::as_const(*g->bag).bag_data()));
+}
+
+}  // namespace stores_test
