@@ -66,10 +66,14 @@ struct Ctx {
     }
 };
 
-// A row fires when any of its names is held (one or two names).
+// A row fires when any of its names is held (one or two names). The names are interned once, here,
+// so that a refresh tests them by id.
 struct NamedRow {
-    std::vector<const char*> names;
+    std::vector<attrs::NameId> ids;
     std::vector<Effect> effects;
+    NamedRow(std::initializer_list<const char*> names, std::vector<Effect> e) : effects(std::move(e)) {
+        for (const char* n : names) ids.push_back(attrs::name_id(n));
+    }
 };
 struct SetRow {
     SetId set;
@@ -235,10 +239,12 @@ const std::vector<SetRow> kSetRows{
 
 // Step 17, end: book-skill conversions. A share of `from` moves to each target with its factor.
 struct Conversion {
-    const char* book;
+    attrs::NameId book;
     Ref from;
     double share;  // 0: nothing is taken from `from` (it is only read)
     std::vector<std::pair<Ref, double>> to;
+    Conversion(const char* name, Ref f, double sh, std::vector<std::pair<Ref, double>> t)
+        : book(attrs::name_id(name)), from(f), share(sh), to(std::move(t)) {}
 };
 const std::vector<Conversion> kConversions{
     {"暴虐者", F(&BuffMap::hurt_buff), 0, {{F(&BuffMap::crit_hrut), 1}}},
@@ -278,8 +284,8 @@ const Ref* find_target(const std::vector<std::pair<const char*, Ref>>& table, co
 }
 
 bool row_held(const NamedRow& row, const attrs::NameFlags& flags) {
-    for (const char* n : row.names)
-        if (flags.has(n)) return true;
+    for (attrs::NameId id : row.ids)
+        if (flags.has(id)) return true;
     return false;
 }
 
@@ -345,7 +351,8 @@ void RoleAttrPipeline::set_base_five(const json& role) {
     for (const auto& q : role_quality) ancient += q == "远古";
     if (ancient >= 6) ctx.apply(all_five(6000));
     // 6. the all-rounder
-    if (hit.books.has("全能者")) ctx.apply(all_five(2000));
+    static const attrs::NameId all_rounder = attrs::name_id("全能者");
+    if (hit.books.has(all_rounder)) ctx.apply(all_five(2000));
 }
 
 void RoleAttrPipeline::count_worn_lists() {
