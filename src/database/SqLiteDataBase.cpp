@@ -309,7 +309,7 @@ bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
         if (auto it = written_.find(path); it != written_.end()) {
             const Written& w = it->second;
             Written now;
-            if ((w.text == t.text || (w.text && *w.text == *t.text)) &&
+            if (w.encrypted == s.form.encrypted && (w.text == t.text || (w.text && *w.text == *t.text)) &&
                 file_identity(path, now.dev, now.ino, now.size, now.mtime_ns) && now.dev == w.dev &&
                 now.ino == w.ino && now.size == w.size && now.mtime_ns == w.mtime_ns)
                 continue;  // the file holds this text already
@@ -331,6 +331,7 @@ bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
         }
         Written w;
         w.text = t->text;
+        w.encrypted = s.form.encrypted;
         if (file_identity(path, w.dev, w.ino, w.size, w.mtime_ns)) written_[path] = std::move(w);
     }
     if (!ready.empty() && !plat::sync_dir(s.dir)) {

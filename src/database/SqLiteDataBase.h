@@ -164,6 +164,7 @@ private:
     // identity, so that a file replaced or removed since is written again.
     struct Written {
         Text text;
+        bool encrypted = false;
         uint64_t dev = 0, ino = 0, size = 0;
         int64_t mtime_ns = 0;
     };

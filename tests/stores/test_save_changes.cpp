@@ -172,6 +172,15 @@ TEST_F(SaveChanges, AFileRemovedOrReplacedSinceItWasWrittenIsWrittenAgain) {
     expect_files_match_stores();
 }
 
+TEST_F(SaveChanges, AnotherFileFormRewritesEveryTable) {
+    g->platform.set_os_name("Android");
+    post();
+    for (const char* t : kTables) {
+        EXPECT_TRUE(plat::Crypto::has_magic(on_disk(t))) << t;
+        EXPECT_EQ(g->platform.read_text(file(t)).value_or(""), SqLiteDataBase::to_save_text(*live(t))) << t;
+    }
+}
+
 TEST_F(SaveChanges, QueuedPostsAreWrittenAsTheNewestOne) {
     auto& db = *g->sqlite;
     const uint64_t saves = db.full_saves_written(), superseded = db.saves_superseded();
