@@ -7,8 +7,15 @@
 #include <imgui_internal.h>
 
 #include "engine/SceneTree.h"
+#include "engine/UiTextLog.h"
 
 namespace eng {
+
+UiTextLog ui_text_log;
+
+namespace {
+std::string logged_window;  // the window whose texts ImGui is logging, "" for none
+}  // namespace
 
 Screen::~Screen() = default;
 
@@ -38,10 +45,23 @@ bool Screen::begin_window(const std::string& title, Vec2 pos, Vec2 size, int img
                       ImGuiWindowFlags_NoBringToFrontOnFocus | imgui_flags;
     const bool open = ImGui::Begin(window_id(title).c_str(), nullptr, flags);
     if (s.y != 1.0) ImGui::SetWindowFontScale(float(std::max(0.05, s.y)));
+    if (ui_text_log && open && !GImGui->LogEnabled) {
+        ImGui::LogToBuffer(0);  // depth 0: logging opens no tree node
+        logged_window = window_id(title);
+    }
     return open;
 }
 
-void Screen::end_window() { ImGui::End(); }
+void Screen::end_window() {
+    // ImGui ends its log with the window; take the text first.
+    if (!logged_window.empty() && GImGui->LogEnabled && GImGui->CurrentWindow &&
+        logged_window == GImGui->CurrentWindow->Name) {
+        if (ui_text_log) ui_text_log(logged_window, GImGui->LogBuffer.c_str());
+        ImGui::LogFinish();
+        logged_window.clear();
+    }
+    ImGui::End();
+}
 
 namespace {
 

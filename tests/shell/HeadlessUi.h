@@ -3,9 +3,12 @@
 // so screens can run their views through the UI host in tests.
 #include <imgui.h>
 
+#include <string>
+
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 #include "engine/Screen.h"
+#include "engine/UiTextLog.h"
 
 struct HeadlessUi {
     eng::SceneTree& tree;
@@ -21,18 +24,25 @@ struct HeadlessUi {
         int w, h;
         io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
         tree.canvas = &canvas;
+        eng::ui_text_log = [this](const std::string&, const std::string& t) { text += t + "\n"; };
     }
     ~HeadlessUi() {
+        eng::ui_text_log = nullptr;
         tree.canvas = nullptr;
         ImGui::DestroyContext();
     }
     HeadlessUi(const HeadlessUi&) = delete;
     HeadlessUi& operator=(const HeadlessUi&) = delete;
 
+    // The text the screens' windows showed in the last frame (labels, buttons, inputs).
+    std::string text;
+    bool shows(const std::string& part) const { return text.find(part) != std::string::npos; }
+
     // One window frame of drawing (no tree step).
     void draw() {
         ImGui::GetIO().DeltaTime = 1.0f / 60;
         ImGui::NewFrame();
+        text.clear();
         eng::UiHost(tree).draw();
         ImGui::Render();
     }

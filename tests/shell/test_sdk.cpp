@@ -151,14 +151,29 @@ TEST(TapTapPlugin, ListenersOfAnEndedScreenAreNotCalledAndAllSignalsAreRelayed) 
 TEST(TapTapPlugin, EventsQueuedAfterTheWrapperIsGoneAreDropped) {
     eng::SceneTree tree;
     auto fake = std::make_shared<FakeTapTap>();
+    eng::Owner screen;  // a listener that outlives the wrapper
+    std::vector<std::string> heard;
     {
         TapTapPlugin tap(tree);
         tap.bind(fake);
+        tap.login_cancel.connect(screen, [&] { heard.push_back("first"); });
         fake->emit("login_cancel");
+        tree.step(1.0 / 60);
+        EXPECT_EQ(heard, std::vector<std::string>{"first"}) << "relayed while the wrapper lives";
+        fake->emit("login_cancel");  // queued for the main thread, then the wrapper goes
     }
-    fake->emit("login_cancel");  // sink removed with the wrapper
-    tree.step(1.0 / 60);         // the queued relay finds the wrapper gone
-    SUCCEED();
+    fake->emit("login_cancel");  // the sink went with the wrapper
+    tree.step(1.0 / 60);
+    EXPECT_EQ(heard, std::vector<std::string>{"first"}) << "nothing reaches a listener of the wrapper that is gone";
+    // A new wrapper on the same plugin hears what comes after it, once.
+    TapTapPlugin again(tree);
+    again.bind(fake);
+    again.login_cancel.connect(screen, [&] { heard.push_back("again"); });
+    tree.step(1.0 / 60);
+    EXPECT_EQ(heard, std::vector<std::string>{"first"}) << "no old event is replayed";
+    fake->emit("login_cancel");
+    tree.step(1.0 / 60);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "again"}));
 }
 
 TEST(BmobPlugin, AdvertsStartOnlyAfterConsentAndOnce) {
