@@ -79,15 +79,25 @@ TEST_F(Earnings, CampProductionWithPartialSmeltingAndNoMap) {
 }
 
 TEST_F(Earnings, TransferCrystalsDarkFragmentsAndHighLevels) {
+    // A day away (S = 86400) on map 1 level 1 at 100 metres.
+    //   map gold: 1 x 1 x W(100 x 0.2) = 20 a minute -> W(20 / 60 x 86400 + 10 x 86400) = 892800.
+    //   map exp at level 10: W(100 / (1001 - 10) x 10) = 1 a minute -> 1440 + 864000 = 865440.
+    //   map exp at level 1500: the level-1000 rate, W(100 / 1 x 1000) = 100000 a minute
+    //     -> 100000 / 60 x 86400 + 864000 = 144864000.
+    //   crystals after the transfer: x between 1440 x 0.03 and 2160 x 0.02, both 43.2 -> 43.
+    //   dark fragments on dark map 2: q = W(2^0.36 / 2^0.3 + (10 / 0.3 x 2)^0.3) = W(4.5676) = 4
+    //     -> W(86400 / 5 x 4 x 0.2) = 13824.
     struct Case {
         bool trans;
         double dark_max, dark_map, level;
         int64_t crystals, fragments;
+        double exp;
+        const char* info;
     };
     const Case cases[] = {
-        {true, 1, 1, 10, 43, 0},
-        {false, 3, 2, 10, 0, static_cast<int64_t>(86400 / 5.0 * std::trunc(EquUtils::getDarkNumber(0.3, 0.36, 2)) * 0.2)},
-        {false, 0, 0, 1500, 0, 0},
+        {true, 1, 1, 10, 43, 0, 865440, "  Exp +865.4K  绿宝石 +892.8K  "},
+        {false, 3, 2, 10, 0, 13824, 865440, "  Exp +865.4K  绿宝石 +892.8K  "},
+        {false, 0, 0, 1500, 0, 0, 144864000, "  Exp +1.4亿  绿宝石 +892.8K  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -97,11 +107,40 @@ TEST_F(Earnings, TransferCrystalsDarkFragmentsAndHighLevels) {
         g.role->role_data["dark_map_max"] = c.dark_max;
         g.role->role_data["dark_map"] = c.dark_map;
         g.role->role_data["role_lv"] = c.level;
+        const double gold_before = util::num(g.role->role_data, "gold");
         LoginGifs* b = open(86400);
         EXPECT_EQ(held(72), c.crystals);
         EXPECT_EQ(held(54), c.fragments);
-        EXPECT_TRUE(std::isfinite(b->exp_granted()));
-        EXPECT_GT(b->exp_granted(), 0);
+        EXPECT_EQ(b->exp_granted(), c.exp);
+        EXPECT_EQ(util::num(g.role->role_data, "gold") - gold_before, 892800);
+        EXPECT_EQ(b->info_text(), c.info);
+        g.tree.step(1.0 / 60);
+    }
+}
+
+TEST_F(Earnings, TheMainCityPaysExperienceOfflineAtLevelThousandAndAbove) {
+    // The camp's main city at level 2 (count 10), no map record, an hour away (S = 3600):
+    //   E = 10 x L^2 x 2 x (L / 250) + 1000 a minute, exp = W(E / 60 x 3600) = 60 x E.
+    //   L = 1000: E = 80001000 -> 4800060000.  L = 1500: E = 270001000 -> 16200060000.
+    //   garden level 1: W(3600 / 169) + W(720 x 0.03) = 21 + 21 = 42 insight stones; essence 36.
+    struct Case {
+        double level;
+        double exp;
+        const char* info;
+    };
+    for (const Case& c : {Case{1000, 4800060000.0, "  Exp +48亿  "}, Case{1500, 16200060000.0, "  Exp +162亿  "}}) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        g.role->role_data["role_lv"] = c.level;
+        g.camp->create();
+        g.camp->camp_data["build"]["主城"]["lv"] = 2;
+        LoginGifs* b = open(3600);
+        EXPECT_FALSE(b->note_visible());
+        EXPECT_EQ(b->exp_granted(), c.exp);
+        EXPECT_EQ(b->info_text(), c.info);
+        EXPECT_EQ(held(53), 42);
+        EXPECT_EQ(held(35), 36);
+        EXPECT_EQ(util::num(g.role->role_data, "gold"), 0);
         g.tree.step(1.0 / 60);
     }
 }
