@@ -22,7 +22,7 @@ struct GameHost : EquUtils::Host {
     int64_t new_equ_id() override { return g.bag ? g.bag->unique_equ_id() : 0; }
     bool add_equ(json& body) override {
         if (!g.bag || !g.bag->addEqu(body)) return false;
-        if (json* list = g.bag->equ_data(); list && !list->empty()) body = list->back()["last_equ"];
+        if (const json* list = g.bag->equ_list(); list && !list->empty()) body = list->back().value("last_equ", json());
         return true;
     }
     void add_gold(double amount) override {

@@ -63,7 +63,7 @@ bool EquBag::is_equ_match_tz_filter(const json& body) const {
 
 json EquBag::get_filtered_equ_array(int type) const {
     json out = json::array();
-    const json* list = g_.bag->equ_data();
+    const json* list = g_.bag->equ_list();
     if (!list) return out;
     for (const json& e : *list)
         if (free_piece(e) && util::whole(e, "type", -1) == type && is_equ_match_tz_filter(e["last_equ"])) out.push_back(e);
@@ -88,7 +88,7 @@ void EquBag::load_equ(int type) {
 void EquBag::refresh_tz_filter_options() {
     const std::vector<std::string> remembered = selected_;
     tz_filter_list_.clear();
-    if (const json* list = g_.bag->equ_data())
+    if (const json* list = g_.bag->equ_list())
         for (const json& e : *list) {
             if (!free_piece(e)) continue;
             for (const auto& n : get_equ_tz_names(e["last_equ"]))
