@@ -57,10 +57,13 @@ json* BagDataBase::find_in_bag(int64_t id) {
 }
 
 void BagDataBase::append_bag(int64_t id, int64_t count) {
-    if (count == 0) return;
+    // A negative count would take goods away through the door that adds them.
+    if (count <= 0) return;
     if (!bag_data().is_object()) return;
     if (json* pair = find_in_bag(id)) {
-        (*pair)[1] = util::whole((*pair)[1]) + count;
+        int64_t sum = 0;
+        if (__builtin_add_overflow(util::whole((*pair)[1]), count, &sum)) return;
+        (*pair)[1] = sum;
         return;
     }
     bag_data()["item_array"].push_back(json::array({id, count}));
@@ -97,12 +100,14 @@ bool BagDataBase::use_from_array(const json& pairs) {
     std::vector<std::pair<int64_t, int64_t>> need;
     for (auto& p : pairs) {
         if (!p.is_array() || p.size() < 2) continue;
+        // A count that is no number at all cannot be paid: the whole spend is refused.
+        if (p[1].is_number_float() && !std::isfinite(p[1].get<double>())) return false;
         int64_t id = util::whole(p[0]);
         int64_t n = util::whole(p[1]);
         if (n <= 0) continue;
         auto it = std::find_if(need.begin(), need.end(), [&](auto& e) { return e.first == id; });
         if (it == need.end()) need.emplace_back(id, n);
-        else it->second += n;
+        else if (__builtin_add_overflow(it->second, n, &it->second)) return false;
     }
     for (auto& [id, n] : need) {
         json* pair = find_in_bag(id);
@@ -166,13 +171,19 @@ json* BagDataBase::find_in_gems_bag(int64_t id, int64_t lv) {
 }
 
 void BagDataBase::append_bag_gems(int64_t id, int64_t lv, int64_t count) {
-    if (count == 0 || !bag_data().is_object()) return;
-    if (json* g = find_in_gems_bag(id, lv)) (*g)["num"] = util::whole(*g, "num") + count;
-    else bag_data()["gems"].push_back(json{{"id", id}, {"lv", lv}, {"num", count}});
+    if (count <= 0 || !bag_data().is_object()) return;
+    if (json* g = find_in_gems_bag(id, lv)) {
+        int64_t sum = 0;
+        if (__builtin_add_overflow(util::whole(*g, "num"), count, &sum)) return;
+        (*g)["num"] = sum;
+    } else {
+        bag_data()["gems"].push_back(json{{"id", id}, {"lv", lv}, {"num", count}});
+    }
     game_.broadcast("gems_bag_data", "bagDataUpdate");
 }
 
 bool BagDataBase::remove_in_gems_bag(int64_t id, int64_t lv, int64_t count) {
+    if (count < 0) return false;
     json* g = find_in_gems_bag(id, lv);
     if (!g) return false;
     double held = util::num(*g, "num");

@@ -78,7 +78,9 @@ int64_t RoleDataBase::get_up_lv_exp(double lv) {
 
 int64_t RoleDataBase::get_max_role_lv() const { return is_lv_seal_break() ? 1500 : 1000; }
 
-void RoleDataBase::addExp(double gain) { is_LvUp(gain); }
+void RoleDataBase::addExp(double gain) {
+    if (stores::is_amount(gain)) is_LvUp(gain);
+}
 
 void RoleDataBase::is_LvUp(double gain) {
     if (!role_data.is_object()) return;
@@ -113,13 +115,13 @@ void RoleDataBase::direct_lvup_to_1000() {
 }
 
 void RoleDataBase::addGold(const std::string& type, double n) {
-    if (!role_data.is_object()) return;
+    if (!role_data.is_object() || !stores::is_amount(n)) return;
     if (type == "绿宝石") {
-        role_data["gold"] = util::num(role_data, "gold") + n;
+        if (auto gold = stores::add_amount(util::num(role_data, "gold"), n)) role_data["gold"] = *gold;
         return;
     }
     const double dims = util::num(role_data, "dims") + n;
-    if (dims > kDimsCap) {
+    if (!std::isfinite(dims) || dims > kDimsCap) {
         game_.toast("红宝石已满，请及时使用");
         role_data["dims"] = kDimsCap;
     } else {
@@ -130,7 +132,7 @@ void RoleDataBase::addGold(const std::string& type, double n) {
 bool RoleDataBase::useGold(const std::string& type, double n) {
     if (!role_data.is_object()) return false;
     const char* key = type == "绿宝石" ? "gold" : type == "红宝石" ? "dims" : nullptr;
-    if (!key || util::num(role_data, key) < n) return false;
+    if (!key || !stores::is_amount(n) || util::num(role_data, key) < n) return false;
     role_data[key] = util::num(role_data, key) - n;
     return true;
 }
@@ -182,7 +184,7 @@ int64_t RoleDataBase::get_adv_lv_exp(double rank, double grade) {
 }
 
 void RoleDataBase::addAdvExp(double gain) {
-    if (!role_data.is_object()) return;
+    if (!role_data.is_object() || !stores::is_amount(gain)) return;
     const json& adv = role_data["adv_attr"];
     if (util::num(adv, "adv_lv") >= 7 && util::num(adv, "adv_grade") >= 10) return;
     is_LvAdvUp(gain);
@@ -473,7 +475,9 @@ json RoleDataBase::reset_soul_trial_attr() {
 bool RoleDataBase::add_soul_trial_point(double count) {
     json* st = get_soul_trial_data();
     if (!st) return false;
-    (*st)["point"] = util::num(*st, "point") + count;
+    auto point = stores::add_amount(util::num(*st, "point"), count);
+    if (!point) return false;
+    (*st)["point"] = *point;
     stores::refresh_role(game_);
     stores::post_save(game_);
     return true;
@@ -482,7 +486,9 @@ bool RoleDataBase::add_soul_trial_point(double count) {
 bool RoleDataBase::add_soul_trial_fragemt(double count) {
     json* st = get_soul_trial_data();
     if (!st) return false;
-    (*st)["essence"] = util::num(*st, "essence") + count;
+    auto essence = stores::add_amount(util::num(*st, "essence"), count);
+    if (!essence) return false;
+    (*st)["essence"] = *essence;
     stores::refresh_role(game_);
     stores::post_save(game_);
     return true;

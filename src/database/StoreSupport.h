@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the catalogue and hero stores: reading game data, the current hero's
 // tables, save posts and numeric identifier comparison (ids come back from files as reals).
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,18 @@ void refresh_role(game::Game& g);
 // The catalogue files that could not be read (or hold nothing) when the stores started, so that
 // the hero is not entered as if the game data were whole.
 std::vector<std::string> unreadable_catalogues(game::Game& g);
+
+// An amount a currency, experience or goods operation accepts: finite and not negative. Anything
+// else is refused with nothing changed, so a NaN can never reach a table (it would be saved as null).
+inline bool is_amount(double n) { return std::isfinite(n) && n >= 0; }
+// Stored amounts stay within the 64-bit whole range, which is what the loader accepts.
+inline constexpr double kMaxAmount = 9223372036854775807.0;
+// `held + n` when it stays a storable amount.
+inline std::optional<double> add_amount(double held, double n) {
+    const double sum = held + n;
+    if (!is_amount(n) || !is_amount(sum) || sum >= kMaxAmount) return std::nullopt;
+    return sum;
+}
 
 // Identifiers compare by numeric value, whether stored whole or as reals.
 inline bool same_id(const json& v, double id) { return v.is_number() && v.get<double>() == id; }

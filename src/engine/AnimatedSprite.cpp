@@ -63,8 +63,9 @@ void AnimatedSprite::advance_one() {
 void AnimatedSprite::_animate(double dt) {
     if (!playing_ || frame_count() <= 0) return;
     const double fps = frames.fps(anim_) * std::abs(speed_scale);
-    if (fps <= 0) return;
+    if (!(fps > 0)) return;  // also NaN
     acc_ += dt * fps;
+    if (!std::isfinite(acc_) || acc_ > kMaxFramesPerTick) acc_ = kMaxFramesPerTick;
     // A slot may stop the sprite, switch animation or free it: re-check each step.
     const std::string anim = anim_;
     const auto life = this->life();

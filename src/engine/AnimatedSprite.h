@@ -1,7 +1,9 @@
 #pragma once
 // A sprite that plays frame animations. Advanced in the animation phase of the frame: a frame_changed
 // event for every frame crossed (360 fps at 60 ticks gives 6 per tick), animation_finished at the end
-// of a one-shot animation and at every wrap of a looping one.
+// of a one-shot animation and at every wrap of a looping one. A rate derived from an absurd stored
+// number cannot make one tick endless: at most kMaxFramesPerTick frames are crossed per tick and the
+// rest of that time is dropped.
 #include <string>
 
 #include "engine/Canvas.h"
@@ -13,6 +15,9 @@ namespace eng {
 class AnimatedSprite : public Node2D {
 public:
     explicit AnimatedSprite(std::string name = "AnimatedSprite") : Node2D(std::move(name)) {}
+
+    // 6000 frames a second at 60 ticks: far above any rate the game's rules produce.
+    static constexpr int kMaxFramesPerTick = 100;
 
     SpriteFrames frames;
     bool centered = true;

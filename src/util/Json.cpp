@@ -50,6 +50,9 @@ int64_t whole(const json& j, int64_t fallback) {
     if (j.is_number()) {
         double d = j.get<double>();
         if (!std::isfinite(d)) return fallback;
+        // Beyond the 64-bit range the conversion is undefined: saturate instead.
+        if (d >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+        if (d <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
         return static_cast<int64_t>(std::trunc(d));
     }
     return fallback;

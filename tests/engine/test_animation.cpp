@@ -1,6 +1,8 @@
 // Sprite frame events, loop wraps, backwards play, the open/close animation player and frame data.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/AnimatedSprite.h"
 #include "engine/AnimationPlayer.h"
 #include "engine/SceneTree.h"
@@ -50,6 +52,20 @@ TEST(AnimatedSprite, FractionalRatesAccumulateAcrossTicks) {
         r.ticks(c.ticks);
         EXPECT_EQ(int(r.log.size()), c.events) << "fps " << c.fps;
     }
+}
+
+TEST(AnimatedSprite, AnAbsurdRateCrossesABoundedNumberOfFramesPerTick) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double fps : {1e308, inf, 1e7}) {
+        Rig r(1000, fps, true);
+        r.s->play("atk");
+        r.ticks(3);
+        EXPECT_EQ(r.log.size(), 3u * AnimatedSprite::kMaxFramesPerTick + 0u) << "fps " << fps;
+    }
+    Rig r(12, std::numeric_limits<double>::quiet_NaN(), true);
+    r.s->play("atk");
+    r.ticks(3);
+    EXPECT_TRUE(r.log.empty());
 }
 
 TEST(AnimatedSprite, OneShotFinishesOnceAndStopsOnItsLastFrame) {
