@@ -46,5 +46,10 @@ public:
 
 private:
     void fill_new_keys();
+    // The settings file, or its backup when it is damaged (the damaged file is kept aside under a
+    // new name and the player told once); null when neither holds a record.
+    json load_settings_file();
+    static void drop_wrong_types(json& rec);
+    bool main_good_ = false;  // the main file is known to hold a record
     game::Game& game_;
 };

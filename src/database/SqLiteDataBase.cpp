@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "config/Config.h"
+#include "database/SaveCheck.h"
 #include "database/SettingDataBase.h"
 #include "game/Game.h"
 #include "platform/Files.h"
@@ -62,6 +63,7 @@ std::string SqLiteDataBase::to_save_text(const json& record, size_t reserve) {
 }
 
 SqLiteDataBase::SqLiteDataBase(game::Game& g) : game_(g) {
+    remove_unfinished_creations();
     thread_ = std::thread([this] { saver_loop(); });
 }
 
@@ -136,6 +138,12 @@ std::optional<std::string> SqLiteDataBase::hero_folder_name(const json& id) {
     return std::string(ConfigClass::ROLE_FOLDER_PREFIX) + std::to_string(n);
 }
 
+std::optional<int64_t> SqLiteDataBase::hero_number(const json& role_id) {
+    auto name = hero_folder_name(role_id);
+    if (!name) return std::nullopt;
+    return std::stoll(name->substr(std::string(ConfigClass::ROLE_FOLDER_PREFIX).size()));
+}
+
 std::optional<fs::path> SqLiteDataBase::hero_folder(const json& role_id) const {
     auto name = hero_folder_name(role_id);
     if (!name) return std::nullopt;
@@ -157,6 +165,62 @@ bool SqLiteDataBase::make_hero_folder(const json& role_id) const {
     return fs::is_directory(*dir, ec);
 }
 
+void SqLiteDataBase::remove_unfinished_creations() const {
+    const fs::path root = game_.platform.paths.user_data();
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (const auto& e : fs::directory_iterator(root, ec)) {
+        const std::string name = e.path().filename().string();
+        const std::string prefix = creation_prefix;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+        std::error_code e2;
+        if (e.is_symlink(e2) || !e.is_directory(e2)) continue;
+        leftovers.push_back(e.path());
+    }
+    for (const auto& p : leftovers) fs::remove_all(p, ec);
+    if (!leftovers.empty()) plat::sync_dir(root);
+}
+
+bool SqLiteDataBase::create_hero(const json& role_id, const std::vector<std::pair<std::string, json>>& tables) {
+    auto final_dir = hero_folder(role_id);
+    auto hero = hero_number(role_id);
+    if (!final_dir || !hero) return false;
+    const fs::path root = final_dir->parent_path();
+    const fs::path work = root / (std::string(creation_prefix) + std::to_string(*hero));
+    std::error_code ec;
+    if (fs::exists(*final_dir, ec)) return false;
+    fs::remove_all(work, ec);
+    fs::create_directories(work, ec);
+    const Form form = current_form();
+    std::lock_guard<std::recursive_mutex> lk(mutex_);
+    bool ok = fs::is_directory(work, ec);
+    for (const auto& [table, rec] : tables) {
+        if (!ok) break;
+        if (!valid_table_name(table) || savecheck::check_table(table, rec, *hero)) {
+            ok = false;
+            break;
+        }
+        const fs::path file = work / (std::string(ConfigClass::VERSION) + table + ".json");
+        const std::string text = to_save_text(rec);
+        ok = write_save_text(file, text, form);
+        // Read back before the hero may appear.
+        ok = ok && load_json_file(file, form).text == text;
+    }
+    ok = ok && plat::sync_dir(work);
+    if (ok) {
+        ok = ::rename(work.c_str(), final_dir->c_str()) == 0;
+        if (ok) plat::sync_dir(root);
+    }
+    if (!ok) {
+        fs::remove_all(work, ec);
+        return false;
+    }
+    for (const auto& t : tables)
+        known_good_[(*final_dir / (std::string(ConfigClass::VERSION) + t.first + ".json")).string()] = true;
+    return true;
+}
+
 SqLiteDataBase::Form SqLiteDataBase::current_form() const {
     return Form{game_.platform.encrypted_files(), game_.platform.crypto};
 }
@@ -167,6 +231,9 @@ SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path) 
 
 SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path, const Form& form) const {
     LoadResult r;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > savecheck::kMaxFileBytes) return r;  // no save table is that large: damaged
     auto text = plat::read_text(path, form.encrypted, form.crypto);
     if (!text) return r;
     r.text = std::move(*text);
@@ -178,33 +245,101 @@ SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path, 
     return r;
 }
 
+SqLiteDataBase::LoadResult SqLiteDataBase::load_checked(const fs::path& path, const Form& form,
+                                                        const std::string& table, int64_t hero) const {
+    LoadResult r = load_json_file(path, form);
+    if (r.ok && savecheck::check_table(table, r.result, hero)) {
+        r.ok = false;
+        r.result = nullptr;
+    }
+    return r;
+}
+
+std::optional<fs::path> SqLiteDataBase::keep_aside(const fs::path& path) {
+    std::error_code ec;
+    for (int k = 1; k < 1000; ++k) {
+        fs::path aside = path;
+        aside += ".damaged" + std::to_string(k);
+        if (fs::exists(aside, ec) || fs::is_symlink(aside, ec)) continue;
+        fs::rename(path, aside, ec);
+        if (ec) return std::nullopt;
+        plat::sync_dir(path.parent_path());
+        return aside;
+    }
+    return std::nullopt;
+}
+
 util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_id) {
     auto path = get_save_file_path(table, role_id);
-    if (!path) return nullptr;
-    LoadResult main = load_json_file(*path);
-    if (main.ok) return main.result;
-    for (const fs::path& companion : {plat::bak_path(*path), plat::tmp_path(*path)}) {
-        LoadResult r = load_json_file(companion);
-        if (!r.ok) continue;
-        {
-            std::lock_guard<std::recursive_mutex> lk(mutex_);
-            save_json_atomic(*path, r.text);
+    auto hero = hero_number(role_id);
+    if (!path || !hero) return nullptr;
+    const Form form = current_form();
+    std::lock_guard<std::recursive_mutex> lk(mutex_);
+    const fs::path copies[] = {*path, plat::bak_path(*path), plat::tmp_path(*path)};
+    std::vector<fs::path> failed;  // copies that exist and did not pass
+    std::error_code ec;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!fs::exists(copies[i], ec)) continue;
+        LoadResult r = load_checked(copies[i], form, table, *hero);
+        if (!r.ok) {
+            failed.push_back(copies[i]);
+            continue;
         }
+        if (i == 0) {
+            known_good_[path->string()] = true;
+            return r.result;
+        }
+        // The good copy becomes the main file; the damaged ones tried before it are kept aside,
+        // so neither is lost and neither can later take the place of the backup.
+        bool aside = true;
+        for (const auto& f : failed) aside = keep_aside(f).has_value() && aside;
+        if (aside) save_json_atomic(*path, r.text, form, true);
         return r.result;
     }
-    std::error_code ec;
-    if (fs::exists(*path, ec) || fs::exists(plat::bak_path(*path), ec) || fs::exists(plat::tmp_path(*path), ec)) {
-        refuse_saving(role_id, table);
+    if (failed.empty()) return nullptr;  // never stored: the store's defaults
+
+    const std::string file = path->filename().string();
+    const std::string folder = *hero_folder_name(role_id);
+    Damage d{table, file, {}};
+    const bool first = warned_.insert(folder + "/" + table).second;
+    if (table == role_table || table == equ_table) {
+        if (first) damage_[folder].push_back(d);
+        refuse_saving(role_id, table,
+                      "存档文件 " + file + " 已损坏且没有可用的备份，该角色无法进入；存档文件未作改动");
+        return nullptr;
+    }
+    for (const auto& f : failed)
+        if (auto k = keep_aside(f)) d.kept.push_back(k->filename().string());
+    if (first || !d.kept.empty()) {
+        damage_[folder].push_back(d);
+        std::string names;
+        for (const auto& k : d.kept) names += (names.empty() ? "" : "、") + k;
+        game_.toast("存档文件 " + file + " 已损坏，" + savecheck::table_part_name(table) + "已重置为初始状态" +
+                    (names.empty() ? std::string() : "，原文件已另存为 " + names));
     }
     return nullptr;
 }
 
-void SqLiteDataBase::refuse_saving(const json& role_id, const std::string& reason) {
+std::vector<SqLiteDataBase::Damage> SqLiteDataBase::damage(const json& role_id) const {
+    auto folder = hero_folder_name(role_id);
+    if (!folder) return {};
+    std::lock_guard<std::recursive_mutex> lk(const_cast<std::recursive_mutex&>(mutex_));
+    auto it = damage_.find(*folder);
+    return it == damage_.end() ? std::vector<Damage>{} : it->second;
+}
+
+std::optional<std::string> SqLiteDataBase::unplayable_file(const json& role_id) const {
+    for (const auto& d : damage(role_id))
+        if (d.table == role_table || d.table == equ_table) return d.file;
+    return std::nullopt;
+}
+
+void SqLiteDataBase::refuse_saving(const json& role_id, const std::string& reason, const std::string& message) {
     auto folder = hero_folder_name(role_id);
     if (!folder) return;
     refused_.insert(*folder);
-    if (warned_.insert(*folder + "/" + reason).second)
-        game_.toast("存档读取失败（" + reason + "），已停止保存该角色以保护存档");
+    if (warned_.insert(*folder + "/refused/" + reason).second)
+        game_.toast(!message.empty() ? message : "存档读取失败（" + reason + "），已停止保存该角色以保护存档");
 }
 
 bool SqLiteDataBase::saving_refused(const json& role_id) const {
@@ -224,11 +359,43 @@ bool SqLiteDataBase::write_save_text(const fs::path& path, const std::string& te
     return true;
 }
 
-bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& text) {
-    return save_json_atomic(path, text, current_form());
+namespace {
+// The hero number of a folder name "v1role_<n>".
+std::optional<int64_t> folder_hero(const std::string& folder) {
+    const std::string prefix = ConfigClass::ROLE_FOLDER_PREFIX;
+    if (folder.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return SqLiteDataBase::hero_number(folder.substr(prefix.size()));
 }
 
-bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& text, const Form& form) {
+// The table and hero of a save file path ("<folder>/v1role_<n>/<VERSION><table>.json").
+std::optional<std::pair<std::string, int64_t>> table_of(const fs::path& path) {
+    const std::string name = path.filename().string(), version = ConfigClass::VERSION;
+    if (name.size() <= version.size() + 5 || name.compare(0, version.size(), version) != 0 ||
+        name.compare(name.size() - 5, 5, ".json") != 0)
+        return std::nullopt;
+    auto hero = folder_hero(path.parent_path().filename().string());
+    if (!hero) return std::nullopt;
+    return std::make_pair(name.substr(version.size(), name.size() - version.size() - 5), *hero);
+}
+}  // namespace
+
+bool SqLiteDataBase::main_file_passes(const fs::path& path, const Form& form) const {
+    auto t = table_of(path);
+    if (!t) return load_json_file(path, form).ok;
+    return load_checked(path, form, t->first, t->second).ok;
+}
+
+bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& text) {
+    bool good = false;
+    if (auto t = table_of(path)) {
+        auto parsed = util::parse(text);
+        good = parsed && !savecheck::check_table(t->first, *parsed, t->second);
+    }
+    std::lock_guard<std::recursive_mutex> lk(mutex_);
+    return save_json_atomic(path, text, current_form(), good);
+}
+
+bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& text, const Form& form, bool good) {
     std::lock_guard<std::recursive_mutex> lk(mutex_);
     written_.erase(path);  // the saver no longer knows what this file holds
     WriterGauge gauge(writers_, max_writers_);
@@ -239,7 +406,23 @@ bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& t
         fs::remove(tmp, ec);
         return false;
     }
-    return plat::commit_tmp(path);
+    // Only a main file that passed its checks may become the backup.
+    bool main_to_bak = true;
+    if (fs::exists(path, ec)) {
+        auto known = known_good_.find(path.string());
+        if (known != known_good_.end()) {
+            main_to_bak = known->second;
+        } else if (!main_file_passes(path, form)) {
+            // Found damaged: kept, never written over.
+            if (!keep_aside(path)) {
+                fs::remove(tmp, ec);
+                return false;
+            }
+        }
+    }
+    if (!plat::commit_tmp(path, true, main_to_bak)) return false;
+    known_good_[path.string()] = good;
+    return true;
 }
 
 bool SqLiteDataBase::save(const std::string& table, const json& role_id, const json& record) {
@@ -248,8 +431,9 @@ bool SqLiteDataBase::save(const std::string& table, const json& role_id, const j
     if (!path || saving_refused(role_id)) return false;
     const std::string text = to_save_text(record);
     if (text.empty()) return false;
+    const bool good = !savecheck::check_table(table, record, *hero_number(role_id));
     std::lock_guard<std::recursive_mutex> lk(mutex_);
-    return save_json_atomic(*path, text);
+    return save_json_atomic(*path, text, current_form(), good);
 }
 
 SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder) {
@@ -258,13 +442,14 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
     s.folder = folder;
     s.dir = game_.platform.paths.user_data() / folder;
     s.form = current_form();
+    const auto hero = folder_hero(folder);
     for (auto& r : tables_) {
         if (!r.fn && !r.view) continue;
         Cached& c = cache_[r.name];
         const bool same_folder = c.folder == folder;
         const uint64_t mark = r.mark ? r.mark() : 0;
         if (r.mark && same_folder && c.marked && c.mark == mark) {
-            if (!c.none) s.tables.push_back({r.name, c.text});
+            if (!c.none) s.tables.push_back({r.name, c.text, c.good});
             continue;
         }
         json held;
@@ -282,6 +467,7 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
         if (rec && !rec->is_null()) {
             text = to_save_text(*rec, c.text ? c.text->size() : 0);
             ++serialised_;
+            c.good = hero && !savecheck::check_table(r.name, *rec, *hero);
         }
         if (text.empty()) {
             c.none = true;
@@ -292,7 +478,7 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
         if (!(same_folder && !c.none && c.text && *c.text == text))
             c.text = std::make_shared<const std::string>(std::move(text));
         c.none = false;
-        s.tables.push_back({r.name, c.text});
+        s.tables.push_back({r.name, c.text, c.good});
     }
     return s;
 }
@@ -325,10 +511,24 @@ bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
         ready.emplace_back(path, &t);
     }
     for (auto& [path, t] : ready) {
-        if (!plat::commit_tmp(path, false)) {
+        // Only a main file that passed its checks may become the backup; one found failing is
+        // kept aside first, never written over.
+        bool main_to_bak = true;
+        if (fs::exists(path, ec)) {
+            auto known = known_good_.find(path.string());
+            if (known != known_good_.end()) {
+                main_to_bak = known->second;
+            } else if (!main_file_passes(path, s.form) && !keep_aside(path)) {
+                fs::remove(plat::tmp_path(path), ec);
+                all = false;
+                continue;
+            }
+        }
+        if (!plat::commit_tmp(path, false, main_to_bak)) {
             all = false;
             continue;
         }
+        known_good_[path.string()] = t->good;
         Written w;
         w.text = t->text;
         w.encrypted = s.form.encrypted;

@@ -64,10 +64,20 @@ public:
     // ---- paths ----
     // "v1role_<n>" for a whole-number id (number, whole real or digit text); nullopt otherwise.
     static std::optional<std::string> hero_folder_name(const json& role_id);
+    // The whole number <n> of such an id; nullopt otherwise.
+    static std::optional<int64_t> hero_number(const json& role_id);
     std::optional<std::filesystem::path> hero_folder(const json& role_id) const;
     std::optional<std::filesystem::path> get_save_file_path(const std::string& table, const json& role_id) const;
     // Creates the hero folder (hero creation does it before its first write).
     bool make_hero_folder(const json& role_id) const;
+    // Hero creation, all or nothing: every table is written into a temporary folder beside the
+    // hero folders and read back, then the folder is renamed into place, so that a hero is either
+    // absent or complete. false (and nothing left behind) when any step fails or the hero exists.
+    bool create_hero(const json& role_id, const std::vector<std::pair<std::string, json>>& tables);
+    // Temporary creation folders are named this prefix + the hero number.
+    static constexpr const char* creation_prefix = "creating_";
+    // Removes what a creation cut short left behind (done when the store starts).
+    void remove_unfinished_creations() const;
 
     // ---- reading ----
     struct LoadResult {
@@ -76,10 +86,27 @@ public:
         json result = nullptr;
     };
     LoadResult load_json_file(const std::filesystem::path& path) const;
-    // The table's record, repaired from ".bak" then ".tmp" when the main file is unreadable; null
-    // when no copy exists. When copies exist but none is readable the player is told and saving
-    // for that hero is refused for this run (its files are kept as they are).
+    // The table's record, repaired from ".bak" then ".tmp" when the main file is unreadable or
+    // fails the table's checks (the failed copies are kept aside under new names); null when no
+    // copy is stored. When copies exist but none passes, the player is told, and:
+    // - the role record or the equipment list: saving for that hero is refused for this run and
+    //   its files are kept exactly as they are (the hero shows as damaged);
+    // - any other table: its copies are kept aside under new names and null is returned, so that
+    //   its store starts from its defaults; saving goes on.
     json LoadData(const std::string& table, const json& role_id);
+
+    // A table of a hero that had no good copy in this run.
+    struct Damage {
+        std::string table;
+        std::string file;               // the table's file name
+        std::vector<std::string> kept;  // names the damaged copies were kept under (reset tables)
+    };
+    std::vector<Damage> damage(const json& role_id) const;
+    // The file whose damage keeps the hero from being played (role record or equipment list).
+    std::optional<std::string> unplayable_file(const json& role_id) const;
+    // A damaged file is never deleted: it is renamed to "<name>.damaged<k>" (first free k) beside
+    // itself. The new path, or nullopt when it could not be renamed.
+    static std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& path);
 
     // ---- writing ----
     // One table at once on the calling thread (takes the save mutex). A null record writes nothing.
@@ -102,7 +129,7 @@ public:
 
     // Saving is refused for a hero once one of its tables (or a catalogue it needs) could not be
     // read: writing the stores' fallbacks would replace what is stored.
-    void refuse_saving(const json& role_id, const std::string& reason);
+    void refuse_saving(const json& role_id, const std::string& reason, const std::string& message = "");
     bool saving_refused(const json& role_id) const;
 
     // The save mutex (recursive: a main-thread caller may already hold it around save()).
@@ -131,7 +158,13 @@ private:
     };
     Form current_form() const;
     LoadResult load_json_file(const std::filesystem::path& path, const Form& form) const;
-    bool save_json_atomic(const std::filesystem::path& path, const std::string& text, const Form& form);
+    // ok only when the file parses and passes the checks of `table` for hero `hero`.
+    LoadResult load_checked(const std::filesystem::path& path, const Form& form, const std::string& table,
+                            int64_t hero) const;
+    // `good`: the text is of a record that passed its table's checks. Only a main file known to
+    // have passed them may become ".bak"; one found failing is kept aside first.
+    bool save_json_atomic(const std::filesystem::path& path, const std::string& text, const Form& form, bool good);
+    bool main_file_passes(const std::filesystem::path& path, const Form& form) const;
     bool write_save_text(const std::filesystem::path& path, const std::string& text, const Form& form);
 
     using Text = std::shared_ptr<const std::string>;
@@ -143,6 +176,7 @@ private:
         struct Table {
             std::string name;
             Text text;
+            bool good = false;  // the record passed its table's checks
         };
         std::vector<Table> tables;
     };
@@ -159,6 +193,7 @@ private:
         uint64_t mark = 0;
         bool none = true;  // the store held no record
         Text text;
+        bool good = false;  // the record passed its table's checks
     };
     // What a file holds after the saver wrote it (under the save mutex): the text and the file's
     // identity, so that a file replaced or removed since is written again.
@@ -194,6 +229,10 @@ private:
     std::set<std::string> warned_;
     uint64_t next_seq_ = 1;
     std::map<std::string, uint64_t> last_written_;  // under mutex_
+    // Main files whose content is known (under mutex_): true when it passed its table's checks
+    // (loaded, or written from a record that passed), false when written from one that did not.
+    std::map<std::string, bool> known_good_;
+    std::map<std::string, std::vector<Damage>> damage_;  // by hero folder
 
     std::atomic<uint64_t> posts_{0};
     std::atomic<uint64_t> full_saves_{0};

@@ -207,6 +207,9 @@ void App::start(const EntryFactory& entry) {
         if (auto* t = toast_ref.as<Toast>()) t->showToast(text);
         say("toast: " + text);
     };
+    // What the stores told the player before there was a screen (a damaged settings file).
+    const std::vector<std::string> earlier = g.toast_log;
+    for (const auto& t : earlier) g.toast_shower(t);
     g.tree.on_scene_changed = [this](eng::Node* n) { say("scene: " + (n ? n->name() : std::string("(none)"))); };
     g.tree.audio().on_play = [this](const std::string& kind, const std::string& path) {
         if (kind == "music") say("music: " + path);

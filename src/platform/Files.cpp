@@ -159,10 +159,10 @@ static bool copy_synced(const fs::path& from, const fs::path& to) {
     return write_file_synced(to, *bytes);
 }
 
-bool commit_tmp(const fs::path& p, bool sync_folder) {
+bool commit_tmp(const fs::path& p, bool sync_folder, bool main_to_bak) {
     std::error_code ec;
     const fs::path tmp = tmp_path(p), bak = bak_path(p);
-    if (fs::exists(p, ec)) {
+    if (main_to_bak && fs::exists(p, ec)) {
         // The previous content stays reachable as ".bak". A second name for the same file costs no
         // copy: the rename below gives the main name a new file and leaves this one as it was.
         fs::remove(bak, ec);

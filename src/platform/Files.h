@@ -51,8 +51,10 @@ bool write_atomic(const fs::path& p, std::string_view bytes);
 
 // The second half of write_atomic, for callers that wrote "p.tmp" themselves (and flushed it):
 // keep the current main file as "p.bak", rename "p.tmp" over "p", flush the folder.
-// sync_folder false: the caller flushes the folder once after several commits.
-bool commit_tmp(const fs::path& p, bool sync_folder = true);
+// sync_folder false: the caller flushes the folder once after several commits. With `main_to_bak`
+// false the current main file is replaced and "p.bak" left as it is (a main file that failed its
+// checks must never take the place of a good backup).
+bool commit_tmp(const fs::path& p, bool sync_folder = true, bool main_to_bak = true);
 
 fs::path tmp_path(const fs::path& p);
 fs::path bak_path(const fs::path& p);

@@ -151,7 +151,7 @@ TEST_F(LoginGate, ConsentShowsUntilAgreedAndRefusingQuitsLeavingItAbsent) {
 
 // ---- save slots ---------------------------------------------------------------------------------
 
-TEST_F(LoginGate, SlotsListHeroFoldersWhoseRoleTableLoads) {
+TEST_F(LoginGate, SlotsListHeroFoldersWithARoleTableAndShowTheDamagedOnes) {
     consent();
     write_hero(111, "甲", 2);
     write_hero(222, "乙", 1);
@@ -167,14 +167,20 @@ TEST_F(LoginGate, SlotsListHeroFoldersWhoseRoleTableLoads) {
     std::vector<int64_t> ids;
     for (auto& s : login->roleData()) ids.push_back(s.id);
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<int64_t>{111, 222}));
+    EXPECT_EQ(ids, (std::vector<int64_t>{111, 222, 444}));
     int occupied = 0;
+    RoleSaveItem* damaged = nullptr;
     for (int k = 1; k <= 8; ++k) {
         auto* t = login->tile(k);
-        if (k <= 2) {
+        if (k <= 3) {
             EXPECT_TRUE(t->occupied());
             EXPECT_EQ(t->frame_image(), "bd_5");
-            EXPECT_EQ(t->preview_anim(), t->job() == 2 || t->job() == 5 ? "run" : "idle");
+            if (t->id() == 444) {
+                damaged = t;
+            } else {
+                EXPECT_EQ(t->preview_anim(), t->job() == 2 || t->job() == 5 ? "run" : "idle");
+                EXPECT_TRUE(t->damaged().empty());
+            }
             ++occupied;
         } else {
             EXPECT_FALSE(t->occupied());
@@ -183,9 +189,25 @@ TEST_F(LoginGate, SlotsListHeroFoldersWhoseRoleTableLoads) {
             EXPECT_FALSE(t->delete_visible());
         }
     }
-    EXPECT_EQ(occupied, 2);
+    EXPECT_EQ(occupied, 3);
+    // The damaged hero shows as damaged, names its file, and cannot be entered.
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(damaged->label(), "存档已损坏（batev3role_table.json）");
+    EXPECT_EQ(damaged->preview_anim(), "");
+    ASSERT_FALSE(g.toast_log.empty());
+    EXPECT_NE(g.toast_log.back().find("batev3role_table.json"), std::string::npos) << g.toast_log.back();
+    const json before = shell::current_role(g);
+    g.toast_log.clear();
+    login->press_next_game();
+    login->press_tile(damaged->number());
+    ASSERT_EQ(g.toast_log.size(), 1u);
+    EXPECT_NE(g.toast_log[0].find("batev3role_table.json"), std::string::npos) << g.toast_log[0];
+    frame(3);
+    EXPECT_EQ(g.tree.find_node("Loading"), nullptr);
+    EXPECT_EQ(shell::current_role(g), before);
     // The unreadable folder is left as it was.
-    EXPECT_TRUE(fs::exists(hero_dir(444) / "batev3role_table.json"));
+    EXPECT_EQ(plat::read_file(hero_dir(444) / "batev3role_table.json").value_or(""), "{broken");
+    EXPECT_EQ(hero_folders(), 5u) << "no hero was made in its place";
 }
 
 TEST_F(LoginGate, AFolderHoldingOnlyTheBackupCopyGetsATileAndItsMainFileBack) {

@@ -51,10 +51,10 @@ struct HeroWorld {
     fs::path dir;
     std::unique_ptr<game::Game> g;
     json id;
-    json map = json{{"role_id", 0}, {"local_id", 1}};
-    json bag = json{{"role_id", 0}, {"item_array", json::array()}, {"max_size", 999}};
+    json map = json{{"role_id", ""}, {"local_id", 1}, {"local_lv", 1}};
+    json bag = json{{"role_id", ""}, {"item_array", json::array()}, {"max_size", 999}};
     json skill = json::array();
-    json equ = json{{"equ_array", json::array({json{{"id", 1}}})}, {"role_id", 0}};
+    json equ = json{{"equ_array", json::array({json{{"id", 1}, {"last_equ", json::object()}}})}, {"role_id", ""}};
     json camp = nullptr;
     std::vector<std::string> serialised;  // order in which the tables were serialised
 

@@ -24,14 +24,24 @@ const char* kTables[] = {"role_table", "map_table", "bag_table", "ys_table", "sk
 constexpr int64_t kHero = 4242;
 
 // Version v of a table: its size varies so that writes are cut at different places.
+// Each version has the shape its table must have to load.
 json version_of(const std::string& table, int64_t v) {
     json rec = json::object();
+    if (table == "role_table") rec = json{{"id", kHero}, {"role_job", 0}, {"role_lv", 1}, {"gold", v}};
+    if (table == "map_table") rec = json{{"local_id", 1}, {"local_lv", 1}};
+    if (table == "bag_table") rec = json{{"item_array", json::array()}};
+    if (table == "ys_table") rec = json{{"hq_array", json::array()}};
+    if (table == "camp_table") rec = json{{"lv", 1}, {"build", json::object()}};
+    if (table == "skill_table") rec = json{{"name", "skill"}};
     rec["table"] = table;
     rec["v"] = v;
     rec["pad"] = std::string(1500 + static_cast<size_t>((v * 7919) % 40000), static_cast<char>('a' + v % 26));
-    if (table == "equ_table") rec["equ_array"] = json::array({json{{"id", v}}});
+    if (table == "equ_table") rec["equ_array"] = json::array({json{{"id", v}, {"last_equ", json::object()}}});
+    if (table == "skill_table") return json::array({rec});
     return rec;
 }
+// The part of a version that carries its number.
+const json& body_of(const json& rec) { return rec.is_array() && !rec.empty() ? rec[0] : rec; }
 
 }  // namespace
 
@@ -101,8 +111,8 @@ static void crash_rounds(const std::string& os, int rounds, unsigned seed) {
         auto g = make_game(dir, os);
         for (const char* t : kTables) {
             json rec = g->sqlite->LoadData(t, kHero);
-            ASSERT_TRUE(rec.is_object()) << "round " << r << " " << t;
-            const int64_t v = util::whole(rec, "v", -1);
+            ASSERT_TRUE(body_of(rec).is_object()) << "round " << r << " " << t;
+            const int64_t v = util::whole(body_of(rec), "v", -1);
             EXPECT_GE(v, base) << "round " << r << " " << t;
             EXPECT_EQ(rec, version_of(t, v)) << "round " << r << " " << t;
         }

@@ -145,7 +145,7 @@ TEST(RoleRecord, MigrationFillsPartialAchievementsAndRepairsWrongTypes) {
     EXPECT_EQ(w.g->sqlite->posts(), posts + 2);
 
     json odd = w.load(1650000000003.0, fixture("role_odd_shapes.json"));
-    EXPECT_EQ(odd["soul_trial"]["layer"], 1) << "a soul trial of the wrong shape starts afresh";
+    EXPECT_EQ(odd["soul_trial"]["layer"], 1) << "a missing soul trial starts afresh";
     EXPECT_EQ(odd["soul_trial"]["bless"], kBlessZero);
     EXPECT_EQ(odd["ach"]["ach_array"], json::parse(R"(["首杀"])"));
     EXPECT_EQ(odd["ach"]["ach_count"]["remake_count"], 0);
@@ -165,6 +165,21 @@ TEST(RoleRecord, MissingOrUnreadableRoleTable) {
     EXPECT_TRUE(rec.is_null());
     EXPECT_EQ(w.g->toast_log.size(), 1u);
     EXPECT_TRUE(w.g->sqlite->saving_refused(6666));
+
+    // A record that parses but would load as a hero at level 0 with no gold is no record.
+    const std::string odd[] = {
+        "[]", "\"x\"", "null", "{}", R"({"id":7777})", R"({"id":7777,"role_job":0,"role_lv":"12","gold":5})",
+        R"({"id":7777,"role_job":0,"role_lv":12,"gold":-5})", R"({"id":7777,"role_job":0,"role_lv":12,"gold":1e308})",
+        R"({"id":7777,"role_job":0,"role_lv":1501,"gold":5})", R"({"id":8888,"role_job":0,"role_lv":12,"gold":5})",
+        R"({"id":7777,"role_job":0,"role_lv":12,"gold":5,"soul_trial":"broken"})"};
+    for (const auto& text : odd) {
+        RoleWorld v;
+        EXPECT_TRUE(v.load(7777, text).is_null()) << text;
+        EXPECT_TRUE(v.g->sqlite->saving_refused(7777)) << text;
+        EXPECT_EQ(read_raw(*v.g->sqlite->get_save_file_path("role_table", 7777)), text) << "left as it was";
+    }
+    RoleWorld ok;
+    EXPECT_TRUE(ok.load(7777, R"({"id":7777,"role_job":0,"role_lv":12,"gold":5})").is_object());
 }
 
 TEST(DayKey, FormatAndAbsence) {

@@ -24,9 +24,9 @@ TEST(SaveStoreBasics, SaveThenLoadRoundTrip) {
     auto g = make_game(dir);
     json id = 77;
     ASSERT_TRUE(g->sqlite->make_hero_folder(id));
-    json rec = {{"a", 1}, {"b", {1.5, 2.0}}};
+    json rec = {{"role_id", 77}, {"item_array", {{5, 2.0}}}, {"b", {1.5, 2.0}}};
     ASSERT_TRUE(g->sqlite->save("bag_table", id, rec));
-    EXPECT_EQ(read_raw(dir / "v1role_77" / "batev3bag_table.json"), R"({"a":1,"b":[1.5,2]})");
+    EXPECT_EQ(read_raw(dir / "v1role_77" / "batev3bag_table.json"), R"({"role_id":77,"item_array":[[5,2]],"b":[1.5,2]})");
     EXPECT_EQ(g->sqlite->LoadData("bag_table", id), rec);
 }
 

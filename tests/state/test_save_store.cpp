@@ -15,8 +15,12 @@ TEST(SaveStoreRepair, EachRepairPath) {
     HeroWorld w("repair");
     auto& db = *w.g->sqlite;
     const fs::path main = w.file("bag_table"), bak = plat::bak_path(main), tmp = plat::tmp_path(main);
+    fs::path main_aside = main, bak_aside = bak;
+    main_aside += ".damaged1";
+    bak_aside += ".damaged1";
     const std::string good = R"({"item_array":[[1,2]],"max_size":999})";
     const std::string good2 = R"({"item_array":[[3,4]],"max_size":999})";
+    const std::string missing = "<missing>";
     struct Case {
         const char* what;
         const char* main_text;  // nullptr: absent
@@ -24,48 +28,61 @@ TEST(SaveStoreRepair, EachRepairPath) {
         const char* tmp_text;
         json expect;
         std::string main_after, bak_after;
-        bool tmp_after;
+        std::string main_kept, bak_kept;  // what the damaged copies were kept as
     };
     const Case cases[] = {
-        {"bad main, good bak", "{\"item_arr", good.c_str(), nullptr, json::parse(good), good, "{\"item_arr", false},
-         {"empty main, good bak", "", good.c_str(), nullptr, json::parse(good), good, "", false},
-        {"only bak", nullptr, good.c_str(), nullptr, json::parse(good), good, good, false},
-        {"only tmp", nullptr, nullptr, good.c_str(), json::parse(good), good, "<missing>", false},
-        {"bad main and bak, good tmp", "x", "y", good2.c_str(), json::parse(good2), good2, "x", false},
-        {"bak wins over tmp", "x", good.c_str(), good2.c_str(), json::parse(good), good, "x", false},
-        {"null main keeps companions untried", "null", good.c_str(), nullptr, json(nullptr), "null", good, false},
-        {"good main", good.c_str(), good2.c_str(), nullptr, json::parse(good), good, good2, false},
+        {"bad main, good bak", "{\"item_arr", good.c_str(), nullptr, json::parse(good), good, good, "{\"item_arr", missing},
+        {"empty main, good bak", "", good.c_str(), nullptr, json::parse(good), good, good, "", missing},
+        {"only bak", nullptr, good.c_str(), nullptr, json::parse(good), good, good, missing, missing},
+        {"only tmp", nullptr, nullptr, good.c_str(), json::parse(good), good, missing, missing, missing},
+        {"bad main and bak, good tmp", "x", "y", good2.c_str(), json::parse(good2), good2, missing, "x", "y"},
+        {"bak wins over tmp", "x", good.c_str(), good2.c_str(), json::parse(good), good, good, "x", missing},
+        {"null main, good bak", "null", good.c_str(), nullptr, json::parse(good), good, good, "null", missing},
+        {"list main, good bak", "[]", good.c_str(), nullptr, json::parse(good), good, good, "[]", missing},
+        {"count as text, good bak", R"({"item_array":[[1,"2"]]})", good.c_str(), nullptr, json::parse(good), good, good,
+         R"({"item_array":[[1,"2"]]})", missing},
+        {"negative count, good bak", R"({"item_array":[[1,-2]]})", good.c_str(), nullptr, json::parse(good), good, good,
+         R"({"item_array":[[1,-2]]})", missing},
+        {"another hero's bag, good bak", R"({"role_id":5,"item_array":[]})", good.c_str(), nullptr, json::parse(good),
+         good, good, R"({"role_id":5,"item_array":[]})", missing},
+        {"good main", good.c_str(), good2.c_str(), nullptr, json::parse(good), good, good2, missing, missing},
     };
     for (const auto& c : cases) {
-        for (auto& p : {main, bak, tmp}) fs::remove(p);
+        for (auto& p : {main, bak, tmp, main_aside, bak_aside}) fs::remove(p);
         if (c.main_text) write_raw(main, c.main_text);
         if (c.bak_text) write_raw(bak, c.bak_text);
         if (c.tmp_text) write_raw(tmp, c.tmp_text);
         EXPECT_EQ(db.LoadData("bag_table", w.id), c.expect) << c.what;
         EXPECT_EQ(read_raw(main), c.main_after) << c.what;
         EXPECT_EQ(read_raw(bak), c.bak_after) << c.what;
-        EXPECT_EQ(fs::exists(tmp), c.tmp_after) << c.what;
+        EXPECT_EQ(read_raw(main_aside), c.main_kept) << c.what;
+        EXPECT_EQ(read_raw(bak_aside), c.bak_kept) << c.what;
+        EXPECT_FALSE(fs::exists(tmp)) << c.what;
     }
     EXPECT_TRUE(w.g->toast_log.empty());
     EXPECT_FALSE(db.saving_refused(w.id));
     // Nothing stored at all is a fresh table, not a damaged one.
     EXPECT_TRUE(db.LoadData("camp_table", w.id).is_null());
     EXPECT_FALSE(db.saving_refused(w.id));
+    EXPECT_TRUE(db.damage(w.id).empty());
 }
 
-TEST(SaveStoreRepair, UnreadableTableStopsSavingThatHero) {
+// The role record and the equipment list have no default a player would accept: with no good
+// copy the hero is not saved over, and every file stays as it was.
+TEST(SaveStoreRepair, DamagedEquipmentListStopsSavingThatHero) {
     HeroWorld w("refuse");
     auto& db = *w.g->sqlite;
-    const fs::path main = w.file("bag_table");
+    const fs::path main = w.file("equ_table");
     write_raw(main, "{broken");
     write_raw(plat::bak_path(main), "");
     ASSERT_TRUE(db.save("role_table", w.id, w.g->role->role_data));
     const std::string role_before = read_raw(w.file("role_table"));
 
-    EXPECT_TRUE(db.LoadData("bag_table", w.id).is_null());
+    EXPECT_TRUE(db.LoadData("equ_table", w.id).is_null());
     ASSERT_EQ(w.g->toast_log.size(), 1u);
-    EXPECT_NE(w.g->toast_log[0].find("bag_table"), std::string::npos);
+    EXPECT_NE(w.g->toast_log[0].find("batev3equ_table.json"), std::string::npos) << w.g->toast_log[0];
     EXPECT_TRUE(db.saving_refused(w.id));
+    EXPECT_EQ(db.unplayable_file(w.id), "batev3equ_table.json");
 
     db.open_save();
     EXPECT_FALSE(db.is_save_start());
@@ -74,8 +91,9 @@ TEST(SaveStoreRepair, UnreadableTableStopsSavingThatHero) {
     db.post();
     db.wait_idle();
     EXPECT_FALSE(db.save_all_for_role(w.id));
-    EXPECT_FALSE(db.save("bag_table", w.id, w.bag));
+    EXPECT_FALSE(db.save("equ_table", w.id, w.equ));
     EXPECT_EQ(read_raw(main), "{broken") << "the damaged file is kept for recovery";
+    EXPECT_EQ(read_raw(plat::bak_path(main)), "");
     EXPECT_EQ(read_raw(w.file("role_table")), role_before);
     EXPECT_EQ(db.full_saves_written(), 0u);
 
@@ -83,6 +101,64 @@ TEST(SaveStoreRepair, UnreadableTableStopsSavingThatHero) {
     json other = 2002;
     db.make_hero_folder(other);
     EXPECT_TRUE(db.save("bag_table", other, w.bag));
+}
+
+// Any other table with no good copy: its copies are kept aside, its store starts from defaults,
+// the player is told which part was reset, and saving goes on.
+TEST(SaveStoreRepair, DamagedBagIsKeptAsideAndResetAndSavingGoesOn) {
+    HeroWorld w("reset");
+    auto& db = *w.g->sqlite;
+    const fs::path main = w.file("bag_table"), bak = plat::bak_path(main);
+    write_raw(main, R"({"item_array":"lots"})");
+    write_raw(bak, "{tor");
+    EXPECT_TRUE(db.LoadData("bag_table", w.id).is_null());
+    EXPECT_FALSE(db.saving_refused(w.id));
+    EXPECT_FALSE(fs::exists(main));
+    EXPECT_FALSE(fs::exists(bak));
+    fs::path main_aside = main, bak_aside = bak;
+    main_aside += ".damaged1";
+    bak_aside += ".damaged1";
+    EXPECT_EQ(read_raw(main_aside), R"({"item_array":"lots"})");
+    EXPECT_EQ(read_raw(bak_aside), "{tor");
+    ASSERT_EQ(w.g->toast_log.size(), 1u);
+    EXPECT_NE(w.g->toast_log[0].find("背包已重置"), std::string::npos) << w.g->toast_log[0];
+    EXPECT_NE(w.g->toast_log[0].find("batev3bag_table.json.damaged1"), std::string::npos) << w.g->toast_log[0];
+    auto d = db.damage(w.id);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].table, "bag_table");
+    EXPECT_FALSE(db.unplayable_file(w.id));
+
+    db.open_save();
+    ASSERT_TRUE(db.is_save_start());
+    ASSERT_TRUE(db.save_all_for_role(w.id));
+    ASSERT_TRUE(db.save_all_for_role(w.id));
+    EXPECT_EQ(w.on_disk("bag_table"), w.bag);
+    EXPECT_EQ(read_raw(main_aside), R"({"item_array":"lots"})") << "never written over";
+    EXPECT_EQ(read_raw(bak_aside), "{tor");
+}
+
+// Only a file that passed the checks may become ".bak": a main file damaged behind the store's
+// back is kept aside when the next save lands, and the good backup stays.
+TEST(SaveStoreWrite, DamagedMainFileNeverBecomesTheBackup) {
+    HeroWorld w("nobadbak");
+    auto& db = *w.g->sqlite;
+    const fs::path main = w.file("map_table"), bak = plat::bak_path(main);
+    const std::string good = R"({"local_id":4,"local_lv":2})";
+    write_raw(bak, good);
+    write_raw(main, "[]");
+    w.map = json{{"role_id", w.id}, {"local_id", 5}, {"local_lv", 1}};
+    ASSERT_TRUE(db.save("map_table", w.id, w.map));
+    EXPECT_EQ(read_raw(bak), good);
+    fs::path aside = main;
+    aside += ".damaged1";
+    EXPECT_EQ(read_raw(aside), "[]");
+    EXPECT_EQ(w.on_disk("map_table"), w.map);
+
+    // A record that fails its own checks is written, but never becomes the backup either.
+    ASSERT_TRUE(db.save("map_table", w.id, json{{"local_id", "x"}}));
+    EXPECT_EQ(read_raw(bak), util::dump(w.map));
+    ASSERT_TRUE(db.save("map_table", w.id, w.map));
+    EXPECT_EQ(read_raw(bak), util::dump(w.map)) << "the failing text was replaced, not kept as backup";
 }
 
 TEST(SaveStoreWrite, NullRecordAndMissingFolder) {
@@ -269,11 +345,13 @@ TEST(SaveStoreEncrypted, PhoneBuildRoundTripAndRefusalOfPlainFiles) {
     EXPECT_EQ(db.LoadData("role_table", w.id)["role_name"], "雪");
 
     // A plain JSON file is not accepted as a save.
-    write_raw(w.file("map_table"), R"({"local_id":1})");
+    const std::string plain = R"({"local_id":1,"local_lv":1})";
+    write_raw(w.file("map_table"), plain);
     fs::remove(plat::bak_path(w.file("map_table")));
     EXPECT_TRUE(db.LoadData("map_table", w.id).is_null());
-    EXPECT_TRUE(db.saving_refused(w.id));
-    EXPECT_EQ(read_raw(w.file("map_table")), R"({"local_id":1})");
+    fs::path aside = w.file("map_table");
+    aside += ".damaged1";
+    EXPECT_EQ(read_raw(aside), plain) << "kept aside, not deleted";
 
     // The desktop build does not take the encrypted file either.
     HeroWorld desk("desk");

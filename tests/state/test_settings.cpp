@@ -72,8 +72,48 @@ TEST(Settings, UnreadableFilesGiveDefaultsAndTheOldFileIsKeptAside) {
         auto g = make_game(dir);
         EXPECT_EQ(g->settings->setting_data, SettingDataBase::default_settings()) << c.what;
         EXPECT_EQ(json::parse(read_raw(settings_file(dir))), SettingDataBase::default_settings()) << c.what;
-        EXPECT_EQ(read_raw(plat::bak_path(settings_file(dir))), c.content) << c.what;
+        EXPECT_EQ(read_raw(dir / "batev3Config.json.damaged1"), c.content) << c.what;
+        EXPECT_FALSE(fs::exists(plat::bak_path(settings_file(dir)))) << "a damaged file never becomes the backup";
+        ASSERT_EQ(g->toast_log.size(), 1u) << c.what;
+        EXPECT_NE(g->toast_log[0].find("batev3Config.json"), std::string::npos) << g->toast_log[0];
+        EXPECT_NE(g->toast_log[0].find("默认设置"), std::string::npos) << g->toast_log[0];
+        // Told once: the next start finds a good file.
+        auto again = make_game(dir);
+        EXPECT_TRUE(again->toast_log.empty()) << c.what;
     }
+}
+
+TEST(Settings, DamagedFileWithAGoodBackupComesBackFromIt) {
+    auto dir = fresh_dir("set_bak");
+    write_raw(settings_file(dir), "{\"mute\":tr");
+    write_raw(plat::bak_path(settings_file(dir)), R"({"mute":true,"tip":true})");
+    auto g = make_game(dir);
+    EXPECT_EQ(g->settings->setting_data["mute"], true);
+    EXPECT_EQ(g->settings->setting_data["tip"], true);
+    EXPECT_EQ(read_raw(dir / "batev3Config.json.damaged1"), "{\"mute\":tr");
+    ASSERT_EQ(g->toast_log.size(), 1u);
+    EXPECT_NE(g->toast_log[0].find("备份"), std::string::npos) << g->toast_log[0];
+    ASSERT_TRUE(g->settings->save());
+    EXPECT_EQ(read_raw(plat::bak_path(settings_file(dir))), R"({"mute":true,"tip":true})");
+}
+
+TEST(Settings, AValueOfTheWrongKindCostsOnlyItsKey) {
+    auto dir = fresh_dir("set_types");
+    write_raw(settings_file(dir),
+              R"({"mute":1,"tip":"yes","mg":1,"speed":false,"mode":"2","policy":1,"hp_array":"普通","auto_array":["x"],"boss_check":true})");
+    auto g = make_game(dir);
+    const json& s = g->settings->setting_data;
+    EXPECT_EQ(s["mute"], false);
+    EXPECT_EQ(s["tip"], false);
+    EXPECT_EQ(s["mg"], false);
+    EXPECT_EQ(s["mode"], 1);
+    EXPECT_FALSE(s.contains("policy")) << "a key added on first use goes back to absent";
+    EXPECT_FALSE(s.contains("hp_array"));
+    // The rest is kept.
+    EXPECT_EQ(s["speed"], false);
+    EXPECT_EQ(s["boss_check"], true);
+    EXPECT_EQ(s["auto_array"], json::parse(R"(["x"])"));
+    EXPECT_TRUE(g->toast_log.empty());
 }
 
 TEST(Settings, PhoneBuildEncryptsAndRefusesAPlainFile) {

@@ -203,26 +203,28 @@ TEST_F(StoresTest, SellOneAndSellQualityRefundStones) {
     EXPECT_TRUE(flush().empty());
 }
 
-TEST_F(StoresTest, DamagedBagTableFallsBackAndIsNotSavedOver) {
+TEST_F(StoresTest, DamagedBagTableIsKeptAsideAndTheBagStartsEmpty) {
     hero();
     auto path = *g->sqlite->get_save_file_path(SqLiteDataBase::bag_table, 42);
     { std::ofstream(path) << "{\"item_array\": [[5, 3"; }
     g->bag->getBag();
     EXPECT_TRUE(g->bag->bag_data()["item_array"].empty());
+    ASSERT_FALSE(toasts().empty());
+    EXPECT_NE(toasts().back().find("背包已重置"), std::string::npos) << toasts().back();
     g->bag->append_bag(6, 1);
     g->bag->addEqu(body(1));  // posts a save
     save_posts();
-    std::ifstream in(path);
+    g->sqlite->wait_idle();
+    std::ifstream in(path.string() + ".damaged1");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "{\"item_array\": [[5, 3") << "the damaged file is left for repair, not replaced by the fallback";
+    EXPECT_EQ(text, "{\"item_array\": [[5, 3") << "the damaged file is kept under a new name, never replaced";
 }
 
 TEST_F(StoresTest, MalformedEntriesAreSkipped) {
     hero();
-    put_table("bag_table", json::parse(R"({"item_array":[["x",3],5,[7],[8,2]],"gems":[3,{"id":36}],"role_id":42})"));
-    put_table("equ_table", json::parse(R"({"equ_array":[7,{"id":"a","on_body":true},{"id":3}],"role_id":42})"));
-    g->bag->getBag();
-    g->bag->get_equdata();
+    // Such records never pass the load's checks; the operations still step over odd entries.
+    g->bag->bag_data() = json::parse(R"({"item_array":[["x",3],5,[7],[8,2]],"gems":[3,{"id":36}],"role_id":42})");
+    g->bag->equ() = json::parse(R"({"equ_array":[7,{"id":"a","on_body":true},{"id":3}],"role_id":42})");
     EXPECT_EQ(held(8), 2);
     EXPECT_EQ(g->bag->find_in_bag(7), nullptr);
     EXPECT_TRUE(g->bag->use_from_array(json::parse("[[8,1]]")));

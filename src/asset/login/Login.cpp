@@ -127,6 +127,11 @@ void Login::press_tile(int k) {
     if (!entry_open_ || !continue_visible_ || leaving_ || k < 1 || k > 8) return;
     RoleSaveItem* t = tiles_[k - 1];
     if (!t->occupied()) return;
+    if (!t->damaged().empty()) {
+        shell::SaveSlot slot{t->id(), nullptr, t->damaged()};
+        shell_.g.toast(shell::damaged_message(slot));
+        return;
+    }
     enter(t->id());
 }
 

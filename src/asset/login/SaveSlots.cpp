@@ -21,8 +21,14 @@ std::vector<SaveSlot> find_save(game::Game& g) {
         auto id = hero_id_from_folder(e.path().filename().string());
         if (!id) continue;
         json rec = load_table(g, "role_table", *id);
+        // The equipment list is the other table a hero cannot be played without.
+        if (rec.is_object()) load_table(g, "equ_table", *id);
+        if (auto file = g.sqlite->unplayable_file(json(*id))) {
+            out.push_back({*id, nullptr, *file});
+            continue;
+        }
         if (!rec.is_object()) continue;
-        out.push_back({*id, std::move(rec)});
+        out.push_back({*id, std::move(rec), ""});
     }
     return out;
 }
@@ -48,10 +54,18 @@ std::vector<int64_t> hero_folder_ids(game::Game& g) {
     return out;
 }
 
+std::string damaged_message(const SaveSlot& slot) {
+    return "存档文件 " + slot.damaged + " 已损坏且没有可用的备份，无法进入该角色；存档文件未作改动";
+}
+
 json load_table(game::Game& g, const std::string& table, int64_t id) { return g.sqlite->LoadData(table, json(id)); }
 
 bool save_table(game::Game& g, const std::string& table, int64_t id, const json& record) {
     return g.sqlite->save(table, json(id), record);
+}
+
+bool create_hero_tables(game::Game& g, int64_t id, const std::vector<std::pair<std::string, json>>& tables) {
+    return g.sqlite->create_hero(json(id), tables);
 }
 
 void set_current_role(game::Game& g, int64_t id) { g.settings->role = id; }

@@ -106,13 +106,19 @@ bool ShellDriver::play() {
         const auto& slots = login->roleData();
         int tile = 0;
         for (size_t k = 0; k < slots.size() && k < 8; ++k)
-            if (!tile || slots[k].id < slots[size_t(tile - 1)].id) tile = int(k) + 1;
+            if (slots[k].damaged.empty() && (!tile || slots[k].id < slots[size_t(tile - 1)].id)) tile = int(k) + 1;
         if (tile) {
             entering_ = true;
             login->press_next_game();
             login->press_tile(tile);
             return false;
         }
+        // A damaged hero is never replaced by a new one: its slot names the file, and the run stops.
+        for (const auto& slot : slots)
+            if (!slot.damaged.empty()) {
+                fail(shell::damaged_message(slot));
+                return false;
+            }
         const auto folders = shell::hero_folder_ids(g);
         if (!folders.empty()) {
             fail("the hero in " + shell::hero_folder(folders.front()) +

@@ -189,18 +189,9 @@ bool RoleCreate::role_create() {
     json hq = json{{"role_id", id}, {"hq_array", json::array()}};
     json bag = json{{"role_id", id}, {"item_array", json::array()}, {"max_size", 999}};
 
-    bool ok = g.sqlite->make_hero_folder(id);
-    const std::pair<const char*, const json*> tables[] = {
-        {"role_table", &role}, {"equ_table", &equ}, {"map_table", &map}, {"bag_table", &bag}, {"ys_table", &hq}};
-    for (auto& [t, rec] : tables) ok = shell::save_table(g, t, id, *rec) && ok;
-    // Read every table back before the hero is entered.
-    for (auto& [t, rec] : tables) {
-        json back = shell::load_table(g, t, id);
-        if (back.is_null() || util::dump(back) != util::dump(*rec)) ok = false;
-    }
-    if (!ok) {
-        // No half-written hero is left to be listed.
-        shell::remove_hero_files(g, id);
+    // All tables or none: a creation cut short leaves no half-written hero to be listed.
+    if (!shell::create_hero_tables(g, id, {{"role_table", role}, {"equ_table", equ}, {"map_table", map},
+                                           {"bag_table", bag}, {"ys_table", hq}})) {
         shell::restore_current_role(g, previous_role);
         return false;
     }

@@ -7,13 +7,24 @@ RoleSaveItem::RoleSaveItem(shell::Shell& s, int number)
     : eng::Node("save_" + std::to_string(number)), shell_(s), number_(number) {}
 
 void RoleSaveItem::addData(const std::vector<shell::SaveSlot>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size()) || !list[index].record.is_object()) {
+    if (index < 0 || index >= static_cast<int>(list.size()) ||
+        (!list[index].record.is_object() && list[index].damaged.empty())) {
         show_empty();
         return;
     }
     const auto& slot = list[index];
     i_ = index;
     id_ = slot.id;
+    damaged_ = slot.damaged;
+    if (!damaged_.empty()) {
+        name_.clear();
+        job_ = 0;
+        frame_ = "bd_5";
+        anim_.clear();
+        delete_visible_ = true;
+        confirm_visible_ = false;
+        return;
+    }
     name_ = util::str(slot.record, "role_name");
     job_ = static_cast<int>(util::whole(slot.record, "role_job"));
     if (job_ < 0 || job_ > 7) job_ = 0;
@@ -26,6 +37,7 @@ void RoleSaveItem::addData(const std::vector<shell::SaveSlot>& list, int index) 
 void RoleSaveItem::show_empty() {
     i_ = -1;
     id_ = -1;
+    damaged_.clear();
     name_.clear();
     frame_ = "bd_1";
     anim_.clear();
@@ -33,10 +45,13 @@ void RoleSaveItem::show_empty() {
     confirm_visible_ = false;
 }
 
-std::string RoleSaveItem::label() const { return occupied() ? name_ : "空存档位置"; }
+std::string RoleSaveItem::label() const {
+    if (!occupied()) return "空存档位置";
+    return damaged_.empty() ? name_ : "存档已损坏（" + damaged_ + "）";
+}
 
 std::string RoleSaveItem::preview_frames() const {
-    return occupied() ? "textrue/anim/hero_" + std::to_string(job_) : "";
+    return occupied() && damaged_.empty() ? "textrue/anim/hero_" + std::to_string(job_) : "";
 }
 
 void RoleSaveItem::press_delete() {

@@ -16,6 +16,8 @@ public:
     int64_t id() const { return id_; }      // -1 when empty
     int index() const { return i_; }
     bool occupied() const { return id_ != -1; }
+    // The damaged file of a hero that cannot be entered; empty for a hero that loads.
+    const std::string& damaged() const { return damaged_; }
     const std::string& frame_image() const { return frame_; }
     std::string label() const;
     const std::string& preview_anim() const { return anim_; }  // "" when empty
@@ -48,6 +50,7 @@ private:
     int count_ = 0;
     int job_ = 0;
     std::string name_;
+    std::string damaged_;
     std::string frame_ = "bd_1";
     std::string anim_;
     bool delete_visible_ = false;
