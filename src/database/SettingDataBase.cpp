@@ -151,5 +151,5 @@ util::json SettingDataBase::LoadData(const std::filesystem::path& path) const {
     auto text = game_.platform.read_text(path);
     if (!text || text->empty()) return nullptr;
     auto parsed = util::parse(*text);
-    return parsed ? *parsed : json(nullptr);
+    return parsed ? std::move(*parsed) : json(nullptr);
 }

@@ -40,7 +40,7 @@ inline std::unique_ptr<game::Game> make_game(const fs::path& dir) {
     return std::make_unique<game::Game>(o);
 }
 
-struct Run {
+struct GameRun {
     bool started = false;
     bool hung = false;       // still running at the time limit (then killed)
     bool signalled = false;  // ended by a signal: a crash
@@ -49,8 +49,8 @@ struct Run {
 };
 
 // `heroidle --headless --seconds N --user-data DIR`; killed after `limit` seconds.
-inline Run run_game(const fs::path& dir, double seconds, double limit = 120) {
-    Run r;
+inline GameRun run_game(const fs::path& dir, double seconds, double limit = 120) {
+    GameRun r;
     const fs::path out = dir.parent_path() / (dir.filename().string() + ".out");
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);

@@ -179,7 +179,7 @@ TEST_P(DamagedFile, StartsHeadlessWithoutLoss) {
     ASSERT_TRUE(plat::write_file_synced(file, bytes));
     if (!c.good_bak) fs::remove(plat::bak_path(file));
 
-    const Run run = run_game(dir, 2);
+    const GameRun run = run_game(dir, 2);
     ASSERT_TRUE(run.started);
     EXPECT_FALSE(run.hung) << run.output;
     EXPECT_FALSE(run.signalled) << "crashed:\n" << run.output;

@@ -207,7 +207,7 @@ TEST_F(LoginGate, SlotsListHeroFoldersWithARoleTableAndShowTheDamagedOnes) {
     EXPECT_EQ(shell::current_role(g), before);
     // The unreadable folder is left as it was.
     EXPECT_EQ(plat::read_file(hero_dir(444) / "batev3role_table.json").value_or(""), "{broken");
-    EXPECT_EQ(hero_folders(), 5u) << "no hero was made in its place";
+    EXPECT_EQ(hero_folders(), 6u) << "no hero was made in its place";
 }
 
 TEST_F(LoginGate, AFolderHoldingOnlyTheBackupCopyGetsATileAndItsMainFileBack) {

@@ -55,7 +55,7 @@ std::vector<int64_t> hero_folder_ids(game::Game& g) {
 }
 
 std::string damaged_message(const SaveSlot& slot) {
-    return "存档文件 " + slot.damaged + " 已损坏且没有可用的备份，无法进入该角色；存档文件未作改动";
+    return "存档文件 " + hero_folder(slot.id) + "/" + slot.damaged + " 已损坏且没有可用的备份，无法进入该角色；存档文件未作改动";
 }
 
 json load_table(game::Game& g, const std::string& table, int64_t id) { return g.sqlite->LoadData(table, json(id)); }
