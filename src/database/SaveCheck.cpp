@@ -21,6 +21,8 @@ bool sane(const json& j, int depth) {
 
 bool is_num(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 bool is_count(const json& v) { return is_num(v) && v.get<double>() >= 0 && v.get<double>() <= kMaxCount; }
+// A tally the game's own rules may take below zero (stamina spent by a card, points handed back).
+bool is_tally(const json& v) { return is_num(v) && std::fabs(v.get<double>()) <= kMaxCount; }
 bool is_whole_in(const json& v, double lo, double hi) {
     if (!is_num(v)) return false;
     const double d = v.get<double>();
@@ -89,9 +91,10 @@ Why role(const json& r, int64_t hero) {
     k.need("role_lv", [](const json& v) { return is_whole_in(v, 1, kMaxRoleLevel); }, "a level");
     k.may("base_attr", numbers_list, "a list of numbers");
     k.may("role_attr", numbers_list, "a list of numbers");
-    for (const char* c : {"gold", "role_exp", "dims", "strength", "attr_count", "skill_num", "talent_num", "sy", "dark_map", "dark_map_max", "tp",
-                          "ad_daily_count", "last_offline_sync_unix", "book_prg"})
+    for (const char* c : {"gold", "role_exp", "dims", "sy", "dark_map", "dark_map_max", "tp", "ad_daily_count",
+                          "last_offline_sync_unix", "book_prg"})
         k.may(c, is_count, "a count");
+    for (const char* c : {"strength", "attr_count", "skill_num", "talent_num"}) k.may(c, is_tally, "a number");
     k.may("equ_index", [](const json& v) { return is_whole_in(v, 1, 3); }, "a preset number");
     k.may("mode", [](const json& v) { return is_whole_in(v, 1, 3); }, "a mode");
     for (const char* p : {"equ_1", "equ_2", "equ_3", "equ"}) k.may(p, preset, "a preset");
@@ -171,7 +174,7 @@ Why map(const json& r, int64_t hero) {
     k.need("local_id", is_count, "a count");
     k.need("local_lv", is_count, "a count");
     k.may("local_distance", is_count, "a count");
-    k.may("lucky", is_count, "a count");
+    k.may("lucky", is_tally, "a number");
     k.may("map_lock", arr, "a list");
     return k.why ? k.why : owner(r, hero);
 }
@@ -209,7 +212,7 @@ Why camp(const json& r, int64_t hero) {
     if (!r.is_object()) return std::string("not a record");
     Keys k{r, std::nullopt};
     k.need("lv", is_count, "a count");
-    k.need("build", obj, "a record");
+    k.may("build", obj, "a record");  // an old camp without it gains one at load
     for (const char* c : {"max_people", "worker", "worker_now"}) k.may(c, is_count, "a count");
     return k.why ? k.why : owner(r, hero);
 }

@@ -285,6 +285,10 @@ TEST_F(StoresTest, FirstRebirthTitleOnlyWhenNeitherLearnedNorHeld) {
     struct { bool learned, held; int64_t after; } cases[] = {{false, false, 1}, {true, false, 0}, {false, true, 1}};
     for (auto& c : cases) {
         json& r = hero();
+        // The rebirth of the case before posted a save of its bag: start each case from none.
+        g->sqlite->wait_idle();
+        const auto bag = *g->sqlite->get_save_file_path(SqLiteDataBase::bag_table, 42);
+        for (const char* ext : {"", ".bak", ".tmp"}) std::filesystem::remove(bag.string() + ext);
         empty_bag();
         if (c.learned) r["title"] = json::array({75});
         if (c.held) g->bag->append_bag(75, 1);
