@@ -23,7 +23,7 @@ protected:
         empty_bag();
         g->skills->refreshSkill();
         g->role->role_hq = json{{"role_id", 42}, {"hq_array", json::array()}};
-        g->maps->map_data = json{{"role_id", 42}, {"local_id", 1}};
+        g->maps->map_data = json{{"role_id", 42}, {"local_id", 1}, {"local_lv", 1}};
         g->camp->camp_data = json{{"role_id", 42}, {"lv", 1}};
         ASSERT_TRUE(g->bag->addEqu(body(1001)));
         ASSERT_TRUE(g->bag->addEqu(body(1002, "头盔", "史诗")));
