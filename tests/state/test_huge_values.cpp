@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kHuge = 1e308;
 
-// The played hero's role record with every attribute, the book, the soul trial and the mode at 1e308.
+// The played hero's role record with every attribute and the soul trial attributes at 1e308.
 void make_huge(const Played& p) {
     const fs::path file = table_file(p, "role_table");
     json r = *util::parse(read_raw(file));
@@ -30,9 +30,9 @@ void make_huge(const Played& p) {
         r["role_attr"].push_back(kHuge);
     }
     for (const char* k : {"adv_atk", "adv_def", "adv_hp", "adv_speed"}) r["adv_attr"][k] = kHuge;
-    r["book"]["lv"] = kHuge;
+    // A book level or a mode out of its range makes the load refuse the record (then the copy
+    // before it is used); attributes only need to be finite, so these reach the fight.
     for (auto& v : r["soul_trial"]["attr"]) v = kHuge;
-    r["mode"] = kHuge;
     write_raw(file, util::dump(r));
     fs::remove(plat::bak_path(file));
 }
