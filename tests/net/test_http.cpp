@@ -2,6 +2,7 @@
 
 #include "NetFixture.h"
 #include "asset/net/HttpBase.h"
+#include "asset/net/NetIo.h"
 #include "database/SettingDataBase.h"
 
 namespace {
@@ -136,3 +137,28 @@ TEST(HttpConfig, AddressesComeFromTheSettingsRecord) {
 }
 
 }  // namespace
+
+TEST_F(Http, ReplyBodiesAreCappedAtOneMebibyteHoweverTheyAreFramed) {
+    using F = net::StandinServer::Framing;
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.api_port()) + "/api/big";
+    for (F framing : {F::ContentLength, F::Chunked, F::UntilClose}) {
+        server.set_api_framing(framing);
+        for (size_t size : {size_t(512) << 10, size_t(1) << 20, (size_t(1) << 20) + 1, size_t(8) << 20}) {
+            const std::string body(size, 'x');
+            server.set_api_reply("big", 200, body);
+            net::HttpRequest rq;
+            rq.url = url;
+            rq.timeout = std::chrono::milliseconds(3000);
+            const net::HttpReply r = net::http_request(rq);
+            const std::string what = "framing " + std::to_string(int(framing)) + ", " + std::to_string(size) + " bytes";
+            if (size <= (size_t(1) << 20)) {
+                EXPECT_EQ(r.status, 200) << what << ": " << r.error;
+                EXPECT_EQ(r.body.size(), size) << what;
+            } else {
+                EXPECT_EQ(r.status, 0) << what;
+                EXPECT_TRUE(r.body.empty()) << what;
+                EXPECT_FALSE(r.error.empty()) << what;
+            }
+        }
+    }
+}

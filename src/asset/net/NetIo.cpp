@@ -86,8 +86,13 @@ asio::awaitable<void> exchange(Stream& stream, const HttpRequest& req, const Url
     http::response_parser<http::string_body> parser;
     parser.body_limit(kBodyLimit);
     if (rq.method() == http::verb::head) parser.skip(true);
+    // The parser's own limit misses a body framed by Content-Length: check the header and the
+    // result as well, so the cap holds however the body is framed.
+    co_await http::async_read_header(stream, buf, parser, use_awaitable);
+    if (auto n = parser.content_length(); n && *n > kBodyLimit) throw beast::system_error(http::error::body_limit);
     co_await http::async_read(stream, buf, parser, use_awaitable);
     auto& res = parser.get();
+    if (res.body().size() > kBodyLimit) throw beast::system_error(http::error::body_limit);
     out.status = static_cast<int>(res.result_int());
     out.body = std::move(res.body());
     for (const auto& f : res) out.header_lines.push_back(std::string(f.name_string()) + ": " + std::string(f.value()));

@@ -50,6 +50,7 @@ struct StandinServer::Impl {
     int time_status = 200;
     std::map<std::string, std::pair<int, std::string>> api_replies;
     int delay_ms = 0;
+    StandinServer::Framing framing = StandinServer::Framing::ContentLength;
     std::string version = "1.0.0", announcement = "";
     int version_status = 0;
     std::string version_body;
@@ -110,6 +111,15 @@ struct StandinServer::Impl {
                 res.body() = it->second.second;
             } else {
                 res.body() = R"({"ok":true})";
+            }
+            if (framing == StandinServer::Framing::Chunked) {
+                res.chunked(true);
+                return res;
+            }
+            if (framing == StandinServer::Framing::UntilClose) {
+                res.keep_alive(false);
+                res.erase(http::field::content_length);
+                return res;
             }
         } else {
             res.result(http::status::not_found);
@@ -263,6 +273,7 @@ void StandinServer::set_api_reply(const std::string& ep, int status, const std::
     impl_->api_replies[ep] = {status, body};
 }
 void StandinServer::set_delay_ms(int ms) { LOCKED; impl_->delay_ms = ms; }
+void StandinServer::set_api_framing(Framing f) { LOCKED; impl_->framing = f; }
 void StandinServer::set_version(const std::string& v, const std::string& a) {
     LOCKED;
     impl_->version = v;

@@ -36,6 +36,9 @@ public:
     // Raw reply of one API endpoint, e.g. "sign/ad_add"; others answer {"ok": true}.
     void set_api_reply(const std::string& endpoint, int status, const std::string& body);
     void set_delay_ms(int ms);                          // before every HTTP reply
+    // How API reply bodies are framed: a Content-Length header, chunks, or until the connection closes.
+    enum class Framing { ContentLength, Chunked, UntilClose };
+    void set_api_framing(Framing f);
     void set_version(const std::string& version, const std::string& announcement);
     // Raw reply of the version endpoint instead of the one built from set_version (status 0: off).
     void set_version_reply(int status, const std::string& body);
