@@ -4,6 +4,7 @@
 #include "asset/login/Login.h"
 #include "asset/net/LocalBackup.h"
 #include "config/Config.h"
+#include "platform/Files.h"
 #include "database/SettingDataBase.h"
 #include "platform/sdk/StoragePermission.h"
 
@@ -290,6 +291,40 @@ TEST_F(RestoreFixture, OversizedEntriesAreNotWritten) {
     EXPECT_EQ(login->restore_log(),
               "云存档下载完成，可点击恢复存档\n恢复失败：big.json\n恢复成功：small.json\n云存档恢复完成，请重新进入游戏\n");
     EXPECT_FALSE(fs::exists(dir.path / "big.json"));
+}
+
+// A save table in the archive is checked like a load before it may replace the stored one: a
+// misshapen or foreign table is refused and the hero's own file stays as it was.
+TEST_F(RestoreFixture, DamagedTablesInTheArchiveReplaceNothing) {
+    write_hero(42, "本地勇者", 7);
+    const std::string table = std::string(ConfigClass::VERSION) + "role_table.json";
+    const std::string map_table = std::string(ConfigClass::VERSION) + "map_table.json";
+    const std::string role_bytes = read(hero_dir(42) / table);
+    ASSERT_FALSE(role_bytes.empty());
+    auto enc = [&](const std::string& text) { return *g.platform.encode(text); };
+    auto other = util::parse(*plat::decode_bytes(role_bytes, g.platform.encrypted_files(), g.platform.crypto));
+    ASSERT_TRUE(other);
+    (*other)["id"] = 43;  // another hero's record under this hero's folder
+    downloaded({{"v1role_42/" + table, enc("[]")},
+                {"v1role_44/" + table, enc(util::dump(*other))},
+                {"v1role_42/" + map_table, enc("{\"map_id\":")},
+                {"v1role_45/" + table, "plain text where an encrypted table belongs"},
+                {"notes/readme.txt", "hello"}});
+    login->press_hf();
+    EXPECT_EQ(login->restore_log(),
+              "云存档下载完成，可点击恢复存档\n"
+              "恢复失败：v1role_42/" + table + "\n"
+              "恢复失败：v1role_44/" + table + "\n"
+              "恢复失败：v1role_42/" + map_table + "\n"
+              "恢复失败：v1role_45/" + table + "\n"
+              "恢复成功：notes/readme.txt\n"
+              "云存档恢复完成，请重新进入游戏\n");
+    EXPECT_EQ(read(hero_dir(42) / table), role_bytes);
+    EXPECT_FALSE(fs::exists(plat::tmp_path(hero_dir(42) / table)));
+    EXPECT_FALSE(fs::exists(hero_dir(44)));
+    EXPECT_FALSE(fs::exists(hero_dir(45)));
+    ASSERT_EQ(login->roleData().size(), 1u);
+    EXPECT_EQ(login->roleData()[0].id, 42);
 }
 
 TEST_F(RestoreFixture, AFileThatIsNoZipWritesNothing) {

@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <unistd.h>
 #include <optional>
 
 #include "asset/login/SaveSlots.h"
 #include "config/Config.h"
+#include "database/SaveCheck.h"
 #include "database/SettingDataBase.h"
 #include "game/Game.h"
 #include "platform/Files.h"
@@ -89,8 +94,20 @@ bool path_has_link(const fs::path& root, const fs::path& rel) {
 
 }  // namespace
 
+// A hero's save table inside the archive ("v1role_<n>/batev3<table>.json"): the table and hero it
+// belongs to, so that it is checked like a load before it may replace anything.
+static std::optional<std::pair<std::string, int64_t>> table_of_entry(const fs::path& rel) {
+    if (std::distance(rel.begin(), rel.end()) != 2) return std::nullopt;
+    auto hero = shell::hero_id_from_folder(rel.begin()->string());
+    const std::string file = rel.filename().string();
+    const std::string prefix = ConfigClass::VERSION, suffix = "_table.json";
+    if (!hero || file.size() <= prefix.size() + suffix.size() || file.rfind(prefix, 0) != 0 ||
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    return std::make_pair(file.substr(prefix.size(), file.size() - prefix.size() - 5), *hero);
+}
+
 std::string restore_archive(game::Game& g, const fs::path& zip_file, bool* opened) {
-    std::string log;
     if (opened) *opened = false;
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> z(zip_open(zip_file.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
@@ -99,45 +116,92 @@ std::string restore_archive(game::Game& g, const fs::path& zip_file, bool* opene
     const fs::path root = g.platform.paths.user_data();
     const std::string prefix = root.string() + (root.string().empty() || root.string().back() == '/' ? "" : "/");
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    // First every entry is read and checked; nothing is replaced until the whole archive has been
+    // read, and then each file is swapped in by a rename, with one flush for the lot.
+    struct Entry {
+        std::string name;
+        fs::path rel;
+        std::optional<std::string> bytes;  // nullopt: a folder entry
+        std::string line;                  // what the log says of it
+    };
+    std::vector<Entry> entries;
     uint64_t total = 0;
-    bool wrote = false;
     for (zip_int64_t k = 0; k < count; ++k) {
         const auto i = static_cast<zip_uint64_t>(k);
         const char* raw = zip_get_name(z.get(), i, ZIP_FL_ENC_GUESS);
-        const std::string name = raw ? raw : "";
-        if (!safe_entry_name(name) || is_link_entry(z.get(), i) || static_cast<size_t>(k) >= kMaxEntries) {
-            log += "恢复失败：" + name + "\n";
+        Entry e;
+        e.name = raw ? raw : "";
+        if (!safe_entry_name(e.name) || is_link_entry(z.get(), i) || static_cast<size_t>(k) >= kMaxEntries) {
+            e.line = "恢复失败：" + e.name + "\n";
+            entries.push_back(std::move(e));
             continue;
         }
-        const fs::path rel = fs::path(name).lexically_normal();
-        if (name.back() == '/') {  // a folder entry
-            std::error_code ec;
-            if (!path_has_link(root, rel)) fs::create_directories(root / rel, ec);
-            continue;
+        e.rel = fs::path(e.name).lexically_normal();
+        if (e.name.back() != '/') {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(z.get(), i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size <= kMaxEntryBytes &&
+                total + st.size <= kMaxTotalBytes)
+                e.bytes = read_entry(z.get(), i, st.size);
+            bool ok = e.bytes.has_value();
+            if (ok) total += e.bytes->size();
+            if (ok) {
+                if (auto t = table_of_entry(e.rel)) {
+                    auto text = plat::decode_bytes(*e.bytes, g.platform.encrypted_files(), g.platform.crypto);
+                    auto rec = text ? util::parse(*text) : std::nullopt;
+                    ok = rec && !savecheck::check_table(t->first, *rec, t->second);
+                }
+            }
+            if (!ok) {
+                e.line = "恢复失败：" + e.name + "\n";
+                e.bytes.reset();
+                e.rel.clear();
+            }
         }
-        zip_stat_t st;
-        zip_stat_init(&st);
-        std::optional<std::string> bytes;
-        if (zip_stat_index(z.get(), i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size <= kMaxEntryBytes &&
-            total + st.size <= kMaxTotalBytes)
-            bytes = read_entry(z.get(), i, st.size);
-        if (!bytes) {
-            log += "恢复失败：" + name + "\n";
-            continue;
-        }
-        total += bytes->size();
-        const fs::path target = root / rel;
-        std::error_code ec;
-        bool ok = !path_has_link(root, rel);
-        if (ok && !fs::is_directory(target.parent_path(), ec)) fs::create_directories(target.parent_path(), ec);
-        ok = ok && !fs::is_directory(target, ec) && plat::write_atomic(target, *bytes);
-        if (!ok) {
-            log += "写入失败：" + prefix + name + "\n";
-            continue;
-        }
-        wrote = true;
-        log += "恢复成功：" + name + "\n";
+        entries.push_back(std::move(e));
     }
+    // The new bytes go beside their targets as ".tmp" files, flushed once before any is renamed.
+    std::vector<Entry*> staged;
+    for (Entry& e : entries) {
+        if (!e.line.empty() || e.rel.empty()) continue;
+        std::error_code ec;
+        if (!e.bytes) {  // a folder entry
+            if (!path_has_link(root, e.rel)) fs::create_directories(root / e.rel, ec);
+            continue;
+        }
+        const fs::path target = root / e.rel;
+        bool ok = !path_has_link(root, e.rel);
+        if (ok && !fs::is_directory(target.parent_path(), ec)) fs::create_directories(target.parent_path(), ec);
+        if (ok && !fs::is_directory(target, ec)) {
+            std::ofstream out(plat::tmp_path(target), std::ios::binary | std::ios::trunc);
+            out.write(e.bytes->data(), static_cast<std::streamsize>(e.bytes->size()));
+            ok = static_cast<bool>(out.flush());
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            fs::remove(plat::tmp_path(target), ec);
+            e.line = "写入失败：" + prefix + e.name + "\n";
+            continue;
+        }
+        staged.push_back(&e);
+    }
+    if (!staged.empty()) ::sync();
+    std::set<fs::path> folders;
+    bool wrote = false;
+    for (Entry* e : staged) {
+        const fs::path target = root / e->rel;
+        if (plat::commit_tmp(target, false)) {
+            folders.insert(target.parent_path());
+            wrote = true;
+            e->line = "恢复成功：" + e->name + "\n";
+        } else {
+            e->line = "写入失败：" + prefix + e->name + "\n";
+        }
+    }
+    for (const fs::path& f : folders) plat::sync_dir(f);
+    std::string log;
+    for (const Entry& e : entries) log += e.line;
     // The settings file may have been replaced: the store follows the file from now on.
     if (wrote) g.settings->reload();
     return log;
