@@ -9,48 +9,50 @@ namespace shell {
 
 namespace fs = std::filesystem;
 
-std::vector<SaveSlot> find_save(game::Game& g) {
-    std::vector<SaveSlot> out;
+namespace {
+// Calls `fn` with the id of every hero folder in the user data folder. A link could lead outside
+// the user data folder: only real folders are hero folders.
+template <class Fn>
+void for_each_hero_folder(game::Game& g, Fn&& fn) {
     std::error_code ec;
     fs::directory_iterator it(g.platform.paths.user_data(), ec);
-    if (ec) return out;
+    if (ec) return;
     for (const auto& e : it) {
         std::error_code ec2;
-        // A link could lead outside the user data folder: only real folders are hero folders.
         if (e.is_symlink(ec2) || !e.is_directory(ec2)) continue;
-        auto id = hero_id_from_folder(e.path().filename().string());
-        if (!id) continue;
-        json rec = load_table(g, "role_table", *id);
-        // The equipment list is the other table a hero cannot be played without.
-        if (rec.is_object()) load_table(g, "equ_table", *id);
-        if (auto file = g.sqlite->unplayable_file(json(*id))) {
-            out.push_back({*id, nullptr, *file});
-            continue;
-        }
-        if (!rec.is_object()) continue;
-        out.push_back({*id, std::move(rec), ""});
+        if (auto id = hero_id_from_folder(e.path().filename().string())) fn(*id);
     }
+}
+}  // namespace
+
+std::vector<SaveSlot> find_save(game::Game& g) {
+    std::vector<SaveSlot> out;
+    for_each_hero_folder(g, [&](int64_t id) {
+        json rec = load_table(g, "role_table", id);
+        // The equipment list is the other table a hero cannot be played without.
+        if (rec.is_object()) load_table(g, "equ_table", id);
+        if (auto file = g.sqlite->unplayable_file(json(id))) {
+            out.push_back({id, nullptr, *file});
+            return;
+        }
+        if (!rec.is_object()) return;
+        out.push_back({id, std::move(rec), ""});
+    });
     return out;
 }
 
 std::vector<int64_t> hero_folder_ids(game::Game& g) {
     std::vector<int64_t> out;
-    std::error_code ec;
-    fs::directory_iterator it(g.platform.paths.user_data(), ec);
-    if (ec) return out;
-    for (const auto& e : it) {
-        std::error_code ec2;
-        if (e.is_symlink(ec2) || !e.is_directory(ec2)) continue;
-        auto id = hero_id_from_folder(e.path().filename().string());
-        if (!id) continue;
-        auto main = g.sqlite->get_save_file_path(SqLiteDataBase::role_table, json(*id));
-        if (!main) continue;
+    for_each_hero_folder(g, [&](int64_t id) {
+        auto main = g.sqlite->get_save_file_path(SqLiteDataBase::role_table, json(id));
+        if (!main) return;
+        std::error_code ec;
         for (const char* ext : {"", ".bak", ".tmp"})
-            if (fs::exists(main->string() + ext, ec2)) {
-                out.push_back(*id);
+            if (fs::exists(main->string() + ext, ec)) {
+                out.push_back(id);
                 break;
             }
-    }
+    });
     return out;
 }
 
