@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the game and the tests need. Safe to run again.
 set -euo pipefail
 PKGS=(
-  g++ cmake make pkg-config git
+  g++ cmake make pkg-config git python3
   nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libimgui-dev fonts-wqy-microhei fonts-dejavu-core fontconfig
