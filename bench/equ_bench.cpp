@@ -1,4 +1,5 @@
 // Speed of the attribute pipeline and of the equipment generator.
+#include "platform/BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,7 +17,7 @@ using json = util::json;
 
 namespace {
 
-const std::filesystem::path kFixtures = std::filesystem::path(HEROIDLE_SOURCE_DIR) / "tests/fixtures/equip";
+const std::filesystem::path kFixtures = std::filesystem::path(buildpaths::source_dir()) / "tests/fixtures/equip";
 
 json read(const std::filesystem::path& p) {
     std::ifstream in(p);

@@ -1,5 +1,6 @@
 // One game hour of idle play on the shipped catalogues, saves on, through the same shell and main
 // scene as the game: game seconds per wall second and kills per wall second.
+#include "platform/BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,7 +29,7 @@ static void BM_IdleHour(benchmark::State& state) {
         o.headless = true;
         o.quiet = true;
         o.user_data = dir.string();
-        o.res_root = (fs::path(HEROIDLE_SOURCE_DIR) / "res").string();
+        o.res_root = (fs::path(buildpaths::source_dir()) / "res").string();
         o.seed = 11;
         auto app = std::make_unique<game::App>(o);
         game::Game& g = app->game();

@@ -1,6 +1,7 @@
 // Launch to play: the time from a fresh start (game context, stores, login screen) to the main
 // scene being interactive for a saved hero, and the main thread's work per frame while the hero
 // fights on the battlefield.
+#include "platform/BuildPaths.h"
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -27,7 +28,7 @@ fs::path temp_folder(const char* tag) {
 
 // A device with the consent given and one hero created through the creation screen.
 void prepare(const fs::path& dir) {
-    game::Game g{game::Game::Options{dir, fs::path(HEROIDLE_SOURCE_DIR) / "res", {}}};
+    game::Game g{game::Game::Options{dir, fs::path(buildpaths::source_dir()) / "res", {}}};
     shell::Shell sh(g);
     shell::settings_record(g)["policy"] = true;
     shell::settings_record(g)["tip"] = true;
@@ -57,7 +58,7 @@ static void BM_LaunchToMainSceneInteractive(benchmark::State& state) {
     prepare(dir);
     int frames = 0;
     for (auto _ : state) {
-        game::Game g{game::Game::Options{dir, fs::path(HEROIDLE_SOURCE_DIR) / "res", {}}};
+        game::Game g{game::Game::Options{dir, fs::path(buildpaths::source_dir()) / "res", {}}};
         shell::Shell sh(g);
         MainScene* m = continue_first_hero(g, sh, &frames);
         if (!m) state.SkipWithError("the main scene did not open");
@@ -72,7 +73,7 @@ BENCHMARK(BM_LaunchToMainSceneInteractive)->Unit(benchmark::kMillisecond);
 static void BM_MainThreadFrameDuringFight(benchmark::State& state) {
     fs::path dir = temp_folder("fight");
     prepare(dir);
-    game::Game g{game::Game::Options{dir, fs::path(HEROIDLE_SOURCE_DIR) / "res", {}}};
+    game::Game g{game::Game::Options{dir, fs::path(buildpaths::source_dir()) / "res", {}}};
     g.platform.random.seed(11);
     shell::Shell sh(g);
     MainScene* m = continue_first_hero(g, sh, nullptr);

@@ -1,5 +1,6 @@
 // Cloud restore of a large archive into a user data folder on disk: 4,096 entries of about 150
 // bytes (the 613 KB archive of the slow restore), written into a fresh folder each run.
+#include "platform/BuildPaths.h"
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -41,7 +42,7 @@ void BM_RestoreArchive(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path ud = base / ("ud" + std::to_string(run++));
-        game::Game g{game::Game::Options{ud, fs::path(HEROIDLE_SOURCE_DIR) / "res", {}}};
+        game::Game g{game::Game::Options{ud, fs::path(buildpaths::source_dir()) / "res", {}}};
         state.ResumeTiming();
         benchmark::DoNotOptimize(cloud::restore_archive(g, zip));
     }

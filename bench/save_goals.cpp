@@ -8,6 +8,7 @@
 //  - fsyncs per kill while idling (counted by strace on the headless game);
 //  - one refresh of a fully equipped hero.
 // Usage: bench_save_goals [--seconds N] [--reps N] [--seed S]
+#include "platform/BuildPaths.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,7 +54,7 @@ struct Run {
 
 // One headless game on `dir`, its wall time and the kills of its summary.
 Run headless(const fs::path& dir, double seconds, uint64_t seed, bool saves, const std::string& prefix = "") {
-    std::string cmd = prefix + quoted(HEROIDLE_BINARY) + " --headless --seconds " + std::to_string(seconds) +
+    std::string cmd = prefix + quoted(buildpaths::binary()) + " --headless --seconds " + std::to_string(seconds) +
                       " --seed " + std::to_string(seed) + " --user-data " + quoted(dir) + (saves ? "" : " --no-save") +
                       " 2>/dev/null";
     Run r;
@@ -142,7 +143,7 @@ Loaded load(const fs::path& user_data, uint64_t seed) {
     o.headless = true;
     o.quiet = true;
     o.user_data = user_data.string();
-    o.res_root = (fs::path(HEROIDLE_SOURCE_DIR) / "res").string();
+    o.res_root = (fs::path(buildpaths::source_dir()) / "res").string();
     o.seed = seed;
     l.app = std::make_unique<game::App>(o);
     l.g = &l.app->game();
@@ -214,7 +215,7 @@ json read_fixture(const fs::path& p) { return read_json(p); }
 
 // One refresh of a fully equipped hero (six pieces with sets, gems, talents, a title).
 double refresh_us() {
-    const fs::path fixtures = fs::path(HEROIDLE_SOURCE_DIR) / "tests/fixtures/equip";
+    const fs::path fixtures = fs::path(buildpaths::source_dir()) / "tests/fixtures/equip";
     auto dir = fs::temp_directory_path() / ("heroidle_goals_refresh_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     double us;

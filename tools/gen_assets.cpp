@@ -1,6 +1,7 @@
 // Writes the placeholder art and sound under res/: sprite frame sets, icons named by the game
 // data, backgrounds, UI frames and short WAV sounds. Run by hand; its output is committed.
 //   gen_assets [res_dir]        (default: the source tree's res/)
+#include "platform/BuildPaths.h"
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -710,7 +711,7 @@ std::optional<json> load(const fs::path& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_root = argc > 1 ? fs::path(argv[1]) : fs::path(HEROIDLE_SOURCE_DIR) / "res";
+    g_root = argc > 1 ? fs::path(argv[1]) : fs::path(buildpaths::source_dir()) / "res";
     if (!fs::is_directory(g_root / "database")) {
         std::fprintf(stderr, "no game data under %s\n", g_root.string().c_str());
         return 1;

@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/BuildPaths.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -14,11 +15,7 @@ static fs::path default_user_data() {
 
 static fs::path default_res_root() {
     if (const char* r = std::getenv("HEROIDLE_RES"); r && *r) return r;
-#ifdef HEROIDLE_SOURCE_DIR
-    return fs::path(HEROIDLE_SOURCE_DIR) / "res";
-#else
-    return fs::current_path() / "res";
-#endif
+    return fs::path(buildpaths::source_dir()) / "res";
 }
 
 Paths::Paths() : res_root_(default_res_root()) { set_user_data(default_user_data()); }

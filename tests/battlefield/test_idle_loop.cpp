@@ -1,5 +1,6 @@
 // The idle loop from end to end on the real stores and hero, with a small monster and map catalogue:
 // the hero is created and played through the shell and the main scene, as the headless mode does.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,12 +35,12 @@ namespace {
 fs::path make_res(const fs::path& root) {
     fs::path res = root / "res";
     fs::create_directories(res / "database");
-    fs::path src = fs::path(HEROIDLE_SOURCE_DIR) / "res";
+    fs::path src = fs::path(buildpaths::source_dir()) / "res";
     for (const auto& e : fs::directory_iterator(src))
         if (e.is_regular_file()) fs::copy_file(e.path(), res / e.path().filename());
     for (const auto& e : fs::directory_iterator(src / "database")) fs::copy_file(e.path(), res / "database" / e.path().filename());
     for (const char* f : {"mosterData.json", "MapDataBase.json"})
-        fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "battlefield" / f, res / "database" / f, fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(buildpaths::fixtures_dir()) / "battlefield" / f, res / "database" / f, fs::copy_options::overwrite_existing);
     return res;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game binary headless on a user-data folder, as a player would start it, and reads back
 // what it left there.
+#include "platform/BuildPaths.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -56,7 +57,7 @@ inline GameRun run_game(const fs::path& dir, double seconds, double limit = 120)
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    std::string bin = HEROIDLE_BINARY, secs = std::to_string(seconds), ud = dir.string();
+    std::string bin = buildpaths::binary(), secs = std::to_string(seconds), ud = dir.string();
     std::string a0 = "--headless", a1 = "--seconds", a2 = "--user-data";
     char* argv[] = {bin.data(), a0.data(), a1.data(), secs.data(), a2.data(), ud.data(), nullptr};
     pid_t pid = 0;

@@ -1,5 +1,6 @@
 // A new game killed at random moments of its first few hundred milliseconds, while it creates its
 // hero: afterwards a hero is either absent or complete, and the next start always succeeds.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,7 +16,7 @@ namespace {
 const char* kCreated[] = {"role_table", "equ_table", "map_table", "bag_table", "ys_table"};
 
 pid_t start_game(const fs::path& dir) {
-    std::string bin = HEROIDLE_BINARY, ud = dir.string();
+    std::string bin = buildpaths::binary(), ud = dir.string();
     std::string a0 = "--headless", a1 = "--seconds", a2 = "30", a3 = "--user-data";
     char* argv[] = {bin.data(), a0.data(), a1.data(), a2.data(), a3.data(), ud.data(), nullptr};
     posix_spawn_file_actions_t fa;

@@ -1,4 +1,5 @@
 // Every shipped image and sound must decode with the libraries the game draws and plays with.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -11,7 +12,7 @@
 namespace fs = std::filesystem;
 
 TEST(ShippedArt, EveryImageAndSoundDecodes) {
-    const fs::path res = fs::path(HEROIDLE_SOURCE_DIR) / "res";
+    const fs::path res = fs::path(buildpaths::source_dir()) / "res";
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
     int images = 0;
     for (const auto& e : fs::recursive_directory_iterator(res / "textrue")) {

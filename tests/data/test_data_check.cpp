@@ -1,3 +1,4 @@
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,7 @@ using util::json;
 
 namespace {
 
-const fs::path kRes = fs::path(HEROIDLE_SOURCE_DIR) / "res";
+const fs::path kRes = fs::path(buildpaths::source_dir()) / "res";
 
 std::string joined(const std::vector<std::string>& v) {
     std::string s;
@@ -158,7 +159,7 @@ TEST(GameData, EachBrokenRuleIsReportedWithFileAndEntry) {
 }
 
 TEST(GameData, FixtureWithMissingAndDamagedFilesNamesEach) {
-    auto errors = datacheck::check_game_data(fs::path(TEST_FIXTURES_DIR) / "data" / "broken", {.art = false});
+    auto errors = datacheck::check_game_data(fs::path(buildpaths::fixtures_dir()) / "data" / "broken", {.art = false});
     EXPECT_TRUE(has_line(errors, "database/mosterData.json: (file): not valid JSON")) << joined(errors);
     EXPECT_TRUE(has_line(errors, "database/SkillData.json: (file): missing")) << joined(errors);
     EXPECT_TRUE(has_line(errors, "database/GoodsDataBase.json: \"黑石宝箱\": goods 23 is missing")) << joined(errors);

@@ -1,5 +1,6 @@
 // The stores read the shipped catalogues from their real paths: a file moved or reshaped under
 // res/ would leave a store empty without any message, so check what each store ends up holding.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -25,7 +26,7 @@ TEST(ShippedData, EveryStoreLoadsItsCatalogue) {
     {
         game::Game::Options opt;
         opt.user_data = user;
-        opt.res_root = fs::path(HEROIDLE_SOURCE_DIR) / "res";
+        opt.res_root = fs::path(buildpaths::source_dir()) / "res";
         game::Game g(opt);
 
         ASSERT_TRUE(g.goods->GoodsData.is_array());

@@ -1,5 +1,6 @@
 #pragma once
 // A small stand-in for the stores the generator talks to.
+#include "platform/BuildPaths.h"
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -56,7 +57,7 @@ struct TestEquHost : EquUtils::Host {
 };
 
 inline util::json read_fixture(const std::string& rel) {
-    std::ifstream in(std::string(TEST_FIXTURES_DIR) + "/" + rel);
+    std::ifstream in(std::string(buildpaths::fixtures_dir()) + "/" + rel);
     std::stringstream ss;
     ss << in.rdbuf();
     return util::parse(ss.str()).value_or(util::json());

@@ -1,6 +1,7 @@
 // The whole pipeline on the fixture hero: every stage's attribute set, non-zero buffs and base
 // points, for the first run after start and the run after it, against a golden file.
 // Regenerate after an intended change with HEROIDLE_UPDATE_GOLDEN=1.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,7 +48,7 @@ TEST(PipelineGolden, StagesOfTwoRunsMatchTheGoldenFile) {
     got["power"] = h.p.role_pwoer;
     got["role_tz"] = h.p.role_tz;
     got["ys"] = h.p.role_ys_attr;
-    const std::string path = std::string(TEST_FIXTURES_DIR) + "/equip/pipeline_golden.json";
+    const std::string path = std::string(buildpaths::fixtures_dir()) + "/equip/pipeline_golden.json";
     if (std::getenv("HEROIDLE_UPDATE_GOLDEN")) std::ofstream(path) << golden_text(got);
     json want = read_fixture("equip/pipeline_golden.json");
     ASSERT_FALSE(want.is_null()) << "missing golden file";

@@ -1,4 +1,5 @@
 // The role store's refresh and battle copies, and the generator, on a real Game with small data.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -38,7 +39,7 @@ protected:
         std::filesystem::create_directories(dir);
         game::Game::Options opt;
         opt.user_data = dir;
-        opt.res_root = std::filesystem::path(TEST_FIXTURES_DIR) / "equip";
+        opt.res_root = std::filesystem::path(buildpaths::fixtures_dir()) / "equip";
         g = std::make_unique<game::Game>(opt);
         g->settings->role = 42;
         g->platform.random.seed(11);
@@ -118,7 +119,7 @@ TEST_F(RoleRefresh, DebuffCopyAndNoRecord) {
     EXPECT_DOUBLE_EQ(r.role_in_atk_attr.max_hp, r.role_in_atk_attr.hp);
     EXPECT_EQ(r.role_in_atk_attr.speed, 100);
 
-    auto fresh = std::make_unique<game::Game>(game::Game::Options{dir / "other", TEST_FIXTURES_DIR, ""});
+    auto fresh = std::make_unique<game::Game>(game::Game::Options{dir / "other", buildpaths::fixtures_dir(), ""});
     fresh->tree.root()->make_child<Probe>();
     std::vector<std::string> c;
     fresh->tree.set_trace([&](const std::string& gr, const std::string& m, eng::Node*, const eng::Args&) { c.push_back(gr + "/" + m); });

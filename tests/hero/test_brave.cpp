@@ -1,4 +1,5 @@
 // The brave class: its skills frame by frame, the transfer skills, the damage cut.
+#include "platform/BuildPaths.h"
 #include "HeroHarness.h"
 
 #include <algorithm>
@@ -177,7 +178,7 @@ namespace {
 // name animations that the set has.
 TEST(BraveData, ShippedFramesHoldEveryFrameTheClassUses) {
     auto o = Fight::options();
-    o.res_root = std::filesystem::path(HEROIDLE_SOURCE_DIR) / "res";  // wherever the test runs from
+    o.res_root = std::filesystem::path(buildpaths::source_dir()) / "res";  // wherever the test runs from
     game::Game g(o);
     const auto frames = eng::SpriteFrames::load(g.platform.paths.res_root(), hero::job_row(0).anim_set);
     ASSERT_TRUE(frames.ok()) << g.platform.paths.res_root();

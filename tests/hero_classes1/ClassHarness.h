@@ -2,6 +2,7 @@
 // Fights of the hero classes of jobs 1 to 3, on the hero battlefield of tests/hero: the job's own
 // sprite set from the shipped data, and a monster double that also answers the calls these
 // classes send it (slowing, erasing hit points, carrying effects).
+#include "platform/BuildPaths.h"
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -34,7 +35,7 @@ protected:
     void add_job_hero(int job) {
         env->data.hit.job = job;
         add_hero();
-        player->sprite->frames = eng::SpriteFrames::load(std::filesystem::path(HEROIDLE_SOURCE_DIR) / "res",
+        player->sprite->frames = eng::SpriteFrames::load(std::filesystem::path(buildpaths::source_dir()) / "res",
                                                          "hero_" + std::to_string(job));
         ASSERT_FALSE(player->sprite->frames.anims().empty());
         // The battlefield clears the field before every spawn, which rebuilds the battle copies.

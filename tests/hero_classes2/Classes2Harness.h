@@ -1,6 +1,7 @@
 #pragma once
 // Fights of the hero classes of jobs 4 to 7 on the hero battlefield of tests/hero: the job's own
 // sprite set as the game ships it, and a monster double that also takes effects.
+#include "platform/BuildPaths.h"
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -25,7 +26,7 @@ protected:
     void add_job_hero(int job) {
         env->data.hit.job = job;
         add_hero();
-        player->sprite->frames = eng::SpriteFrames::load(std::filesystem::path(HEROIDLE_SOURCE_DIR) / "res",
+        player->sprite->frames = eng::SpriteFrames::load(std::filesystem::path(buildpaths::source_dir()) / "res",
                                                          "hero_" + std::to_string(job));
         ASSERT_FALSE(player->sprite->frames.anims().empty());
         player->hurt_over();  // the battlefield clears the field before a spawn: fresh battle copies

@@ -1,5 +1,6 @@
 // Jobs 4 to 7 in the job table and in the shipped data: each job gets its own class, its frame set
 // holds every frame the class acts on, and its chance skills name no animation the set lacks.
+#include "platform/BuildPaths.h"
 #include "Classes2Harness.h"
 
 #include "asset/script/player/BloodKing/BloodKingScript.h"
@@ -27,7 +28,7 @@ TEST(Classes2Table, EachJobGetsItsOwnClassAndFreshCopiesStayThatClass) {
 }
 
 TEST(Classes2Data, ShippedFramesHoldEveryFrameTheClassesUse) {
-    const auto res = std::filesystem::path(HEROIDLE_SOURCE_DIR) / "res";
+    const auto res = std::filesystem::path(buildpaths::source_dir()) / "res";
     // The last frame each class acts on in its "atk" animation.
     const std::pair<int, int> last_frame[] = {{4, 5}, {5, 4}, {6, 5}, {7, 11}};
     auto skills = util::parse(plat::read_file(res / "database" / "SkillData.json").value_or(""));

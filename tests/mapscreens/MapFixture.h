@@ -1,6 +1,7 @@
 #pragma once
 // A game on the small map and card data of tests/fixtures/mapscreens, a stand-in main scene, and a
 // recorder of the group calls that the map screens and the card slots send.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +59,7 @@ private:
 
 struct MapFixture : ::testing::Test {
     TempDir dir;
-    game::Game g{game::Game::Options{dir.path, fs::path(TEST_FIXTURES_DIR) / "mapscreens", {}}};
+    game::Game g{game::Game::Options{dir.path, fs::path(buildpaths::fixtures_dir()) / "mapscreens", {}}};
     shell::Shell sh{g};
     eng::Node* main = nullptr;
     Recorder* rec = nullptr;

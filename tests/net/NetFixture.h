@@ -1,5 +1,6 @@
 #pragma once
 // A fresh game on a temporary folder and a stand-in server on free loopback ports.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,7 +32,7 @@ struct NetTempDir {
 
 struct NetFixture : ::testing::Test {
     NetTempDir dir;
-    game::Game g{game::Game::Options{dir.path, fs::path(HEROIDLE_SOURCE_DIR) / "res", {}}};
+    game::Game g{game::Game::Options{dir.path, fs::path(buildpaths::source_dir()) / "res", {}}};
     net::StandinServer server;
 
     // Addresses of the stand-in, with short time-outs; the time source is its HEAD /.

@@ -1,3 +1,4 @@
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include "NetFixture.h"
@@ -121,7 +122,7 @@ TEST_F(Http, ClientFreedBeforeItsReplyDropsIt) {
 
 TEST(HttpConfig, AddressesComeFromTheSettingsRecord) {
     NetTempDir dir;
-    game::Game g{game::Game::Options{dir.path, fs::path(HEROIDLE_SOURCE_DIR) / "res", {}}};
+    game::Game g{game::Game::Options{dir.path, fs::path(buildpaths::source_dir()) / "res", {}}};
     auto def = net::ServerConfig::from_settings(g);
     EXPECT_EQ(def.api_port, 8855);
     EXPECT_EQ(def.user_ws_url(), "ws://" + def.host + ":8091/user_common");

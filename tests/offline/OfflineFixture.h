@@ -1,5 +1,6 @@
 #pragma once
 // A fresh game on a temporary folder with a hero record in memory and pinned clocks.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,7 +38,7 @@ struct OfflineTempDir {
 struct OfflineFixture : ::testing::Test {
     static constexpr int64_t kStart = 1'700'000'000;  // unix seconds
     OfflineTempDir dir;
-    game::Game g{game::Game::Options{dir.path, fs::path(HEROIDLE_SOURCE_DIR) / "res", {}}};
+    game::Game g{game::Game::Options{dir.path, fs::path(buildpaths::source_dir()) / "res", {}}};
 
     void SetUp() override {
         g.platform.random.seed(11);

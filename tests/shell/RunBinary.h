@@ -1,5 +1,6 @@
 #pragma once
 // Runs the game's binary as a player would and collects what it printed.
+#include "platform/BuildPaths.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,7 +32,7 @@ struct BinaryRun {
 // `args` after the program name. With `signal_after` > 0, the signal `sig` is sent that many
 // seconds after the start.
 inline BinaryRun run_binary(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                            double signal_after = 0, int sig = SIGTERM, const std::string& program = HEROIDLE_BINARY) {
+                            double signal_after = 0, int sig = SIGTERM, const std::string& program = buildpaths::binary()) {
     std::filesystem::create_directories(scratch);
     const std::string out_path = (scratch / "stdout.txt").string(), err_path = (scratch / "stderr.txt").string();
     std::vector<std::string> argv_s{program};

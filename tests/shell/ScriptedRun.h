@@ -1,6 +1,7 @@
 #pragma once
 // The game as the headless mode runs it, in this process: the App on virtual time, the real shell
 // and main scene, driven by scripted presses. Tests read the stores and the scene between scripts.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +31,7 @@ struct ScriptedRun {
         o.headless = true;
         o.quiet = true;
         o.user_data = user.string();
-        o.res_root = (fs::path(HEROIDLE_SOURCE_DIR) / "res").string();
+        o.res_root = (fs::path(buildpaths::source_dir()) / "res").string();
         o.seed = 3;
         o.clock = clock;
         app = std::make_unique<game::App>(o);

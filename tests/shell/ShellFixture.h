@@ -1,5 +1,6 @@
 #pragma once
 // A fresh game on a temporary user data folder, with the shell on top.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +17,7 @@
 namespace fs = std::filesystem;
 
 // The shipped game data, wherever the test runs from.
-inline fs::path shell_res_root() { return fs::path(HEROIDLE_SOURCE_DIR) / "res"; }
+inline fs::path shell_res_root() { return fs::path(buildpaths::source_dir()) / "res"; }
 
 struct TempDir {
     fs::path path;

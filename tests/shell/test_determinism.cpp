@@ -1,5 +1,6 @@
 // Same seed, same starting folder, same script, same frames: the same save tables, whether the
 // game runs headless or in a window with fixed 1/60 s frames.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,7 +95,7 @@ TEST_F(Determinism, AWindowRunWithFixedFramesLeavesTheSameTablesAsHeadless) {
     BinaryRun hr = run_binary(hargs, root / "run_headless");
     ASSERT_EQ(hr.code, 0) << hr.out << hr.err;
 
-    std::vector<std::string> wargs{"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", HEROIDLE_BINARY,
+    std::vector<std::string> wargs{"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", buildpaths::binary(),
                                    "--frames", "3600", "--user-data", w.string()};
     wargs.insert(wargs.end(), kSame.begin(), kSame.end());
     BinaryRun wr = run_binary(wargs, root / "run_window", 0, SIGTERM, "/usr/bin/env");

@@ -1,6 +1,7 @@
 #pragma once
 // A hero played headless through the shell on its own user-data folder and res/ copy, as a player
 // starts the game.
+#include "platform/BuildPaths.h"
 #include <cmath>
 #include <memory>
 
@@ -14,7 +15,7 @@ namespace testsupport {
 inline fs::path copy_res(const fs::path& root) {
     fs::path res = root / "res";
     fs::create_directories(res / "database");
-    const fs::path src = fs::path(HEROIDLE_SOURCE_DIR) / "res";
+    const fs::path src = fs::path(buildpaths::source_dir()) / "res";
     for (const auto& e : fs::directory_iterator(src))
         if (e.is_regular_file()) fs::copy_file(e.path(), res / e.path().filename());
     for (const auto& e : fs::directory_iterator(src / "database"))

@@ -1,3 +1,4 @@
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +23,7 @@ struct UtcZone {
 };
 
 std::string fixture(const std::string& name) {
-    std::ifstream f(std::string(TEST_FIXTURES_DIR) + "/state/" + name);
+    std::ifstream f(std::string(buildpaths::fixtures_dir()) + "/state/" + name);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();

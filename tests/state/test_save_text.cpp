@@ -1,4 +1,5 @@
 // The save text writer gives the bytes util::dump gives for the same record.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -81,7 +82,7 @@ TEST(SaveText, TextsAsUtilDumpWritesThem) {
 }
 
 TEST(SaveText, RecordsAsUtilDumpWritesThem) {
-    const fs::path fixtures = fs::path(TEST_FIXTURES_DIR);
+    const fs::path fixtures = fs::path(buildpaths::fixtures_dir());
     int records = 0;
     for (auto& e : fs::recursive_directory_iterator(fixtures)) {
         if (e.path().extension() != ".json" || fs::file_size(e.path()) > 4'000'000) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh Game on the small catalogues of tests/fixtures/stores, with a probe that records every
 // broadcast delivered to the groups the stores talk to.
+#include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -45,7 +46,7 @@ protected:
         std::filesystem::create_directories(dir);
         game::Game::Options opt;
         opt.user_data = dir;
-        opt.res_root = std::filesystem::path(TEST_FIXTURES_DIR) / "stores";
+        opt.res_root = std::filesystem::path(buildpaths::fixtures_dir()) / "stores";
         g = std::make_unique<game::Game>(opt);
         g->settings->role = 42;
         g->sqlite->make_hero_folder(42);

@@ -1,6 +1,7 @@
 // Saves follow what changed: every change made through a store reaches the files after the next
 // post, an unchanged table is neither serialised again nor rewritten, and what the files hold then
 // is byte for byte what a full save of the same state writes.
+#include "platform/BuildPaths.h"
 #include <sys/stat.h>
 
 #include <functional>
@@ -133,7 +134,7 @@ TEST_F(SaveChanges, FilesWrittenByChangedTablesEqualAFullSaveAndLoadBack) {
     // A fresh game loads every table back as the stores hold it.
     game::Game::Options opt;
     opt.user_data = dir;
-    opt.res_root = std::filesystem::path(TEST_FIXTURES_DIR) / "stores";
+    opt.res_root = std::filesystem::path(buildpaths::fixtures_dir()) / "stores";
     game::Game other(opt);
     for (const char* t : kTables) EXPECT_EQ(other.sqlite->LoadData(t, 42), *live(t)) << t;
 }

@@ -1,4 +1,5 @@
 // The shipped catalogues under res/ load, and hold what the stores' rules look up by name or id.
+#include "platform/BuildPaths.h"
 #include "StoresFixture.h"
 #include "database/StoreSupport.h"
 
@@ -8,7 +9,7 @@ namespace {
 game::Game::Options shipped(const std::filesystem::path& user) {
     game::Game::Options opt;
     opt.user_data = user;
-    opt.res_root = std::filesystem::path(HEROIDLE_SOURCE_DIR) / "res";
+    opt.res_root = std::filesystem::path(buildpaths::source_dir()) / "res";
     return opt;
 }
 }  // namespace

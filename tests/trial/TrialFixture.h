@@ -1,6 +1,7 @@
 #pragma once
 // A hero created and loaded into the main scene, a stand-in battlefield for the challenge
 // screens, and helpers on the soul trial record and the bag.
+#include "platform/BuildPaths.h"
 #include "heroinfo/HeroInfoFixture.h"
 
 #include <fstream>
@@ -86,7 +87,7 @@ struct TrialFixture : HeroInfoFixture {
         return found;
     }
     static json fixture(const std::string& name) {
-        std::ifstream in(fs::path(HEROIDLE_SOURCE_DIR) / "tests/fixtures/trial" / name);
+        std::ifstream in(fs::path(buildpaths::source_dir()) / "tests/fixtures/trial" / name);
         return json::parse(in);
     }
 };
