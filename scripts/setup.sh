@@ -6,7 +6,7 @@ PKGS=(
   nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libimgui-dev fonts-wqy-microhei fonts-dejavu-core fontconfig
-  libssl-dev libboost-dev libzstd-dev libzip-dev
+  libssl-dev libboost-dev libzstd-dev libzip-dev libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

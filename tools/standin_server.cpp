@@ -1,8 +1,11 @@
-// Stand-in game server on this machine for trying the online features without the real one:
+// Stand-in game server and chat relay on this machine for trying the online features without the
+// real ones:
 //   standin_server [--address 127.0.0.1] [--api-port 8855] [--user-port 8091] [--chat-port 8090]
-//                  [--off-line SECONDS] [--version TEXT] [--announcement TEXT] [--seconds N]
-// Point the game at it with the settings keys server_host / server_*_port. Runs until Ctrl-C, or
-// for N seconds when --seconds is given.
+//                  [--relay-port 7231] [--off-line SECONDS] [--version TEXT] [--announcement TEXT]
+//                  [--seconds N]
+// Point the game at it with the settings keys server_host / server_*_port and relay_host /
+// relay_port. The relay greets every client with one chat message and answers its login with the
+// same offline seconds as the user channel. Runs until Ctrl-C, or for N seconds when --seconds is given.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -11,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "asset/net/StandinRelay.h"
 #include "asset/net/StandinServer.h"
 
 namespace {
@@ -28,6 +32,7 @@ bool port_arg(const char* text, int& out) {
 
 int main(int argc, char** argv) {
     net::StandinServer::Options opt{"127.0.0.1", 8855, 8091, 8090};
+    int relay_port = 7231;
     long long off_line = 0, seconds = 0;
     std::string version = "1.0.0", announcement;
     for (int i = 1; i < argc; ++i) {
@@ -38,6 +43,7 @@ int main(int argc, char** argv) {
         else if (ok && a == "--api-port") ok = port_arg(v, opt.api_port);
         else if (ok && a == "--user-port") ok = port_arg(v, opt.user_port);
         else if (ok && a == "--chat-port") ok = port_arg(v, opt.chat_port);
+        else if (ok && a == "--relay-port") ok = port_arg(v, relay_port);
         else if (ok && a == "--off-line") off_line = std::atoll(v);
         else if (ok && a == "--version") version = v;
         else if (ok && a == "--announcement") announcement = v;
@@ -53,8 +59,11 @@ int main(int argc, char** argv) {
         net::StandinServer server(opt);
         server.set_off_line(off_line);
         server.set_version(version, announcement);
-        std::printf("api %d, user %d, chat %d on %s\n", server.api_port(), server.user_port(), server.chat_port(),
-                    opt.address.c_str());
+        net::StandinRelay relay(net::StandinRelay::Options{opt.address, relay_port});
+        relay.set_off_line(off_line);
+        relay.set_greeting(util::json{{"nick_name", "中继"}, {"level", 1}, {"content", "欢迎来到聊天室"}});
+        std::printf("api %d, user %d, chat %d, relay %d (UDP) on %s\n", server.api_port(), server.user_port(),
+                    server.chat_port(), relay.port(), opt.address.c_str());
         std::fflush(stdout);
         std::signal(SIGINT, on_signal);
         std::signal(SIGTERM, on_signal);

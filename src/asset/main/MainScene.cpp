@@ -22,6 +22,7 @@
 #include "asset/role/hq/HqScript.h"
 #include "asset/net/Chat.h"
 #include "asset/net/GameWebSocketClient.h"
+#include "asset/net/NetClient.h"
 #include "asset/role/RoleInfo.h"
 #include "asset/script/bag/BagScene.h"
 #include "asset/script/bag/RewardBox.h"
@@ -135,7 +136,12 @@ MainScene::MainScene(shell::Shell& s) : eng::Screen("MainScene"), shell_(s) {
     bind("top_bar_reload", [this](const eng::Args&) { top_bar_reload(); });
     bind("go_home_btn", [this](const eng::Args& a) { go_home_btn(eng::arg_str(a, 0)); });
     bind("update_setting", [this](const eng::Args& a) { update_setting(eng::arg_json(a, 0)); });
-    bind("role_login_gifs", [this](const eng::Args& a) { role_login_gifs(eng::arg_num(a, 0)); });
+    bind("role_login_gifs", [this](const eng::Args& a) {
+        // The relay client hands over its whole "login_back" message; the other callers the seconds.
+        const json m = eng::arg_json(a, 0);
+        if (!m.is_object()) return role_login_gifs(eng::arg_num(a, 0));
+        if (auto seconds = NetClient::login_back_seconds(m)) role_login_gifs(*seconds);
+    });
 }
 
 MainScene::~MainScene() = default;
@@ -188,6 +194,8 @@ void MainScene::_ready() {
             auto* c = net.as<GameWebSocketClient>();
             return c && c->request_time(std::move(done));
         };
+    // The chat relay client, only when a relay is set; it goes with the scene.
+    if (!net::ServerConfig::from_settings(g).relay_host.empty()) add_child(std::make_unique<NetClient>(g));
     json& r = role_record(g);
     const json& st = shell::settings_record(g);
     // 1. The third field button is gone once its reward was taken.

@@ -54,10 +54,15 @@ void Chat::_process(double) {
     }
 }
 
-void Chat::addTextInfo(const json& data) {
-    if (!data.is_object()) return;
+bool Chat::is_message(const json& data) {
+    if (!data.is_object()) return false;
     for (const char* k : {"nick_name", "level", "content"})
-        if (!data.contains(k) || !text_or_number(data[k])) return;
+        if (!data.contains(k) || !text_or_number(data[k])) return false;
+    return true;
+}
+
+void Chat::addTextInfo(const json& data) {
+    if (!is_message(data)) return;
     const std::string name = as_text(data["nick_name"]), lv = as_text(data["level"]),
                       content = as_text(data["content"]);
     if (name.size() > kMaxField || lv.size() > kMaxField || content.size() > kMaxField) return;

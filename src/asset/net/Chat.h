@@ -26,6 +26,8 @@ public:
 
     // One message {"nick_name", "level", "content"}; anything of another shape is dropped.
     void addTextInfo(const json& data);
+    // An object whose "nick_name", "level" and "content" are each a text or a number.
+    static bool is_message(const json& data);
     void set_input(const std::string& text);  // the input line changed
     void send_pressed();
     void backdrop_tapped() { queue_free(); }

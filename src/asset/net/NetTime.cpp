@@ -137,6 +137,8 @@ ServerConfig ServerConfig::from_settings(game::Game& g) {
     port("server_api_port", c.api_port);
     port("server_user_port", c.user_port);
     port("server_chat_port", c.chat_port);
+    text("relay_host", c.relay_host);
+    port("relay_port", c.relay_port);
     return c;
 }
 

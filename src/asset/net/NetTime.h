@@ -31,6 +31,8 @@ struct ServerConfig {
     int user_port = 8091;       // version endpoint and the user websocket
     int chat_port = 8090;       // chat websocket
     std::string time_url;       // a public HTTPS site; none: the device clock
+    std::string relay_host;     // the chat relay; none: no relay client is made
+    int relay_port = 7231;      // its UDP port
     std::chrono::milliseconds timeout{5000};
 
     std::string api_base() const;
