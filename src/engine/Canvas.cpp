@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <imgui.h>
 
+#include "engine/Fonts.h"
+
 namespace eng {
 
 static ImU32 to_u32(Color c, double alpha) {
@@ -75,6 +77,7 @@ void Canvas::draw_rect(const Rect2& r, Color c, bool filled, float thickness, fl
 
 void Canvas::draw_text(const std::string& text, Vec2 top_left, float font_size, Color c) {
     if (alpha <= 0 || text.empty()) return;
+    want_glyphs(text);
     list(foreground)->AddText(ImGui::GetFont(), font_size, ImVec2(float(top_left.x), float(top_left.y)),
                               to_u32(c, alpha), text.data(), text.data() + text.size());
 }

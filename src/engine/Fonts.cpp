@@ -1,6 +1,7 @@
 #include "engine/Fonts.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -46,12 +47,7 @@ static int decode(const unsigned char* s, size_t n, size_t i, uint32_t* cp) {
     return len;
 }
 
-static bool is_cjk(uint32_t cp) {
-    return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
-           (cp >= 0x2000 && cp <= 0x206F);
-}
-
-static void collect_bytes(const std::string& bytes, std::set<uint32_t>& out) {
+static void collect_bytes(std::string_view bytes, std::set<uint32_t>& out) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     for (size_t i = 0; i < bytes.size();) {
         uint32_t cp;
@@ -62,7 +58,41 @@ static void collect_bytes(const std::string& bytes, std::set<uint32_t>& out) {
     }
 }
 
-void collect_codepoints(const std::string& text, std::set<uint32_t>& out) { collect_bytes(text, out); }
+void collect_codepoints(std::string_view text, std::set<uint32_t>& out) { collect_bytes(text, out); }
+
+bool looks_like_font_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    if (!in.read(magic, 4)) return false;
+    for (const char* m : {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"})
+        if (std::memcmp(magic, m, 4) == 0) return true;
+    return false;
+}
+
+void collect_player_codepoints(const fs::path& user_data, std::set<uint32_t>& out) {
+    constexpr uintmax_t kFileCap = 1u << 20, kTotalCap = 4u << 20;
+    std::error_code ec;
+    uintmax_t used = 0;
+    auto read_folder = [&](const fs::path& dir, int depth, auto& self) -> void {
+        for (auto it = fs::directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            if (it->is_symlink(ec)) continue;
+            if (it->is_directory(ec)) {
+                if (depth == 0) self(it->path(), 1, self);
+                continue;
+            }
+            if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+            const uintmax_t size = it->file_size(ec);
+            if (ec || size > kFileCap || used + size > kTotalCap) continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            used += bytes.size();
+            collect_bytes(bytes, out);
+        }
+        ec.clear();
+    };
+    if (fs::is_directory(user_data, ec)) read_folder(user_data, 0, read_folder);
+}
 
 void collect_text_codepoints(const fs::path& dir, std::set<uint32_t>& out, size_t max_bytes) {
     std::error_code ec;
@@ -80,39 +110,6 @@ void collect_text_codepoints(const fs::path& dir, std::set<uint32_t>& out, size_
         used += bytes.size();
         collect_bytes(bytes, out);
     }
-}
-
-void collect_binary_codepoints(const fs::path& file, std::set<uint32_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    std::vector<uint32_t> run;
-    auto flush = [&] {
-        if (run.size() >= 2) out.insert(run.begin(), run.end());
-        run.clear();
-    };
-    for (size_t i = 0; i < n;) {
-        uint32_t cp;
-        int len = s[i] >= 0xC0 ? decode(s, n, i, &cp) : 0;
-        if (len >= 2 && is_cjk(cp)) {
-            run.push_back(cp);
-            i += size_t(len);
-            continue;
-        }
-        if (len >= 2) {  // other multi-byte text (Latin accents...) does not break a run
-            i += size_t(len);
-            continue;
-        }
-        if (s[i] >= 0x20 && s[i] < 0x7F) {  // ASCII inside a text does not break it either
-            ++i;
-            continue;
-        }
-        flush();
-        ++i;
-    }
-    flush();
 }
 
 std::vector<uint16_t> glyph_ranges(const std::set<uint32_t>& extra) {
@@ -149,6 +146,143 @@ std::vector<uint16_t> symbol_ranges(const std::set<uint32_t>& chars) {
     ImVector<ImWchar> r;
     b.BuildRanges(&r);
     return std::vector<uint16_t>(r.begin(), r.end());
+}
+
+
+// ---------------------------------------------------------------------------------------------------
+
+GameFonts::~GameFonts() {
+    if (ctx_ && ImGui::GetCurrentContext() == ctx_ && ImGui::GetIO().UserData == this) ImGui::GetIO().UserData = nullptr;
+}
+
+ImFont* GameFonts::font() const {
+    if (!ctx_ || ImGui::GetCurrentContext() != ctx_) return nullptr;
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    return atlas->Fonts.empty() ? nullptr : atlas->Fonts[0];
+}
+
+void GameFonts::load(Request request) {
+    request_ = std::move(request);
+    ctx_ = ImGui::GetCurrentContext();
+    ImGui::GetIO().UserData = this;
+    warnings_.clear();
+    std::error_code ec;
+    const std::string& asked = request_.font;
+    if (!asked.empty() && !fs::is_regular_file(asked, ec)) {
+        font_path_ = find_cjk_font();
+        warnings_.push_back("font file " + asked + " not found; using " +
+                            (font_path_.empty() ? std::string("the built-in font, without Chinese") : font_path_));
+    } else if (!asked.empty() && !looks_like_font_file(asked)) {
+        font_path_ = find_cjk_font();
+        warnings_.push_back("font file " + asked + " is not a TrueType or OpenType font; using " +
+                            (font_path_.empty() ? std::string("the built-in font, without Chinese") : font_path_));
+    } else {
+        font_path_ = find_cjk_font(asked);
+    }
+    if (font_path_.empty())
+        warnings_.push_back("no CJK font found (install fonts-wqy-microhei); Chinese text will not show");
+    symbol_path_ = font_path_.empty() ? "" : find_symbol_font();
+    build();
+
+    // Told once, at start: a font without Chinese shows boxes for every Chinese text.
+    if (font_path_.empty()) return;
+    ImFont* f = font();
+    size_t chinese = 0, found = 0;
+    std::vector<uint32_t> lacking;
+    for (uint32_t cp : shipped_glyphs()) {
+        if (cp > 0xFFFF) continue;
+        const bool has = f && f->FindGlyphNoFallback(ImWchar(cp));
+        if (cp >= 0x4E00 && cp <= 0x9FFF) {
+            ++chinese;
+            if (has) ++found;
+        }
+        if (!has) lacking.push_back(cp);
+    }
+    if (chinese > 0 && found == 0) {
+        warnings_.push_back("font " + font_path_ +
+                            " has no Chinese glyphs; Chinese text will show as boxes (use a CJK font such as "
+                            "fonts-wqy-microhei, or --font FILE)");
+    } else if (!lacking.empty()) {
+        std::string some;
+        for (size_t i = 0; i < lacking.size() && i < 8; ++i) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%sU+%04X", i ? " " : "", unsigned(lacking[i]));
+            some += buf;
+        }
+        warnings_.push_back("font " + font_path_ + " lacks " + std::to_string(lacking.size()) +
+                            " characters the game shows (" + some + (lacking.size() > 8 ? " ..." : "") +
+                            "); they will show as boxes");
+    }
+}
+
+void GameFonts::build() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    std::set<uint32_t> chars(shipped_glyphs().begin(), shipped_glyphs().end());
+    chars.insert(request_.chars.begin(), request_.chars.end());
+    glyphs_ = glyph_ranges(chars);
+    symbols_ = symbol_ranges(chars);
+    ImFont* font = nullptr;
+    if (!font_path_.empty()) {
+        ImFontConfig cfg;
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = true;
+        io.Fonts->TexDesiredWidth = 4096;
+        font = io.Fonts->AddFontFromFileTTF(font_path_.c_str(), request_.size, &cfg,
+                                            reinterpret_cast<const ImWchar*>(glyphs_.data()));
+    }
+    if (font && !symbol_path_.empty()) {
+        ImFontConfig cfg;
+        cfg.MergeMode = true;
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = true;
+        io.Fonts->AddFontFromFileTTF(symbol_path_.c_str(), request_.size, &cfg,
+                                     reinterpret_cast<const ImWchar*>(symbols_.data()));
+    }
+    if (!font) io.Fonts->AddFontDefault();
+    io.Fonts->Build();
+}
+
+std::vector<uint32_t> GameFonts::missing(std::string_view text) const {
+    std::set<uint32_t> cps;
+    collect_bytes(text, cps);
+    std::vector<uint32_t> out;
+    ImFont* f = font();
+    for (uint32_t cp : cps)
+        if (!f || cp > 0xFFFF || !f->FindGlyphNoFallback(ImWchar(cp))) out.push_back(cp);
+    return out;
+}
+
+void GameFonts::want(std::string_view text) {
+    ImFont* f = font();
+    if (!f || font_path_.empty()) return;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp;
+        const int len = decode(s, text.size(), i, &cp);
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        i += size_t(len);
+        if (cp < 0x80 || cp > 0xFFFF || f->FindGlyphNoFallback(ImWchar(cp))) continue;
+        if (asked_.insert(cp).second) wanted_.insert(cp);
+    }
+}
+
+bool GameFonts::rebuild_if_wanted() {
+    if (wanted_.empty() || !ctx_ || ImGui::GetCurrentContext() != ctx_) return false;
+    request_.chars.insert(wanted_.begin(), wanted_.end());
+    wanted_.clear();
+    build();
+    return true;
+}
+
+void want_glyphs(std::string_view text) {
+    if (!ImGui::GetCurrentContext()) return;
+    if (auto* fonts = static_cast<GameFonts*>(ImGui::GetIO().UserData)) fonts->want(text);
 }
 
 }  // namespace eng

@@ -303,52 +303,19 @@ int App::run_headless(const EntryFactory& entry) {
 
 namespace {
 
-// The glyph ranges handed to the font atlas; they must live until the atlas is built.
-struct FontRanges {
-    std::vector<uint16_t> glyphs, symbols;
-};
-
-// The CJK font (and a symbol font merged in) into the current ImGui context.
-void load_fonts(Game& g, const AppOptions& opt, FontRanges& keep) {
-    // Glyphs: default + common Chinese + every character of the data, the program and the saves.
-    ImGuiIO& io = ImGui::GetIO();
-    std::set<uint32_t> cps;
-    eng::collect_text_codepoints(g.platform.paths.res_root(), cps);
-    eng::collect_text_codepoints(g.platform.paths.user_data(), cps, 16u << 20);
-    eng::collect_binary_codepoints("/proc/self/exe", cps);
-    for (auto& t : opt.test_toasts) eng::collect_codepoints(t, cps);
-    keep.glyphs = eng::glyph_ranges(cps);
-    std::string font_path = opt.font;
-    if (font_path.empty())
-        if (const char* f = std::getenv("HEROIDLE_FONT")) font_path = f;
-    font_path = eng::find_cjk_font(font_path);
-    ImFont* font = nullptr;
-    if (!font_path.empty()) {
-        ImFontConfig cfg;
-        cfg.OversampleH = 1;
-        cfg.OversampleV = 1;
-        cfg.PixelSnapH = true;
-        io.Fonts->TexDesiredWidth = 4096;
-        font = io.Fonts->AddFontFromFileTTF(font_path.c_str(), kFontSize, &cfg,
-                                            reinterpret_cast<const ImWchar*>(keep.glyphs.data()));
-    }
-    keep.symbols = eng::symbol_ranges(cps);
-    if (font) {
-        const std::string symbol_font = eng::find_symbol_font();
-        if (!symbol_font.empty()) {
-            ImFontConfig cfg;
-            cfg.MergeMode = true;
-            cfg.OversampleH = 1;
-            cfg.OversampleV = 1;
-            cfg.PixelSnapH = true;
-            io.Fonts->AddFontFromFileTTF(symbol_font.c_str(), kFontSize, &cfg,
-                                         reinterpret_cast<const ImWchar*>(keep.symbols.data()));
-        }
-    }
-    if (!font) {
-        std::fprintf(stderr, "heroidle: no CJK font found (install fonts-wqy-microhei); Chinese text will not show\n");
-        io.Fonts->AddFontDefault();
-    }
+// The CJK font (and a symbol font merged in) into the current ImGui context. The atlas bakes what the
+// game ships (collected when it was built) and what the player's own data and the test flags hold;
+// anything else is baked when first drawn. What the player should know about the font goes to stderr.
+void load_fonts(Game& g, const AppOptions& opt, eng::GameFonts& fonts) {
+    eng::GameFonts::Request req;
+    req.size = kFontSize;
+    req.font = opt.font;
+    if (req.font.empty())
+        if (const char* f = std::getenv("HEROIDLE_FONT")) req.font = f;
+    eng::collect_player_codepoints(g.platform.paths.user_data(), req.chars);
+    for (auto& t : opt.test_toasts) eng::collect_codepoints(t, req.chars);
+    fonts.load(std::move(req));
+    for (const std::string& w : fonts.warnings()) std::fprintf(stderr, "heroidle: %s\n", w.c_str());
 }
 
 struct Picture {
@@ -479,8 +446,8 @@ int App::run_window(const EntryFactory& entry) {
     ImGui::GetStyle().WindowRounding = 6.f;
     ImGui::GetStyle().FrameRounding = 4.f;
 
-    FontRanges ranges;
-    load_fonts(g, opt_, ranges);
+    eng::GameFonts fonts;
+    load_fonts(g, opt_, fonts);
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);
 
@@ -515,6 +482,12 @@ int App::run_window(const EntryFactory& entry) {
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && g.tree.on_focus_changed) g.tree.on_focus_changed(false);
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && g.tree.on_focus_changed) g.tree.on_focus_changed(true);
+                    break;
+                case SDL_TEXTINPUT:
+                    fonts.want(ev.text.text);  // a typed character the atlas lacks
+                    break;
+                case SDL_TEXTEDITING:
+                    fonts.want(ev.edit.text);
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
@@ -563,7 +536,11 @@ int App::run_window(const EntryFactory& entry) {
             break;
         }
 
+        // Characters drawn last frame that the atlas lacked: baked now, the texture made again below.
+        if (fonts.rebuild_if_wanted()) ImGui_ImplSDLRenderer_DestroyFontsTexture();
         ImGui_ImplSDLRenderer_NewFrame();
+        // Once the atlas is on the renderer, its pixels need not stay in memory as well.
+        if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         ui.draw();
@@ -601,12 +578,8 @@ int App::run_window(const EntryFactory& entry) {
 
     if (opt_.check_screenshot) {
         const std::string text = opt_.test_toasts.front();
-        std::vector<uint32_t> missing;
-        std::set<uint32_t> text_cps;
-        eng::collect_codepoints(text, text_cps);
+        const std::vector<uint32_t> missing = fonts.missing(text);
         ImFont* f = io.Fonts->Fonts.empty() ? nullptr : io.Fonts->Fonts[0];
-        for (uint32_t cp : text_cps)
-            if (!f || cp > 0xFFFF || !f->FindGlyphNoFallback(ImWchar(cp))) missing.push_back(cp);
         const float w = f ? f->CalcTextSizeA(Toast::kFontSize, 1e9f, 0.f, text.c_str()).x : 0.f;
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer, &ow, &oh);
@@ -655,7 +628,7 @@ public:
         ImGui::StyleColorsDark();
         ImGui::GetStyle().WindowRounding = 6.f;
         ImGui::GetStyle().FrameRounding = 4.f;
-        load_fonts(g, opt, ranges_);
+        load_fonts(g, opt, fonts_);
         ImGui_ImplSDLRenderer_Init(renderer_);
         canvas_ = std::make_unique<eng::Canvas>(renderer_, g.platform.paths.res_root());
         ImGui::SetCurrentContext(before);
@@ -683,6 +656,8 @@ public:
             ImGuiIO& io = ImGui::GetIO();
             io.DisplaySize = ImVec2(float(kWindowW), float(kWindowH));
             io.DeltaTime = float(kStep);
+            // The first pass wants what the atlas lacks; the second draws it.
+            if (fonts_.rebuild_if_wanted()) ImGui_ImplSDLRenderer_DestroyFontsTexture();
             ImGui_ImplSDLRenderer_NewFrame();
             ImGui::NewFrame();
             eng::UiHost(g.tree).draw();
@@ -703,7 +678,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     ImGuiContext* ctx_ = nullptr;
     std::unique_ptr<eng::Canvas> canvas_;
-    FontRanges ranges_;
+    eng::GameFonts fonts_;
 };
 
 void App::take_headless_shots() {

@@ -194,7 +194,7 @@ TEST(App, CommandLineErrorsAreReported) {
     }
 }
 
-TEST(Fonts, GlyphsComeFromTheDataFilesAndRunsOfChineseInTheProgram) {
+TEST(Fonts, GlyphsComeFromTheDataFilesAndThePlayersOwnData) {
     auto dir = std::filesystem::temp_directory_path() / ("heroidle_font_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "database");
@@ -203,12 +203,18 @@ TEST(Fonts, GlyphsComeFromTheDataFilesAndRunsOfChineseInTheProgram) {
     std::set<uint32_t> cps;
     collect_text_codepoints(dir, cps);
     EXPECT_EQ(cps, (std::set<uint32_t>{0x9F98}));
-    // A binary: a two-character literal counts, a lone look-alike sequence among bytes does not.
-    std::string bin = std::string("\x01\x02", 2) + "Lv.%d 攻击" + std::string(1, '\0') + "\x05" + "\xE7\x8C\xAB" + "\x06";
-    std::ofstream(dir / "bin", std::ios::binary) << bin;
-    std::set<uint32_t> b;
-    collect_binary_codepoints(dir / "bin", b);
-    EXPECT_EQ(b, (std::set<uint32_t>{0x653B, 0x51FB}));
+    // The player's data: its own .json files and those one folder down (a hero's tables), not deeper,
+    // not other kinds of file and not a file too large to be a record.
+    const auto user = dir / "user";
+    std::filesystem::create_directories(user / "v1role_7" / "deeper");
+    std::ofstream(user / "batev3Config.json") << R"({"k": "甲"})";
+    std::ofstream(user / "v1role_7" / "batev3role_table.json") << R"({"role_name": "乙丙"})";
+    std::ofstream(user / "v1role_7" / "deeper" / "x.json") << R"({"n": "丁"})";
+    std::ofstream(user / "v1role_7" / "notes.txt") << "戊";
+    std::ofstream(user / "v1role_7" / "huge.json") << std::string(2u << 20, ' ') << "己";
+    std::set<uint32_t> player;
+    collect_player_codepoints(user, player);
+    EXPECT_EQ(player, (std::set<uint32_t>{0x7532, 0x4E59, 0x4E19}));
     auto ranges = glyph_ranges({0x9F98});
     ASSERT_FALSE(ranges.empty());
     EXPECT_EQ(ranges.back(), 0);

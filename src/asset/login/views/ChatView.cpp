@@ -7,6 +7,7 @@
 #include "asset/net/Chat.h"
 #include "asset/net/ChatText.h"
 #include "asset/views/ViewKit.h"
+#include "engine/Fonts.h"
 
 void Chat::_gui() {
     if (!visible) return;
@@ -16,7 +17,9 @@ void Chat::_gui() {
         inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
         const float bottom = ImGui::GetFrameHeightWithSpacing() + ImGui::GetTextLineHeightWithSpacing();
         if (ImGui::BeginChild("chat_text", ImVec2(0, -bottom), true)) {
-            // Text only: nothing received is read as a format or as markup.
+            // Text only: nothing received is read as a format or as markup. Others write characters
+            // the font atlas may lack: they are baked by the next frame.
+            eng::want_glyphs(chat_text);
             for (const auto& line : net::chat_lines(chat_text)) {
                 if (line.bold) {
                     ImGui::Spacing();

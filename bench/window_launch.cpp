@@ -1,0 +1,223 @@
+// Launch of the real window, measured as whole processes under Xvfb against a bare SDL window of the
+// same size (bare_window, built beside this program), on a hero that has played ten game minutes:
+//   - launch to the first drawn frame (`heroidle --frames 1`, wall time of the process), as a ratio
+//     of the bare window's;
+//   - peak memory (maximum resident set) of that process, as the difference from the bare window's;
+//   - entering the main scene from the login screen by a script: the time from the login screen's
+//     first frame to the main scene's first frame, in one process.
+// One warm-up run of each, then N runs (argument 1, default 5) taken in turn; medians are printed.
+// Needs Xvfb. Usage: bench_window_launch [RUNS]
+#include "platform/BuildPaths.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Run {
+    bool ok = false;
+    double wall_s = 0;           // start to exit
+    double maxrss_mb = 0;        // peak resident set
+    std::vector<std::pair<double, std::string>> lines;  // stdout lines with the time they arrived
+};
+
+// Runs argv with `env_extra` added, stdout read line by line as it comes, stderr passed through.
+Run run_process(const std::vector<std::string>& argv, const std::vector<std::string>& env_extra) {
+    Run r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) return r;
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        for (const auto& e : env_extra) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> a;
+        for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+        a.push_back(nullptr);
+        execv(a[0], a.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string pending;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        const double at = std::chrono::duration<double>(Clock::now() - t0).count();
+        pending.append(buf, size_t(n));
+        for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
+            r.lines.push_back({at, pending.substr(0, nl)});
+    }
+    close(out[0]);
+    int status = 0;
+    struct rusage ru {};
+    if (wait4(pid, &status, 0, &ru) != pid) return r;
+    r.wall_s = std::chrono::duration<double>(Clock::now() - t0).count();
+    r.maxrss_mb = double(ru.ru_maxrss) / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!r.ok) {
+        std::fprintf(stderr, "window_launch: %s ended with status %d\n", argv[0].c_str(), status);
+        for (auto& [t, l] : r.lines) std::fprintf(stderr, "  %s\n", l.c_str());
+    }
+    return r;
+}
+
+// The time of the n-th (0-based) line equal to `text`, or -1.
+double line_time(const Run& r, const std::string& text, int nth) {
+    for (auto& [t, l] : r.lines)
+        if (l == text && nth-- == 0) return t;
+    return -1;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// An Xvfb server on a free display number, ended with the benchmark.
+struct Xvfb {
+    pid_t pid = -1;
+    std::string display;
+    bool start() {
+        int fd[2];
+        if (pipe(fd) != 0) return false;
+        pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            close(fd[0]);
+            const std::string dfd = std::to_string(fd[1]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) dup2(devnull, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", dfd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fd[1]);
+        std::string num;
+        char c;
+        while (read(fd[0], &c, 1) == 1 && c != '\n') num += c;
+        close(fd[0]);
+        if (num.empty()) return false;
+        display = ":" + num;
+        return true;
+    }
+    ~Xvfb() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string game = buildpaths::binary();
+    std::error_code ec;
+    const std::string bare = (fs::read_symlink("/proc/self/exe", ec).parent_path() / "bare_window").string();
+    if (!fs::is_regular_file(game) || !fs::is_regular_file(bare)) {
+        std::fprintf(stderr, "window_launch: needs %s and %s (build heroidle and bare_window)\n", game.c_str(),
+                     bare.c_str());
+        return 1;
+    }
+    std::random_device rd;
+    const fs::path tmp = fs::temp_directory_path() / ("window_launch_" + std::to_string(rd()));
+    fs::create_directories(tmp);
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() {
+            std::error_code e;
+            fs::remove_all(p, e);
+        }
+    } cleanup{tmp};
+
+    // A played hero: created and played for ten game minutes by the headless mode.
+    const fs::path hero = tmp / "hero";
+    Run prep = run_process({game, "--headless", "--seconds", "600", "--quiet", "--seed", "7", "--user-data",
+                            hero.string()},
+                           {});
+    if (!prep.ok) return 1;
+
+    Xvfb x;
+    if (!x.start()) {
+        std::fprintf(stderr, "window_launch: cannot start Xvfb (install xvfb)\n");
+        return 1;
+    }
+    // The same environment for both programs; the sound device is SDL's dummy one under Xvfb.
+    const std::vector<std::string> env{"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy"};
+
+    // Every game run starts from its own copy of the played hero, so each sees the same folder.
+    int copy_no = 0;
+    auto fresh_copy = [&] {
+        const fs::path d = tmp / ("run" + std::to_string(copy_no++));
+        fs::copy(hero, d, fs::copy_options::recursive);
+        return d;
+    };
+    auto first_frame = [&] {
+        return run_process({game, "--user-data", fresh_copy().string(), "--frames", "1"}, env);
+    };
+    const std::string login_shot = (tmp / "login.png").string(), main_shot = (tmp / "main.png").string();
+    // A screenshot ends the steps of its frame, so the "wait=0" after it is done on the next frame:
+    // its line arrives once that frame (login, then main) is drawn. Both times include one screenshot.
+    const std::string script = "shot=" + login_shot + ";wait=0;continue=1;wait_main;shot=" + main_shot + ";wait=0;quit";
+    auto enter_main = [&] { return run_process({game, "--user-data", fresh_copy().string(), "--script", script}, env); };
+    auto bare_run = [&] { return run_process({bare}, env); };
+
+    if (!bare_run().ok || !first_frame().ok || !enter_main().ok) return 1;  // warm-up
+
+    std::vector<double> bare_wall, bare_mem, game_wall, game_mem, login_t, main_t, entry_ms, entry_mem;
+    for (int i = 0; i < runs; ++i) {
+        Run b = bare_run(), f = first_frame(), m = enter_main();
+        if (!b.ok || !f.ok || !m.ok) return 1;
+        const double tl = line_time(m, "script: wait=0", 0), tm = line_time(m, "script: wait=0", 1);
+        if (tl < 0 || tm < 0) {
+            std::fprintf(stderr, "window_launch: the script did not reach the main scene\n");
+            return 1;
+        }
+        bare_wall.push_back(b.wall_s);
+        bare_mem.push_back(b.maxrss_mb);
+        game_wall.push_back(f.wall_s);
+        game_mem.push_back(f.maxrss_mb);
+        login_t.push_back(tl);
+        main_t.push_back(tm);
+        entry_ms.push_back((tm - tl) * 1000);
+        entry_mem.push_back(m.maxrss_mb);
+    }
+
+    const double bw = median(bare_wall), gw = median(game_wall), bm = median(bare_mem), gm = median(game_mem);
+    const double ratio = gw / bw, mem_diff = gm - bm, entry = median(entry_ms);
+    std::printf("window launch, %d runs after a warm-up (medians), display %s\n", runs, x.display.c_str());
+    std::printf("  bare window:  first frame %7.3f s  peak %7.1f MB\n", bw, bm);
+    std::printf("  game window:  first frame %7.3f s  peak %7.1f MB   (--frames 1, a played hero)\n", gw, gm);
+    std::printf("  scripted entry: login first frame at %.3f s, main scene first frame at %.3f s, peak %.1f MB\n",
+                median(login_t), median(main_t), median(entry_mem));
+    std::printf("launch to first frame:   %5.2fx the bare window's   (goal at most 1.50x)   %s\n", ratio,
+                ratio <= 1.5 ? "ok" : "over");
+    std::printf("peak memory difference:  %+6.1f MB                 (goal at most +60 MB)  %s\n", mem_diff,
+                mem_diff <= 60 ? "ok" : "over");
+    std::printf("main scene entry:        %6.0f ms after the login screen's first frame (goal at most 300 ms)  %s\n",
+                entry, entry <= 300 ? "ok" : "over");
+    return 0;
+}

@@ -1,0 +1,200 @@
+// The window's font atlas: every text the game ships has its glyph, what the atlas lacks is baked when it
+// is drawn, and a font that cannot serve Chinese is reported. Built in an ImGui context with no window.
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "engine/Fonts.h"
+#include "platform/BuildPaths.h"
+
+namespace fs = std::filesystem;
+using eng::GameFonts;
+
+namespace {
+
+// An ImGui context of its own for each test; the fonts are loaded into it.
+struct Context {
+    ImGuiContext* ctx = make();
+    std::unique_ptr<GameFonts> fonts = std::make_unique<GameFonts>();
+    static ImGuiContext* make() {
+        ImGuiContext* c = ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left in the working folder
+        return c;
+    }
+    ~Context() {
+        fonts.reset();
+        ImGui::DestroyContext(ctx);
+    }
+};
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string hex(const std::vector<uint32_t>& cps) {
+    std::string s;
+    for (uint32_t cp : cps) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, " U+%04X", unsigned(cp));
+        s += buf;
+    }
+    return s;
+}
+
+// The files whose texts the game shows: its sources (string literals, and comments for good measure)
+// and its shipped text data.
+std::vector<fs::path> shown_files() {
+    const fs::path root = buildpaths::source_dir();
+    std::vector<fs::path> out;
+    for (const auto& [dir, exts] : {std::pair<const char*, std::vector<std::string>>{"src", {".cpp", ".h"}},
+                                    {"res", {".json", ".txt", ".csv", ".md", ".cfg"}}})
+        for (const auto& e : fs::recursive_directory_iterator(root / dir))
+            if (e.is_regular_file() && std::count(exts.begin(), exts.end(), e.path().extension().string()))
+                out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("heroidle_fonts_" + std::to_string(getpid()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+TEST(FontAtlas, EveryTextOfTheSourcesAndTheShippedDataHasItsGlyph) {
+    Context c;
+    c.fonts->load({});
+    ASSERT_FALSE(c.fonts->font_path().empty()) << "no CJK font installed (scripts/setup.sh installs one)";
+    EXPECT_TRUE(c.fonts->warnings().empty()) << c.fonts->warnings().front();
+    const auto shipped = eng::shipped_glyphs();
+    const std::set<uint32_t> table(shipped.begin(), shipped.end());
+    const auto files = shown_files();
+    ASSERT_GT(files.size(), 50u);
+    size_t chars = 0;
+    for (const fs::path& f : files) {
+        const std::string text = read(f);
+        EXPECT_EQ(hex(c.fonts->missing(text)), "") << f;
+        // Baked because the build collected them, not by the luck of the common range.
+        std::set<uint32_t> cps;
+        eng::collect_codepoints(text, cps);
+        std::vector<uint32_t> not_collected;
+        for (uint32_t cp : cps)
+            if (!table.count(cp)) not_collected.push_back(cp);
+        EXPECT_EQ(hex(not_collected), "") << f << " has characters the build step did not collect";
+        chars += cps.size();
+    }
+    EXPECT_GT(chars, 1000u);
+
+    // Drawn in a frame, the texts render with the atlas's own glyphs: no fallback box is used.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(540, 960);
+    io.DeltaTime = 1.f / 60;
+    unsigned char* px;
+    int w, h;
+    io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);
+    ImGui::NewFrame();
+    ImFont* font = ImGui::GetFont();
+    const ImFontGlyph* box = font->FallbackGlyph;
+    std::string all;
+    for (uint32_t cp : table) {
+        if (cp > 0xFFFF || (cp >= 0x80 && cp < 0xA0)) continue;  // (missing() above reports those)
+        const ImFontGlyph* g = font->FindGlyph(ImWchar(cp));
+        EXPECT_TRUE(g && g != box && g->Codepoint == cp) << hex({cp});
+        char buf[5];
+        all += ImTextCharToUtf8(buf, cp);
+    }
+    // Wrapped to the window's width, so that every line is on screen.
+    ImGui::GetForegroundDrawList()->AddText(font, 20.f, ImVec2(0, 0), IM_COL32_WHITE, all.c_str(), nullptr, 540.f);
+    ImGui::Render();
+    EXPECT_GE(ImGui::GetDrawData()->TotalVtxCount, 4 * 1000) << "a quad for each character drawn";
+}
+
+TEST(FontAtlas, ACharacterTheAtlasLacksIsBakedByTheNextRebuildAndAskedForOnce) {
+    Context c;
+    c.fonts->load({});
+    ASSERT_FALSE(c.fonts->font_path().empty());
+    // "龘" is neither common nor shipped; the CJK font has it. U+0F00 is in no installed font.
+    ASSERT_EQ(c.fonts->missing("名字龘"), std::vector<uint32_t>{0x9F98});
+    EXPECT_FALSE(c.fonts->rebuild_if_wanted()) << "nothing wanted yet";
+    eng::want_glyphs("来自龘的消息");  // what a chat line does in its view
+    EXPECT_TRUE(c.fonts->rebuild_if_wanted());
+    EXPECT_TRUE(c.fonts->missing("名字龘").empty());
+    EXPECT_FALSE(c.fonts->rebuild_if_wanted());
+
+    c.fonts->want("\xE0\xBC\x80");
+    EXPECT_TRUE(c.fonts->rebuild_if_wanted());
+    EXPECT_EQ(c.fonts->missing("\xE0\xBC\x80"), std::vector<uint32_t>{0x0F00});
+    c.fonts->want("\xE0\xBC\x80");
+    EXPECT_FALSE(c.fonts->rebuild_if_wanted()) << "a character no font has is not rebuilt for every frame";
+    EXPECT_TRUE(c.fonts->missing("名字龘").empty()) << "the rebuild keeps what was baked before";
+}
+
+TEST(FontAtlas, WantingGlyphsWithoutAWindowDoesNothing) {
+    ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
+    eng::want_glyphs("龘");  // headless: no context, no fonts
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    eng::want_glyphs("龘");  // a context with no game fonts
+    ImGui::DestroyContext(ctx);
+    {
+        Context c;
+        c.fonts->load({});
+    }
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+}
+
+TEST(FontAtlas, TheCharactersOfThePlayersDataAreBakedAtStart) {
+    Context c;
+    c.fonts->load({.font = "", .size = 20.f, .chars = {0x9F98}});
+    EXPECT_TRUE(c.fonts->missing("龘").empty());
+}
+
+// What the player is told on standard error, for each font asked for.
+TEST(FontAtlas, AFontThatCannotServeChineseIsReported) {
+    TempDir tmp;
+    const fs::path not_a_font = tmp.path / "notes.ttf";
+    std::ofstream(not_a_font) << "this is not a font";
+    const std::string cjk = eng::find_cjk_font();
+    const std::string latin = eng::find_symbol_font();  // DejaVu Sans: no Chinese at all
+    ASSERT_FALSE(cjk.empty());
+    ASSERT_FALSE(latin.empty());
+    struct Case {
+        std::string font, warning, used;
+    };
+    for (const Case& k : {Case{(tmp.path / "missing.ttf").string(),
+                               "font file " + (tmp.path / "missing.ttf").string() + " not found; using " + cjk, cjk},
+                          Case{not_a_font.string(),
+                               "font file " + not_a_font.string() + " is not a TrueType or OpenType font; using " + cjk,
+                               cjk},
+                          Case{latin,
+                               "font " + latin + " has no Chinese glyphs; Chinese text will show as boxes (use a CJK "
+                               "font such as fonts-wqy-microhei, or --font FILE)",
+                               latin},
+                          Case{cjk, "", cjk}}) {
+        Context c;
+        c.fonts->load({.font = k.font, .size = 20.f, .chars = {}});
+        EXPECT_EQ(c.fonts->font_path(), k.used) << k.font;
+        if (k.warning.empty()) {
+            EXPECT_TRUE(c.fonts->warnings().empty()) << k.font;
+        } else {
+            EXPECT_EQ(c.fonts->warnings(), std::vector<std::string>{k.warning}) << k.font;
+        }
+        // Whatever was asked for, the atlas is built and draws.
+        EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
+    }
+}
