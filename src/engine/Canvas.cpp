@@ -82,6 +82,17 @@ void Canvas::draw_text(const std::string& text, Vec2 top_left, float font_size, 
                               to_u32(c, alpha), text.data(), text.data() + text.size());
 }
 
+void Canvas::draw_text_outlined(const std::string& text, Vec2 top_left, float font_size, Color c, Color edge) {
+    if (alpha <= 0 || text.empty()) return;
+    if (edge.a > 0) {
+        const double w = font_size >= 28.f ? 2.0 : 1.0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx || dy) draw_text(text, top_left + Vec2{dx * w, dy * w}, font_size, edge);
+    }
+    draw_text(text, top_left, font_size, c);
+}
+
 Vec2 Canvas::text_size(const std::string& text, float font_size) const {
     ImVec2 s = ImGui::GetFont()->CalcTextSizeA(font_size, 1e9f, 0.f, text.data(), text.data() + text.size());
     return {s.x, s.y};

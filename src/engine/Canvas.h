@@ -51,6 +51,9 @@ public:
                       Color tint = {});
     void draw_rect(const Rect2& r, Color c, bool filled = true, float thickness = 1.f, float rounding = 0.f);
     void draw_text(const std::string& text, Vec2 top_left, float font_size, Color c);
+    // The text over copies of it in `edge` shifted one pixel (two for large text) every way, so it
+    // reads on light and dark backgrounds alike.
+    void draw_text_outlined(const std::string& text, Vec2 top_left, float font_size, Color c, Color edge);
     Vec2 text_size(const std::string& text, float font_size) const;
     Vec2 screen_size() const;
 

@@ -34,6 +34,11 @@ void ColorRect::_draw() {
     c->draw_rect({global_position(), {size.x * s.x, size.y * s.y}}, color);
 }
 
+Color Label::edge_for(Color text) {
+    const float luminance = 0.2126f * text.r + 0.7152f * text.g + 0.0722f * text.b;
+    return luminance < 0.35f ? Color{1.f, 1.f, 1.f, 0.8f * text.a} : Color{0.05f, 0.05f, 0.08f, 0.85f * text.a};
+}
+
 void Label::_draw() {
     Canvas* c = canvas_of(this);
     if (!c || text.empty()) return;
@@ -43,12 +48,7 @@ void Label::_draw() {
         Vec2 ts = c->text_size(text, fs);
         p.x -= align == Align::Center ? ts.x / 2 : ts.x;
     }
-    if (outline.a > 0) {
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (dx || dy) c->draw_text(text, p + Vec2{double(dx), double(dy)}, fs, outline);
-    }
-    c->draw_text(text, p, fs, color);
+    c->draw_text_outlined(text, p, fs, color, outline);
 }
 
 }  // namespace eng

@@ -44,6 +44,9 @@ public:
     Align align = Align::Left;
     // Drawn under the text when its alpha is above 0.
     Color outline{0, 0, 0, 0};
+    // The outline that keeps text readable over any art (floating numbers, loot lines): dark
+    // around light colours, light around dark ones.
+    static Color edge_for(Color text);
     void _draw() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Nodes2D.h"
 #include "engine/SceneTree.h"
 
 NodeLabelItem::NodeLabelItem() : eng::Node2D("NodeLabelItem") {
@@ -50,7 +51,8 @@ void NodeLabelItem::_draw() {
     double k = std::min(1.0, age / dur);
     eng::Vec2 p = global_position();
     float size = static_cast<float>((anim == "show" ? 16.0 : 20.0) * scale_k);
-    eng::Color col = parse_colour(colour).with_alpha(static_cast<float>(1.0 - k * k));
+    const float fade = static_cast<float>(1.0 - k * k);
+    eng::Color col = parse_colour(colour).with_alpha(fade);
     double rise = anim == "show" ? 0 : 40 * k;
-    c->draw_text(text, {p.x, p.y - rise}, size, col);
+    c->draw_text_outlined(text, {p.x, p.y - rise}, size, col, eng::Label::edge_for(col));
 }

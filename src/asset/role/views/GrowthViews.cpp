@@ -22,6 +22,9 @@
 using namespace views;
 
 namespace {
+constexpr float kTalentCell = 60.f;      // a talent's icon and name; four characters fit
+constexpr float kTalentNameSize = 14.f;
+
 // An icon from res/ (a placeholder when missing), tinted; nothing without a canvas.
 void icon(eng::Node& n, const std::string& path, float size, ImVec4 tint = ImVec4(1, 1, 1, 1)) {
     eng::Canvas* canvas = n.tree() ? n.tree()->canvas : nullptr;
@@ -98,14 +101,28 @@ void Talent::_gui() {
             for (size_t i = 0; i < list.size(); ++i) {
                 const std::string name = util::str(list[i], "name");
                 const std::string id = "##tf" + std::to_string(l) + "_" + std::to_string(i);
-                const ImVec4 tint = learned(name) ? ImVec4(1, 1, 1, 1) : dim;
+                const bool has = learned(name);
+                const ImVec4 tint = has ? ImVec4(1, 1, 1, 1) : dim;
+                // Each talent is a cell: its icon with its name centred underneath.
+                ImGui::BeginGroup();
+                const float cell_x = ImGui::GetCursorPosX();
+                ImGui::SetCursorPosX(cell_x + (kTalentCell - 48) / 2);
                 if (icon_button(*this, id.c_str(), util::str(list[i], "img"), 44, tint)) {
                     press_icon(static_cast<int>(l), static_cast<int>(i));
                     icon_hit = true;
                 }
                 if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", name.c_str());
+                ImGui::SetCursorPosX(cell_x);
+                const ImVec2 at = ImGui::GetCursorScreenPos();
+                ImFont* font = ImGui::GetFont();
+                const ImVec2 ts = font->CalcTextSizeA(kTalentNameSize, kTalentCell, 0.f, name.c_str());
+                ImGui::GetWindowDrawList()->AddText(font, kTalentNameSize, ImVec2(at.x + std::max(0.f, (kTalentCell - ts.x) / 2), at.y),
+                                                    ImGui::GetColorU32(has ? ImVec4(1, 1, 1, 1) : ImVec4(0.7f, 0.72f, 0.7f, 1)),
+                                                    name.c_str());
+                ImGui::Dummy(ImVec2(kTalentCell, kTalentNameSize + 2));
+                ImGui::EndGroup();
                 // Wrap to the window's width.
-                const float next_x = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + 48;
+                const float next_x = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + kTalentCell;
                 if (i + 1 < list.size() && next_x < ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)
                     ImGui::SameLine();
             }

@@ -20,6 +20,7 @@ eng::Color parse_colour(const std::string& c, bool special) {
 FloatLabel::FloatLabel(std::string text_, std::string colour_, bool special_)
     : eng::Label("NodeLabelItem", std::move(text_)), colour(std::move(colour_)), special(special_) {
     color = parse_colour(colour, special);
+    outline = edge_for(color);  // floats over clouds and sky
     align = eng::Align::Center;
     if (special) z_index = 10;
 }
