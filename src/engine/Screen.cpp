@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -12,6 +15,50 @@
 namespace eng {
 
 UiTextLog ui_text_log;
+
+WindowRecorder::WindowRecorder() : before_(std::move(ui_text_log)) {
+    ui_text_log = [this](const std::string& name, const std::string& text) {
+        Window w;
+        w.title = name.substr(0, name.find("##"));
+        if (ImGuiWindow* win = ImGui::FindWindowByName(name.c_str())) {
+            w.x = win->Pos.x;
+            w.y = win->Pos.y;
+            w.w = win->Size.x;
+            w.h = win->Size.y;
+            w.right = win->DC.CursorMaxPos.x - win->Pos.x;
+            w.bottom = win->DC.CursorMaxPos.y - win->Pos.y;
+        }
+        w.text = text;
+        windows.push_back(std::move(w));
+    };
+}
+
+WindowRecorder::~WindowRecorder() { ui_text_log = std::move(before_); }
+
+std::string WindowRecorder::dump() const {
+    std::string out;
+    char buf[96];
+    for (const Window& w : windows) {
+        std::snprintf(buf, sizeof buf, " %d %d %d %d %d %d\n", int(std::lround(w.x)), int(std::lround(w.y)),
+                      int(std::lround(w.w)), int(std::lround(w.h)), int(std::lround(w.right)),
+                      int(std::lround(w.bottom)));
+        out += "window " + w.title + buf;
+        size_t at = 0;
+        while (at < w.text.size()) {
+            size_t nl = w.text.find('\n', at);
+            if (nl == std::string::npos) nl = w.text.size();
+            if (nl > at) out += "  " + w.text.substr(at, nl - at) + "\n";
+            at = nl + 1;
+        }
+    }
+    return out;
+}
+
+bool WindowRecorder::write(const std::string& path) const {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << dump();
+    return bool(f.flush());
+}
 
 namespace {
 std::string logged_window;  // the window whose texts ImGui is logging, "" for none

@@ -4,10 +4,41 @@
 // For tests and text dumps; unset in play.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
 using UiTextLog = std::function<void(const std::string& window, const std::string& text)>;
 extern UiTextLog ui_text_log;
+
+// The windows of the frames drawn while it lives: each window's title (without its instance
+// suffix), its rectangle in window pixels and its texts. A screenshot's companion record, so a test
+// reads what was drawn and where, not only pixels. It takes over ui_text_log and gives it back.
+class WindowRecorder {
+public:
+    struct Window {
+        std::string title;
+        float x = 0, y = 0, w = 0, h = 0;
+        // How far the window's own items reach, from its top left corner: beyond w or h they are
+        // cut off (or scrolled).
+        float right = 0, bottom = 0;
+        std::string text;
+    };
+    WindowRecorder();
+    ~WindowRecorder();
+    WindowRecorder(const WindowRecorder&) = delete;
+    WindowRecorder& operator=(const WindowRecorder&) = delete;
+
+    // Forgets what was recorded (call before the frame to keep).
+    void clear() { windows.clear(); }
+    std::vector<Window> windows;
+    // One line "window <title> <x> <y> <w> <h> <right> <bottom>" per window, each followed by its
+    // text lines indented by two spaces.
+    std::string dump() const;
+    bool write(const std::string& path) const;
+
+private:
+    UiTextLog before_;
+};
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -25,6 +26,7 @@
 #include "engine/Fonts.h"
 #include "engine/Nodes2D.h"
 #include "engine/Screen.h"
+#include "engine/UiTextLog.h"
 #include "game/Game.h"
 #include "util/ChangeScene.h"
 #include "util/Toast.h"
@@ -318,6 +320,14 @@ void load_fonts(Game& g, const AppOptions& opt, eng::GameFonts& fonts) {
     for (const std::string& w : fonts.warnings()) std::fprintf(stderr, "heroidle: %s\n", w.c_str());
 }
 
+// The windows of a screenshot "x.png" are recorded in "x.txt".
+std::string windows_record_path(const std::string& shot) {
+    const size_t dot = shot.rfind('.');
+    const size_t slash = shot.find_last_of('/');
+    const bool ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (ext ? shot.substr(0, dot) : shot) + ".txt";
+}
+
 struct Picture {
     int w = 0, h = 0;
     std::vector<uint32_t> px;  // RGBA, 0xAABBGGRR on little-endian
@@ -543,6 +553,9 @@ int App::run_window(const EntryFactory& entry) {
         if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
+        // A frame a step screenshots also records its windows, beside the picture.
+        std::optional<eng::WindowRecorder> windows;
+        if (!g.tree.screenshot_requests.empty()) windows.emplace();
         ui.draw();
         ImGui::Render();
         SDL_SetRenderDrawColor(renderer, 24, 24, 30, 255);
@@ -566,6 +579,7 @@ int App::run_window(const EntryFactory& entry) {
                 std::printf("screenshot: %s (%dx%d, frame %d)\n", path.c_str(), p.w, p.h, frame);
             else
                 std::fprintf(stderr, "heroidle: screenshot failed: %s\n", SDL_GetError());
+            if (windows) windows->write(windows_record_path(path));
         }
         g.tree.screenshot_requests.clear();
         SDL_RenderPresent(renderer);
@@ -652,6 +666,7 @@ public:
         ImGui::SetCurrentContext(ctx_);
         g.tree.canvas = canvas_.get();
         // Two passes: windows that size themselves settle on the first.
+        eng::WindowRecorder windows;
         for (int pass = 0; pass < 2; ++pass) {
             ImGuiIO& io = ImGui::GetIO();
             io.DisplaySize = ImVec2(float(kWindowW), float(kWindowH));
@@ -660,6 +675,7 @@ public:
             if (fonts_.rebuild_if_wanted()) ImGui_ImplSDLRenderer_DestroyFontsTexture();
             ImGui_ImplSDLRenderer_NewFrame();
             ImGui::NewFrame();
+            windows.clear();
             eng::UiHost(g.tree).draw();
             ImGui::Render();
             SDL_SetRenderDrawColor(renderer_, 24, 24, 30, 255);
@@ -670,6 +686,7 @@ public:
         g.tree.canvas = nullptr;
         ImGui::SetCurrentContext(before);
         Picture p;
+        windows.write(windows_record_path(path));
         return read_back(renderer_, &p) && save_png(p, path);
     }
 

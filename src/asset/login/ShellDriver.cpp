@@ -16,6 +16,9 @@
 #include "asset/main/Setting.h"
 #include "asset/map/MapScene.h"
 #include "asset/net/Chat.h"
+#include "asset/net/TapTapLeaderboardScene.h"
+#include "asset/main/SySence.h"
+#include "asset/menu/HangupSetting.h"
 #include "asset/role/RoleCreate.h"
 #include "asset/role/RoleInfo.h"
 #include "asset/role/RoleSaveItem.h"
@@ -462,6 +465,10 @@ bool ShellDriver::close(const std::string& what) {
     if (what == "hp") return main->press_close_hp(), true;
     if (what == "more") return close_last<MoreFunctions>(main, [](MoreFunctions& m) { m.press_close(); });
     if (what == "settings") return close_last<Setting>(main, [](Setting& st) { st.press_backdrop(); });
+    if (what == "lord") return close_last<SySence>(main, [](SySence& s) { s.press_mask(); });
+    if (what == "hangup") return close_last<HangupSetting>(main, [](HangupSetting& h) { h.press_backdrop(); });
+    if (what == "leaderboard")
+        return close_last<TapTapLeaderboardScene>(main, [](TapTapLeaderboardScene& l) { l.press_backdrop(); });
     auto panel = [&](int i) { return main->menu_array()[size_t(i)]; };
     if (what == "role" || what == "attr") {
         auto* info = dynamic_cast<RoleInfo*>(panel(0));

@@ -23,7 +23,8 @@
 //   wait_fight            until the hero fights (walk status ATK or WAIT_ATK; gives up after 60 s)
 //   wait=S                S game seconds
 //   shot=FILE             a screenshot of the frame as this step leaves it (headless: drawn off
-//                         screen as the window would draw it)
+//                         screen as the window would draw it); the frame's windows, with their
+//                         rectangles and texts, go to FILE with its extension replaced by ".txt"
 //   report                prints the hero's id, name, level and currencies
 //   quit                  main: the quit button
 // Login: refuse / read_terms (consent popup), cloud (cloud restore panel), cloud_restore (its
@@ -40,7 +41,8 @@
 // close=WHAT presses a close button, waiting until that popup shows: login: continue,
 //   announcement, cloud, tips; creation: mode; main: chat, help, settings, tip, offline (the offline
 //   earnings popup), reward (a level gift's box), winbox, gems, map, map_detail, camp, building,
-//   bag, role, attr, more, notice, hp.
+//   bag, role, attr, more, notice, hp, lord (the abyss lord), hangup (the hang-up settings),
+//   leaderboard.
 #include <functional>
 #include <string>
 #include <vector>

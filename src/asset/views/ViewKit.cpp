@@ -32,15 +32,27 @@ bool begin_screen(eng::Screen& sc, const char* id) {
 bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size) {
     ImVec2 s = screen();
     size.x = std::min(size.x, s.x - 16);
-    size.y = std::min(size.y, s.y - 16);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 0.97f));
-    bool open = begin(sc, id, {(s.x - size.x) / 2, (s.y - size.y) / 2}, size);
+    size.y = std::min(size.y, s.y - kPanelTop - 8);
+    const float y = std::max(kPanelTop, (s.y - size.y) / 2);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.22f, 0.20f, 0.16f, 1.0f));
+    bool open = begin(sc, id, {(s.x - size.x) / 2, y}, size);
     ImGui::PopStyleColor();
     if (open) {
         ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", id);
         ImGui::Separator();
     }
     return open;
+}
+
+bool close_button() {
+    const ImGuiStyle& st = ImGui::GetStyle();
+    const char* label = "关闭##title";
+    const float w = ImGui::CalcTextSize(label, nullptr, true).x + 2 * st.FramePadding.x;
+    const ImVec2 keep = ImGui::GetCursorPos();
+    ImGui::SetCursorPos(ImVec2(ImGui::GetWindowContentRegionMax().x - w, st.WindowPadding.y));
+    const bool pressed = ImGui::SmallButton(label);
+    ImGui::SetCursorPos(keep);
+    return pressed;
 }
 
 bool begin_bar(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size) {

@@ -14,10 +14,20 @@ namespace views {
 
 ImVec2 screen();  // the window's size in pixels
 
+// The main scene's bars: panels and popups lie between them and never cover the top bar's lines.
+constexpr float kTopBarHeight = 84;
+constexpr float kMenuBarHeight = 52;
+// Where a panel's window starts, just below the top bar.
+constexpr float kPanelTop = kTopBarHeight + 2;
+
 // A full-screen window of a screen (kept in tree order by the UI host).
 bool begin_screen(eng::Screen& sc, const char* id);
-// A centred popup window with its title drawn as the first line; it fits a narrow (phone) window.
+// A centred, opaque popup window with its title drawn as the first line; it fits a narrow (phone)
+// window and starts below the top bar.
 bool begin_popup(eng::Screen& sc, const char* id, ImVec2 size);
+// The popup's close button, "关闭" at the right end of its title line; true when pressed. For
+// popups that otherwise close only on a tap outside them.
+bool close_button();
 // A bar of the main scene at a fixed place.
 bool begin_bar(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size);
 // A plain window of a screen at a place.

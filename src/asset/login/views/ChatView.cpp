@@ -15,6 +15,7 @@ void Chat::_gui() {
     if (views::begin_popup(*this, "聊天", ImVec2(520, 440))) {
         // Also while the input line holds the focus: a press on the list must not close the window.
         inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+        if (views::close_button()) backdrop_tapped();
         const float bottom = ImGui::GetFrameHeightWithSpacing() + ImGui::GetTextLineHeightWithSpacing();
         if (ImGui::BeginChild("chat_text", ImVec2(0, -bottom), true)) {
             // Text only: nothing received is read as a format or as markup. Others write characters

@@ -47,8 +47,8 @@ void RoleInfo::_gui() {
     float a = static_cast<float>(std::clamp(shown_for() / kAnimSeconds, 0.0, 1.0));
     if (closing()) a = 0.5f;
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, std::max(0.05f, a) * ImGui::GetStyle().Alpha);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.14f, 0.16f, 0.22f, 0.97f));
-    if (begin_window("RoleInfo", {0, 64}, {s.x, s.y - 116})) {
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.14f, 0.16f, 0.22f, 1.0f));
+    if (begin_window("RoleInfo", {0, kPanelTop}, {s.x, s.y - kPanelTop - kMenuBarHeight})) {
         ImGui::SetWindowFontScale(1.3f);
         ImGui::TextUnformatted(name_text().c_str());
         ImGui::SetWindowFontScale(1.0f);
@@ -187,6 +187,7 @@ void Setting::_gui() {
     bool inside = false;
     if (begin_popup(*this, "设置", ImVec2(420, 400))) {
         inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
+        if (close_button()) press_backdrop();
         static const std::pair<Switch, const char*> rows[] = {
             {kMute, "音乐音效"},         {kSpeed, "频繁遭遇怪物"},     {kNumShow, "显示伤害数字"},
             {kEquAuto, "装备自动对比"},  {kAutoOff, "工作事件后台进行"}, {kWinOff, "隐藏通关奖励"},

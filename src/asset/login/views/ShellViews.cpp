@@ -1,6 +1,7 @@
 // ImGui views of the shell's screens: they draw the controllers' state and forward presses.
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "asset/login/AcceptDialog.h"
@@ -77,36 +78,67 @@ void NextTips::_gui() {
 void RoleSaveItem::_gui() {}  // drawn by the screen that holds the tile
 
 void Login::_gui() {
+    // A title screen: the game's name high in the middle, the way in below it, the other actions
+    // in a row under that and the quit button at the foot.
     if (begin_screen(*this, "Login")) {
-        ImGui::SetWindowFontScale(1.6f);
+        const ImVec2 s = screen();
+        const float bw = std::min(300.f, s.x - 80);
+        auto centred = [&s](float w) { ImGui::SetCursorPosX((s.x - w) / 2); };
+        ImGui::SetCursorPosY(s.y * 0.2f);
+        ImGui::SetWindowFontScale(2.4f);
+        centred(ImGui::CalcTextSize("放置勇者").x);
         ImGui::Text("放置勇者");
         ImGui::SetWindowFontScale(1.0f);
-        ImGui::TextUnformatted(version_label().c_str());
-        ImGui::Separator();
+        // The version label may hold two lines (local and latest): each is centred.
+        const std::string& v = version_label();
+        for (size_t at = 0; at <= v.size();) {
+            size_t nl = v.find('\n', at);
+            if (nl == std::string::npos) nl = v.size();
+            const std::string line = v.substr(at, nl - at);
+            if (!line.empty()) {
+                centred(ImGui::CalcTextSize(line.c_str()).x);
+                ImGui::TextUnformatted(line.c_str());
+            }
+            at = nl + 1;
+        }
+        ImGui::SetCursorPosY(s.y * 0.45f);
         if (login_button_visible()) {
+            centred(bw);
             if (!login_button_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-            if (ImGui::Button("TapTap 登录", ImVec2(200, 40))) press_taptap_login();
+            if (ImGui::Button("TapTap 登录", ImVec2(bw, 52))) press_taptap_login();
             if (!login_button_enabled()) ImGui::PopStyleVar();
         }
         if (entry_open()) {
-            if (ImGui::Button("新的游戏", ImVec2(200, 40))) press_new_game();
-            if (ImGui::Button("继续游戏", ImVec2(200, 40))) press_next_game();
+            centred(bw);
+            if (ImGui::Button("新的游戏", ImVec2(bw, 52))) press_new_game();
+            ImGui::Spacing();
+            centred(bw);
+            if (ImGui::Button("继续游戏", ImVec2(bw, 52))) press_next_game();
         }
-        if (ImGui::Button("云存档恢复")) press_reback();
+        ImGui::Spacing();
+        ImGui::Spacing();
+        const float gap = ImGui::GetStyle().ItemSpacing.x, sw = (bw - 2 * gap) / 3;
+        centred(bw);
+        if (ImGui::Button("云存档恢复", ImVec2(sw, 36))) press_reback();
         ImGui::SameLine();
-        if (ImGui::Button("备份存档")) press_reback2();
+        if (ImGui::Button("备份存档", ImVec2(sw, 36))) press_reback2();
         ImGui::SameLine();
-        if (ImGui::Button("版本检查")) press_version_check();
-        if (ImGui::Button("退出游戏", ImVec2(200, 40))) press_quit();
-        if (continue_panel_visible()) {
-            ImGui::Separator();
-            ImGui::Text("选择存档");
-            ImGui::SameLine();
-            if (ImGui::SmallButton("关闭")) press_continue_backdrop();
-            draw_tiles([this](int k) { return tile(k); });
-        }
+        if (ImGui::Button("版本检查", ImVec2(sw, 36))) press_version_check();
+        ImGui::SetCursorPosY(s.y - 100);
+        centred(bw * 0.6f);
+        if (ImGui::Button("退出游戏", ImVec2(bw * 0.6f, 40))) press_quit();
     }
     end_window();
+    if (continue_panel_visible()) {
+        bool inside = false;
+        if (begin_popup(*this, "选择存档", ImVec2(520, 240))) {
+            inside = hovered();
+            if (close_button()) press_continue_backdrop();
+            draw_tiles([this](int k) { return tile(k); });
+        }
+        end_window();
+        if (backdrop_pressed(*this, inside)) press_continue_backdrop();
+    }
     if (waiting_visible()) {
         if (begin_popup(*this, "请稍候", ImVec2(300, 90))) ImGui::TextUnformatted(waiting_text().c_str());
         end_window();
@@ -237,7 +269,7 @@ void Dialog::_gui() {
 void MainScene::_gui() {
     ImVec2 s = screen();
     // Top bar.
-    if (begin_bar(*this, "TopBar", ImVec2(0, 0), ImVec2(s.x, 84))) {
+    if (begin_bar(*this, "TopBar", ImVec2(0, 0), ImVec2(s.x, kTopBarHeight))) {
         ImGui::Text("%s   绿宝石 %s   红宝石 %s", level_label().c_str(), gold_label().c_str(), dims_label().c_str());
         const float bw = (s.x - 40) / 3;
         auto bar = [bw](const Bar& b, ImVec4 c) {

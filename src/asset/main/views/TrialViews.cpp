@@ -180,6 +180,7 @@ void SySence::_gui() {
     if (begin_popup(*this, "深渊领主", ImVec2(360, 200))) {
         inside = hovered();
         appearing = ImGui::IsWindowAppearing();
+        if (views::close_button()) press_mask();
         ImGui::TextUnformatted(layer_label().c_str());
         ImGui::TextWrapped("击败深渊领主可提升深渊层数，层数越高领主越强。");
         bool on = toggle_pressed();

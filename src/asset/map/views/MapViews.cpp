@@ -38,6 +38,7 @@ void MapScene::_gui() {
     const ImVec2 size(s.x - 40, 470);
     if (begin_popup(*this, "地图", size)) {
         inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
+        if (close_button()) press_backdrop();
         const float w = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2;
         for (int b = 1; b <= 10; ++b) {
             const shell::json& r = row_of_button(b);
@@ -78,6 +79,7 @@ void MapDialog::_gui() {
     const ImVec2 s = screen();
     if (begin_popup(*this, name_text().c_str(), ImVec2(s.x - 80, 480))) {
         inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
+        if (close_button()) press_backdrop();
         ImGui::TextUnformatted(lord_text().c_str());
         // The lord's idle animation, scaled and offset as the map row says.
         if (frames_.ok() && !frames_.anims().empty()) {

@@ -33,6 +33,7 @@ void HangupSetting::_gui() {
     bool inside = false;
     if (views::begin_popup(*this, "挂机设置", ImVec2(520, 460))) {
         inside = views::hovered();
+        if (views::close_button()) press_backdrop();
         ImGui::TextDisabled("自动出售以下品质的装备（获得1000绿宝石）");
         int i = 0;
         for (const Box& b : quality_boxes()) {

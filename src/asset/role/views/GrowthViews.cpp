@@ -293,8 +293,8 @@ void BookScene::_gui() {
     bool inside = false;
     const ImVec2 s = screen();
     fade_begin(shown_for(), kAnimSeconds, closing());
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.16f, 0.13f, 0.20f, 0.97f));
-    if (begin_at(*this, "BookScene", {0, 64}, {s.x, s.y - 116})) {
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.16f, 0.13f, 0.20f, 1.0f));
+    if (begin_at(*this, "BookScene", {0, kPanelTop}, {s.x, s.y - kPanelTop - kMenuBarHeight})) {
         inside = hovered();
         ImGui::SetWindowFontScale(1.3f);
         ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.3f, 1), "%s", level_text().c_str());

@@ -121,8 +121,8 @@ void bag::WinBox::_gui() {
 
 void bag::BagScene::_gui() {
     const ImVec2 s = screen();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.18f, 0.17f, 0.15f, 0.97f));
-    const bool open = begin_window("背包", {0, 66}, {s.x - 122, s.y - 66 - 56});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.18f, 0.17f, 0.15f, 1.0f));
+    const bool open = begin_window("背包", {0, views::kPanelTop}, {s.x, s.y - views::kPanelTop - views::kMenuBarHeight});
     ImGui::PopStyleColor();
     if (open) {
         if (ImGui::Button(tab() == GOODS ? "[物品]" : "物品")) press_tab(GOODS);
@@ -163,25 +163,38 @@ void bag::BagScene::_gui() {
 }
 
 void bag::EquBag::draw() {
+    // The buttons of a row go on while they fit the panel and wrap to the next line when not.
+    bool first = true;
+    auto next = [&first](const std::string& label) {
+        const float w = ImGui::CalcTextSize(label.c_str(), nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x;
+        if (!first) {
+            ImGui::SameLine();
+            if (ImGui::GetContentRegionAvail().x < w) ImGui::NewLine();
+        }
+        first = false;
+    };
     for (int i = 0; i < kTabs; ++i) {
         std::string l = EquUtils::kSlots[size_t(i)];
         if (i == temp_index()) l = "[" + l + "]";
-        if (ImGui::Button((l + "##slot" + std::to_string(i)).c_str())) press_tab(i);
-        ImGui::SameLine();
+        l += "##slot" + std::to_string(i);
+        next(l);
+        if (ImGui::Button(l.c_str())) press_tab(i);
     }
+    next(filter_button_text());
     ImGui::BeginDisabled(!filter_button_enabled());
     if (ImGui::Button(filter_button_text().c_str())) press_tz_filter();
     ImGui::EndDisabled();
-    ImGui::SameLine();
+    next("出售");
     if (ImGui::Button("出售")) press_sale_toggle();
     if (sale_shown()) {
+        first = true;
         for (const auto& q : sale_qualities()) {
+            const std::string l = "出售" + q + "##sell";
+            next(l);
             ImGui::PushStyleColor(ImGuiCol_Text, colour(EquUtils::get_equ_color(q).value_or("")));
-            if (ImGui::Button(("出售" + q + "##sell").c_str())) press_sell(q);
+            if (ImGui::Button(l.c_str())) press_sell(q);
             ImGui::PopStyleColor();
-            ImGui::SameLine();
         }
-        ImGui::NewLine();
     }
     if (filter_shown()) {
         ImGui::BeginChild("tz", ImVec2(0, 140), true);

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The screens a new player meets, in a real window under Xvfb at 540 x 960: the title screen, hero
+# creation, the equipment bag and the popups that close only by a tap outside. Each screenshot has
+# its windows recorded beside it (rectangle, how far its items reach, its texts); the checks read
+# those records: every popup shows a close button, lies below the top bar and fits the width, and
+# the equipment bag's buttons all fit. The pictures stay in the build folder (screens_*.png).
+# Usage: window_screens.sh <heroidle> <build dir>
+set -euo pipefail
+BIN="$1"
+OUT="$2"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+export HEROIDLE_RES="${HEROIDLE_RES:-$HERE/../../res}"
+command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 1; }
+command -v python3 >/dev/null || { echo "python3 missing: run scripts/setup.sh"; exit 1; }
+
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+rm -f "$OUT"/screens_*.png "$OUT"/screens_*.txt
+S="$OUT/screens"
+
+STEPS="agree;wait=0.5;shot=${S}_login.png;continue=1;wait=0.3;shot=${S}_slots.png;close=continue"
+STEPS+=";new_game;wait=0.6;name=小明;job=2;wait=0.3;shot=${S}_create.png;spend;create;wait_main"
+STEPS+=";close_tip;new_player;wait=0.5;bag_tab=equ;wait=0.5;shot=${S}_bag.png;close=bag"
+STEPS+=";more=2;wait=0.5;shot=${S}_lord.png;close=lord"
+STEPS+=";more=3;wait=0.5;shot=${S}_hangup.png;close=hangup"
+STEPS+=";more=11;wait=0.5;shot=${S}_leaderboard.png;close=leaderboard"
+STEPS+=";settings;wait=0.5;shot=${S}_settings.png;close=settings;quit"
+SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$BIN" --user-data "$DATA" --script "$STEPS" > "$S.log" 2>&1 || { cat "$S.log"; echo "the run failed"; exit 1; }
+grep -qx "script: quit" "$S.log" || { cat "$S.log"; echo "the script did not reach its end"; exit 1; }
+
+python3 - "$S" <<'PY'
+import sys
+base = sys.argv[1]
+W, H, TOP = 540, 960, 84
+fail = []
+
+def windows(name):
+    out = []
+    with open(f"{base}_{name}.txt", encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("window "):
+                head = line[len("window "):].rsplit(" ", 6)
+                out.append({"title": head[0], "rect": list(map(int, head[1:])), "text": []})
+            elif line.startswith("  ") and out:
+                out[-1]["text"].append(line[2:])
+    return out
+
+def find(name, title):
+    for w in windows(name):
+        if w["title"] == title:
+            return w
+    fail.append(f"{name}: no window {title}")
+    return None
+
+def check(cond, what):
+    if not cond:
+        fail.append(what)
+
+def fits(name, w, top=TOP):
+    x, y, ww, hh, right, bottom = w["rect"]
+    check(x >= 0 and x + ww <= W, f"{name}: {w['title']} is {x}..{x + ww} wide, beyond 0..{W}")
+    check(y >= top and y + hh <= H, f"{name}: {w['title']} spans {y}..{y + hh}, beyond {top}..{H}")
+    check(right <= ww, f"{name}: {w['title']}'s items reach {right}, past its width {ww}")
+
+# The title screen: the name, the version and the way in, in one full-screen window.
+w = find("login", "Login")
+if w:
+    check(w["rect"][:4] == [0, 0, W, H], f"login: the window is {w['rect'][:4]}")
+    check(w["text"][:2] == ["放置勇者", "本地版本：1.0.0"], f"login: starts {w['text'][:2]}")
+    for b in ("[ 新的游戏 ]", "[ 继续游戏 ]", "[ 退出游戏 ]"):
+        check(b in w["text"], f"login: no {b}")
+w = find("slots", "选择存档")
+if w:
+    fits("slots", w, 0)
+    check(any("[ 关闭 ]" in t for t in w["text"]), "slots: no close button")
+
+w = find("bag", "背包")
+if w:
+    fits("bag", w)
+    check(w["rect"][2] == W, f"bag: {w['rect'][2]} px wide")
+    check(any("[ 套装:全部 ]" in t and "[ 出售 ]" in t for t in w["text"]), f"bag: {w['text'][:3]}")
+
+for name, title in (("lord", "深渊领主"), ("hangup", "挂机设置"), ("leaderboard", "排行榜"), ("settings", "设置")):
+    w = find(name, title)
+    if w:
+        fits(name, w)
+        check("[ 关闭 ]" in w["text"], f"{name}: no close button in {w['text']}")
+
+for f in fail:
+    print("FAILED:", f)
+sys.exit(1 if fail else 0)
+PY
+echo "window screens test passed: ${S}_*.png"

@@ -1,0 +1,170 @@
+// Where the main scene's panels and popups are drawn, and that every one of them can be closed by
+// a press on a button it shows: drawn through the UI host without a window, pressed with the mouse.
+#include "ShellFixture.h"
+
+#include <imgui.h>
+
+#include <functional>
+
+#include "HeadlessUi.h"
+#include "asset/main/MainScene.h"
+#include "asset/main/MoreFunctions.h"
+#include "asset/map/MapScene.h"
+#include "asset/role/RoleCreate.h"
+#include "asset/script/bag/BagScene.h"
+#include "asset/views/ViewKit.h"
+#include "engine/UiTextLog.h"
+
+namespace {
+
+struct Layout : ShellFixture {
+    MainScene* m = nullptr;
+    std::unique_ptr<HeadlessUi> ui;
+    std::unique_ptr<eng::WindowRecorder> rec;  // after the UI: it takes over the text log
+
+    void SetUp() override {
+        ShellFixture::SetUp();
+        consent();
+        shell::settings_record(g)["tip"] = true;  // no first-run tip over the scene
+        auto* rc = sh->change_to<RoleCreate>(false);
+        frame();
+        rc->set_name("测试");
+        while (rc->points_left() > 0) rc->press_plus();
+        ASSERT_TRUE(rc->press_create());
+        for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) frame();
+        m = dynamic_cast<MainScene*>(g.tree.find_node("MainScene"));
+        ASSERT_NE(m, nullptr);
+        frame();
+        if (m->new_role_choose_visible()) m->press_new_player();
+        frame();
+        ui = std::make_unique<HeadlessUi>(g.tree, shell_res_root().string());
+        rec = std::make_unique<eng::WindowRecorder>();
+    }
+    void TearDown() override {
+        rec.reset();
+        ui.reset();
+        ShellFixture::TearDown();
+    }
+    // Two frames, so windows that size themselves settle; the record holds the second.
+    void draw() {
+        ui->draw();
+        rec->clear();
+        ui->draw();
+    }
+    const eng::WindowRecorder::Window* window(const std::string& title) const {
+        const eng::WindowRecorder::Window* found = nullptr;
+        for (const auto& w : rec->windows)
+            if (w.title == title) found = &w;
+        return found;
+    }
+    void click(float x, float y) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(x, y);
+        io.MouseDown[0] = true;
+        ui->draw();
+        io.MouseDown[0] = false;
+        ui->draw();
+        frame();
+    }
+    // The close button at the right end of a popup's title line.
+    void click_close(const eng::WindowRecorder::Window& w) {
+        const ImGuiStyle& st = ImGui::GetStyle();
+        click(w.x + w.w - st.WindowPadding.x - 4, w.y + st.WindowPadding.y + ImGui::GetFontSize() / 2);
+    }
+    MoreFunctions* more() {
+        m->press_more();
+        return dynamic_cast<MoreFunctions*>(m->find_node("more_bg"));
+    }
+};
+
+}  // namespace
+
+// The screens that close only on a tap outside them show a close button on their title line, and a
+// press on it closes them; every popup lies below the top bar and within the 540 px width.
+TEST_F(Layout, PopupsShowACloseButtonThatClosesThem) {
+    struct Case {
+        const char* title;
+        std::function<void()> open;
+    };
+    const std::vector<Case> cases = {
+        {"深渊领主", [&] { more()->press_entry(2); }},
+        {"挂机设置", [&] { more()->press_entry(3); }},
+        {"排行榜", [&] { more()->press_entry(11); }},
+        {"设置", [&] { m->press_settings(); }},
+        {"聊天", [&] { m->press_chat(); }},
+        {"地图", [&] { m->press_menu(4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        c.open();
+        seconds(0.5);  // opening animations
+        draw();
+        const auto* w = window(c.title);
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(w->text.find("[ 关闭 ]"), std::string::npos) << w->text;
+        EXPECT_GE(w->x, 0);
+        EXPECT_LE(w->x + w->w, 540);
+        EXPECT_GE(w->y, views::kTopBarHeight) << "the top bar's lines stay uncovered";
+        EXPECT_LE(w->right, w->w) << "nothing is cut off at the right edge";
+        // The first press is on the popup, so it is taken as a press inside it.
+        click_close(*w);
+        seconds(0.5);  // closing animations
+        draw();
+        EXPECT_EQ(window(c.title), nullptr) << "still drawn after its close button was pressed";
+    }
+}
+
+// The map's detail popup closes by its button too, and the map stays open under it.
+TEST_F(Layout, MapDetailClosesByItsButton) {
+    m->press_menu(4);
+    frame();
+    auto* map = dynamic_cast<MapScene*>(m->menu_array()[4]);
+    ASSERT_NE(map, nullptr);
+    map->press_map(1);
+    frame();
+    draw();
+    const eng::WindowRecorder::Window* detail = nullptr;
+    for (const auto& w : rec->windows)
+        if (w.title != "地图" && w.title != "TopBar" && w.title != "SideBar" && w.title != "MenuBar") detail = &w;
+    ASSERT_NE(detail, nullptr);
+    const std::string title = detail->title;
+    EXPECT_NE(detail->text.find("[ 关闭 ]"), std::string::npos) << detail->text;
+    EXPECT_GE(detail->y, views::kTopBarHeight);
+    click_close(*detail);
+    draw();
+    EXPECT_EQ(window(title), nullptr);
+    EXPECT_NE(window("地图"), nullptr);
+}
+
+// The menu panels are drawn opaque over the whole width between the top bar and the menu bar; the
+// equipment bag's buttons all fit in it.
+TEST_F(Layout, PanelsFitBetweenTheBars) {
+    struct Case {
+        const char* title;
+        int menu;
+    };
+    for (const Case& c : {Case{"RoleInfo", 0}, Case{"背包", 1}, Case{"BookScene", 3}}) {
+        SCOPED_TRACE(c.title);
+        m->press_menu(c.menu);
+        seconds(0.5);  // opening animations
+        if (c.menu == 1) dynamic_cast<bag::BagScene*>(m->menu_array()[1])->press_tab(bag::BagScene::EQUIPMENT);
+        draw();
+        const auto* w = window(c.title);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->x, 0);
+        EXPECT_EQ(w->w, 540);
+        EXPECT_GE(w->y, views::kTopBarHeight);
+        EXPECT_LE(w->y + w->h, 960 - views::kMenuBarHeight);
+        EXPECT_LE(w->right, w->w) << w->text;
+        if (c.menu == 1) {
+            EXPECT_NE(w->text.find("[ 套装:全部 ] [ 出售 ]"), std::string::npos) << w->text;
+        }
+        // The top bar is drawn before the panel and keeps its place.
+        const auto* top = window("TopBar");
+        ASSERT_NE(top, nullptr);
+        EXPECT_LE(top->y + top->h, w->y);
+        m->press_menu(c.menu);
+        if (c.menu == 0) m->menu_array()[0]->visible = false;
+        seconds(0.5);
+    }
+}
