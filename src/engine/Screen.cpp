@@ -15,8 +15,10 @@
 namespace eng {
 
 UiTextLog ui_text_log;
+bool ui_log_pictures = false;
 
-WindowRecorder::WindowRecorder() : before_(std::move(ui_text_log)) {
+WindowRecorder::WindowRecorder() : before_(std::move(ui_text_log)), pictures_before_(ui_log_pictures) {
+    ui_log_pictures = true;
     ui_text_log = [this](const std::string& name, const std::string& text) {
         Window w;
         w.title = name.substr(0, name.find("##"));
@@ -33,7 +35,10 @@ WindowRecorder::WindowRecorder() : before_(std::move(ui_text_log)) {
     };
 }
 
-WindowRecorder::~WindowRecorder() { ui_text_log = std::move(before_); }
+WindowRecorder::~WindowRecorder() {
+    ui_text_log = std::move(before_);
+    ui_log_pictures = pictures_before_;
+}
 
 std::string WindowRecorder::dump() const {
     std::string out;

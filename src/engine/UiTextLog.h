@@ -10,6 +10,8 @@ namespace eng {
 
 using UiTextLog = std::function<void(const std::string& window, const std::string& text)>;
 extern UiTextLog ui_text_log;
+// Set while a WindowRecorder lives: views note the pictures they draw in the text log too.
+extern bool ui_log_pictures;
 
 // The windows of the frames drawn while it lives: each window's title (without its instance
 // suffix), its rectangle in window pixels and its texts. A screenshot's companion record, so a test
@@ -39,6 +41,7 @@ public:
 
 private:
     UiTextLog before_;
+    bool pictures_before_ = false;
 };
 
 }  // namespace eng

@@ -18,16 +18,23 @@ trap 'rm -rf "$DATA"' EXIT
 rm -f "$OUT"/screens_*.png "$OUT"/screens_*.txt
 S="$OUT/screens"
 
-STEPS="agree;wait=0.5;shot=${S}_login.png;continue=1;wait=0.3;shot=${S}_slots.png;close=continue"
-STEPS+=";new_game;wait=0.6;name=小明;job=2;wait=0.3;shot=${S}_create.png;spend;create;wait_main"
-STEPS+=";close_tip;new_player;wait=0.5;bag_tab=equ;wait=0.5;shot=${S}_bag.png;close=bag"
+run() {
+    SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$BIN" --user-data "$DATA" --script "$1" > "$2" 2>&1 || { cat "$2"; echo "the run failed"; exit 1; }
+    grep -qx "script: quit" "$2" || { cat "$2"; echo "the script did not reach its end"; exit 1; }
+}
+# A new player: the title screen, creation (two shots of the preview, a moment apart), then the
+# equipment bag and the popups of the main scene.
+STEPS="agree;wait=0.5;shot=${S}_login.png"
+STEPS+=";new_game;wait=0.6;name=小明;job=2;wait=0.3;shot=${S}_create.png;wait=0.25;shot=${S}_create_later.png"
+STEPS+=";spend;create;wait_main;close_tip;new_player;wait=0.5;bag_tab=equ;wait=0.5;shot=${S}_bag.png;close=bag"
 STEPS+=";more=2;wait=0.5;shot=${S}_lord.png;close=lord"
 STEPS+=";more=3;wait=0.5;shot=${S}_hangup.png;close=hangup"
 STEPS+=";more=11;wait=0.5;shot=${S}_leaderboard.png;close=leaderboard"
 STEPS+=";settings;wait=0.5;shot=${S}_settings.png;close=settings;quit"
-SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$BIN" --user-data "$DATA" --script "$STEPS" > "$S.log" 2>&1 || { cat "$S.log"; echo "the run failed"; exit 1; }
-grep -qx "script: quit" "$S.log" || { cat "$S.log"; echo "the script did not reach its end"; exit 1; }
+run "$STEPS" "$S.log"
+# Back on the title screen: the save slots, the new hero's tile with its preview.
+run "agree;wait=0.5;delete_cancel=1;wait=0.3;shot=${S}_slots.png;close=continue;quit" "${S}_again.log"
 
 python3 - "$S" <<'PY'
 import sys
@@ -74,7 +81,21 @@ if w:
 w = find("slots", "选择存档")
 if w:
     fits("slots", w, 0)
-    check(any("[ 关闭 ]" in t for t in w["text"]), "slots: no close button")
+    check("[ 关闭 ]" in w["text"], "slots: no close button")
+    check(any("1. 小明" in t for t in w["text"]), f"slots: tile 1 is {w['text'][1:3]}")
+    check("picture textrue/anim/hero_2/run/" in "\n".join(w["text"]), "slots: tile 1 shows no preview")
+
+# Creation: the chosen job's preview plays its animation (job 2 runs).
+frames = []
+for name in ("create", "create_later"):
+    w = find(name, "RoleCreate")
+    if w:
+        fits(name, w, 0)
+        check("红帽" in w["text"], f"{name}: the job shown is not 红帽")
+        pics = [t for t in w["text"] if t.startswith("picture textrue/anim/hero_2/run/")]
+        check(pics, f"{name}: no preview of job 2")
+        frames.append(pics[0] if pics else None)
+check(len(frames) == 2 and frames[0] != frames[1], f"creation: the preview does not move: {frames}")
 
 w = find("bag", "背包")
 if w:

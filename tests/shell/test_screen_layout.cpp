@@ -168,3 +168,61 @@ TEST_F(Layout, PanelsFitBetweenTheBars) {
         seconds(0.5);
     }
 }
+
+namespace {
+struct Creation : ShellFixture {
+    std::unique_ptr<HeadlessUi> ui;
+    std::unique_ptr<eng::WindowRecorder> rec;
+    void SetUp() override {
+        ShellFixture::SetUp();
+        consent();
+        ui = std::make_unique<HeadlessUi>(g.tree, shell_res_root().string());
+        rec = std::make_unique<eng::WindowRecorder>();
+    }
+    void TearDown() override {
+        rec.reset();
+        ui.reset();
+        ShellFixture::TearDown();
+    }
+    std::string drawn(const std::string& title) {
+        rec->clear();
+        ui->draw();
+        for (const auto& w : rec->windows)
+            if (w.title == title) return w.text;
+        return "";
+    }
+};
+}  // namespace
+
+// Each job shows its preview animation, made of the job's own frames, and it plays on virtual time;
+// a hero's save slot tile shows the same preview.
+TEST_F(Creation, EachJobShowsItsPreviewAnimationAndTheTilesShowTheirHeroes) {
+    write_hero(5, "阿飞", 5);
+    write_hero(6, "老黑", 1);
+    auto* rc = sh->change_to<RoleCreate>(false);
+    frame();
+    const char* anims[8] = {"idle", "idle", "run", "idle", "idle", "run", "idle", "idle"};
+    for (int job = 0; job < 8; ++job) {
+        SCOPED_TRACE(job);
+        rc->change_sprite(job);
+        const std::string set = "picture textrue/anim/hero_" + std::to_string(job) + "/" + anims[job] + "/";
+        EXPECT_EQ(rc->preview(), std::string("p") + "12435678"[job]);
+        const std::string first = drawn("RoleCreate");
+        ASSERT_NE(first.find(set), std::string::npos) << first;
+        // One and a half frames of the animation later, another picture shows.
+        const eng::SpriteFrames& f = rc->preview_sprite();
+        ASSERT_TRUE(f.ok());
+        seconds(1.5 / f.fps(anims[job]));
+        const std::string later = drawn("RoleCreate");
+        const auto frame_of = [&](const std::string& t) { return t.substr(t.find(set), t.find('\n', t.find(set)) - t.find(set)); };
+        EXPECT_NE(frame_of(first), frame_of(later)) << later;
+    }
+    // The tiles, in scan order, each with the preview of its hero's job.
+    const std::string text = drawn("RoleCreate");
+    for (int k = 1; k <= 2; ++k) {
+        RoleSaveItem* t = rc->tile(k);
+        const std::string set = "picture textrue/anim/hero_" + std::to_string(t->job()) + "/" + t->preview_anim() + "/";
+        EXPECT_NE(text.find(set), std::string::npos) << text;
+    }
+    EXPECT_EQ(rc->tile(3)->preview_anim(), "");
+}

@@ -403,6 +403,10 @@ bool ShellDriver::run(const std::string& step) {
         return true;
     }
     if (step == "quit") {
+        if (login) {
+            login->press_quit();
+            return true;
+        }
         if (!main) return false;
         // The state as the game leaves it (every change after the forced save is posted and
         // written before the program ends).

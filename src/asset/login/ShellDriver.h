@@ -26,7 +26,7 @@
 //                         screen as the window would draw it); the frame's windows, with their
 //                         rectangles and texts, go to FILE with its extension replaced by ".txt"
 //   report                prints the hero's id, name, level and currencies
-//   quit                  main: the quit button
+//   quit                  main or login: the quit button
 // Login: refuse / read_terms (consent popup), cloud (cloud restore panel), cloud_restore (its
 //   restore button), backup (local backup), version_check, delete=K / delete_confirm=K /
 //   delete_cancel=K (slot K's delete button, its confirm button (twice deletes), its cancel button;

@@ -39,6 +39,11 @@ public:
     std::string slot_counter() const { return slot_counter_; }
     const std::vector<shell::SaveSlot>& role_array() const { return role_array_; }
     RoleSaveItem* tile(int k) const { return tiles_.at(k - 1); }
+    // The hero preview: the job's preview animation ("p1" to "p8"), made of the job's own frames.
+    const char* preview() const { return jobs()[size_t(select_id_)].preview; }
+    std::string preview_frames() const { return RoleSaveItem::preview_frames_of(select_id_); }
+    std::string preview_frames_anim() const { return RoleSaveItem::preview_anim_of(select_id_); }
+    const eng::SpriteFrames& preview_sprite() { return preview_.get(shell_.g.platform.paths.res_root(), preview_frames()); }
 
     // Presses.
     void press_left();
@@ -76,6 +81,7 @@ private:
     std::array<RoleSaveItem*, 8> tiles_{};
     int64_t created_id_ = -1;
     bool leaving_ = false;
+    PreviewFrames preview_;
 };
 
 namespace shell {

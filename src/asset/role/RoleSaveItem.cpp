@@ -3,6 +3,16 @@
 #include "engine/SceneTree.h"
 #include "util/Json.h"
 
+const eng::SpriteFrames& PreviewFrames::get(const std::filesystem::path& res_root, const std::string& path) {
+    if (path != path_) {
+        path_ = path;
+        static const std::string kRoot = "textrue/anim/";
+        frames_ = path.rfind(kRoot, 0) == 0 ? eng::SpriteFrames::load(res_root, path.substr(kRoot.size()))
+                                            : eng::SpriteFrames();
+    }
+    return frames_;
+}
+
 RoleSaveItem::RoleSaveItem(shell::Shell& s, int number)
     : eng::Node("save_" + std::to_string(number)), shell_(s), number_(number) {}
 
@@ -29,7 +39,7 @@ void RoleSaveItem::addData(const std::vector<shell::SaveSlot>& list, int index) 
     job_ = static_cast<int>(util::whole(slot.record, "role_job"));
     if (job_ < 0 || job_ > 7) job_ = 0;
     frame_ = "bd_5";
-    anim_ = (job_ == 2 || job_ == 5) ? "run" : "idle";
+    anim_ = preview_anim_of(job_);
     delete_visible_ = true;
     confirm_visible_ = false;
 }
@@ -51,7 +61,7 @@ std::string RoleSaveItem::label() const {
 }
 
 std::string RoleSaveItem::preview_frames() const {
-    return occupied() && damaged_.empty() ? "textrue/anim/hero_" + std::to_string(job_) : "";
+    return occupied() && damaged_.empty() ? preview_frames_of(job_) : "";
 }
 
 void RoleSaveItem::press_delete() {

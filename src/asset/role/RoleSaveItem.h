@@ -5,6 +5,18 @@
 #include <vector>
 
 #include "asset/login/SaveSlots.h"
+#include "engine/SpriteFrames.h"
+
+// The frame set of a hero preview, read once per set it is asked for.
+class PreviewFrames {
+public:
+    // The set at a game path "textrue/anim/<set>" under res_root; an empty set for "".
+    const eng::SpriteFrames& get(const std::filesystem::path& res_root, const std::string& path);
+
+private:
+    std::string path_;
+    eng::SpriteFrames frames_;
+};
 
 class RoleSaveItem : public eng::Node {
 public:
@@ -22,7 +34,14 @@ public:
     std::string label() const;
     const std::string& preview_anim() const { return anim_; }  // "" when empty
     std::string preview_frames() const;                         // the job's animation set
+    // The job's own animation a preview of the job plays: running for the two jobs whose idle pose
+    // shows little, idle for the others.
+    static std::string preview_anim_of(int job) { return job == 2 || job == 5 ? "run" : "idle"; }
+    // Its frame set, "textrue/anim/hero_<job>" (the hero's own frames).
+    static std::string preview_frames_of(int job) { return "textrue/anim/hero_" + std::to_string(job); }
     int job() const { return job_; }
+    // The frames of the preview (empty when the tile shows no hero).
+    const eng::SpriteFrames& preview_sprite() { return preview_.get(shell_.g.platform.paths.res_root(), preview_frames()); }
     bool delete_visible() const { return delete_visible_; }
     bool confirm_visible() const { return confirm_visible_; }
     int count() const { return count_; }
@@ -55,4 +74,5 @@ private:
     std::string anim_;
     bool delete_visible_ = false;
     bool confirm_visible_ = false;
+    PreviewFrames preview_;
 };

@@ -1,11 +1,14 @@
 #include "asset/views/ViewKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 #include "engine/Screen.h"
+#include "engine/SpriteFrames.h"
+#include "engine/UiTextLog.h"
 
 namespace views {
 
@@ -98,6 +101,26 @@ void picture(eng::SceneTree* t, const std::string& path, ImVec2 size) {
     }
     eng::TextureInfo info = t->canvas->texture(path, {size.x, size.y});
     ImGui::Image(reinterpret_cast<ImTextureID>(info.tex), size);
+    if (eng::ui_log_pictures) ImGui::LogText("\npicture %s\n", path.c_str());
+}
+
+void animation(eng::SceneTree* t, const eng::SpriteFrames& frames, const std::string& anim, ImVec2 box) {
+    const eng::AnimInfo* a = frames.find(anim);
+    const eng::Vec2 fs = frames.size();
+    if (!t || !a || fs.x <= 0 || fs.y <= 0) {
+        ImGui::Dummy(box);
+        return;
+    }
+    const int n = std::max(1, a->frames);
+    const long tick = static_cast<long>(std::floor(t->time() * std::max(0.0, a->fps)));
+    const int frame = a->loop ? static_cast<int>(tick % n) : static_cast<int>(std::min<long>(tick, n - 1));
+    const float k = std::min(box.x / float(fs.x), box.y / float(fs.y));
+    const ImVec2 size(float(fs.x) * k, float(fs.y) * k);
+    const ImVec2 at = ImGui::GetCursorPos();
+    ImGui::SetCursorPos(ImVec2(at.x + (box.x - size.x) / 2, at.y + (box.y - size.y) / 2));
+    picture(t, frames.frame_path(anim, frame), size);
+    ImGui::SetCursorPos(at);
+    ImGui::Dummy(box);
 }
 
 }  // namespace views

@@ -8,6 +8,7 @@
 namespace eng {
 class Screen;
 class SceneTree;
+class SpriteFrames;
 }  // namespace eng
 
 namespace views {
@@ -48,6 +49,11 @@ void dimmed_end(bool dim);
 ImVec4 colour_of(const std::string& hex);
 // A picture by game path when the window has a canvas (a placeholder for a missing file);
 // empty space of that size otherwise.
+// While a window recorder asks for pictures, each one drawn is noted in the window's text as a
+// line "picture <path>".
 void picture(eng::SceneTree* t, const std::string& path, ImVec2 size);
+// The frame of an animation that is due at the tree's (virtual) time, fitted into `box` with its
+// proportions kept and centred in it; empty space when the set or the animation is missing.
+void animation(eng::SceneTree* t, const eng::SpriteFrames& frames, const std::string& anim, ImVec2 box);
 
 }  // namespace views

@@ -19,18 +19,30 @@ using namespace views;
 
 namespace {
 
-void draw_tile(RoleSaveItem& t, float w) {
+// A slot tile: the hero's preview at its left, its number, name and job beside it.
+void draw_tile(eng::SceneTree* tree, RoleSaveItem& t, float w) {
     ImGui::PushID(t.number());
     ImGui::BeginGroup();
     ImVec4 col = t.occupied() ? ImVec4(0.25f, 0.35f, 0.55f, 1) : ImVec4(0.2f, 0.2f, 0.2f, 1);
     ImGui::PushStyleColor(ImGuiCol_Button, col);
     char label[128];
+    const bool preview = !t.preview_anim().empty();
     if (t.occupied())
         std::snprintf(label, sizeof label, "%d. %s\n%s", t.number(), t.label().c_str(),
                       RoleCreate::jobs()[t.job()].name);
     else
         std::snprintf(label, sizeof label, "%d. %s", t.number(), t.label().c_str());
-    if (ImGui::Button(label, ImVec2(w, 56))) t.press();
+    const ImVec2 at = ImGui::GetCursorPos();
+    const float h = 64, pw = 40;
+    if (preview) ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
+    if (ImGui::Button(label, ImVec2(w, h))) t.press();
+    if (preview) {
+        ImGui::PopStyleVar();
+        const ImVec2 after = ImGui::GetCursorPos();
+        ImGui::SetCursorPos(ImVec2(at.x + 2, at.y + 4));
+        animation(tree, t.preview_sprite(), t.preview_anim(), ImVec2(pw, h - 8));
+        ImGui::SetCursorPos(after);
+    }
     ImGui::PopStyleColor();
     if (t.delete_visible() && ImGui::SmallButton("删除")) t.press_delete();
     if (t.confirm_visible()) {
@@ -42,10 +54,10 @@ void draw_tile(RoleSaveItem& t, float w) {
     ImGui::PopID();
 }
 
-void draw_tiles(const std::function<RoleSaveItem*(int)>& tile) {
+void draw_tiles(eng::SceneTree* tree, const std::function<RoleSaveItem*(int)>& tile) {
     float w = (ImGui::GetContentRegionAvail().x - 3 * 8) / 4;
     for (int k = 1; k <= 8; ++k) {
-        draw_tile(*tile(k), w);
+        draw_tile(tree, *tile(k), w);
         if (k % 4 != 0) ImGui::SameLine();
     }
 }
@@ -134,7 +146,7 @@ void Login::_gui() {
         if (begin_popup(*this, "选择存档", ImVec2(520, 240))) {
             inside = hovered();
             if (close_button()) press_continue_backdrop();
-            draw_tiles([this](int k) { return tile(k); });
+            draw_tiles(tree(), [this](int k) { return tile(k); });
         }
         end_window();
         if (backdrop_pressed(*this, inside)) press_continue_backdrop();
@@ -170,11 +182,22 @@ void Login::_gui() {
 void RoleCreate::_gui() {
     if (begin_screen(*this, "RoleCreate")) {
         const JobInfo& j = jobs()[select_id()];
-        if (ImGui::ArrowButton("left", ImGuiDir_Left)) press_left();
-        ImGui::SameLine();
+        // The job between its two arrows, its preview under its name.
+        const float w = ImGui::GetContentRegionAvail().x;
+        const float arrow = ImGui::GetFrameHeight();
+        const ImVec2 box(160, 160);
+        const ImVec2 top = ImGui::GetCursorPos();
+        ImGui::SetCursorPos(ImVec2(top.x + (w - ImGui::CalcTextSize(j.name).x) / 2, top.y));
         ImGui::Text("%s", j.name);
-        ImGui::SameLine();
+        const float mid = ImGui::GetCursorPosY() + box.y / 2 - arrow / 2;
+        ImGui::SetCursorPosX(top.x + (w - box.x) / 2);
+        animation(tree(), preview_sprite(), preview_frames_anim(), box);
+        const ImVec2 below = ImGui::GetCursorPos();
+        ImGui::SetCursorPos(ImVec2(top.x + (w - box.x) / 2 - arrow - 24, mid));
+        if (ImGui::ArrowButton("left", ImGuiDir_Left)) press_left();
+        ImGui::SetCursorPos(ImVec2(top.x + (w + box.x) / 2 + 24, mid));
         if (ImGui::ArrowButton("right", ImGuiDir_Right)) press_right();
+        ImGui::SetCursorPos(below);
         ImGui::TextWrapped("%s", j.info);
         ImGui::Separator();
         const float aw = (ImGui::GetContentRegionAvail().x - 4 * ImGui::GetStyle().ItemSpacing.x) / 5;
@@ -210,7 +233,7 @@ void RoleCreate::_gui() {
         ImGui::SameLine();
         ImGui::TextUnformatted(slot_counter().c_str());
         ImGui::Separator();
-        draw_tiles([this](int k) { return tile(k); });
+        draw_tiles(tree(), [this](int k) { return tile(k); });
     }
     end_window();
 }
