@@ -46,10 +46,22 @@ struct CipherCtx {
 
 }  // namespace
 
-void Crypto::set_password(const std::string& password) { key_ = derive_key(password); }
+void Crypto::set_password(const std::string& password) {
+    auto secret = std::make_shared<Secret>();
+    secret->password = password;
+    secret_ = std::move(secret);
+}
+
+const Crypto::Key* Crypto::key() const {
+    if (!secret_) return nullptr;
+    Secret& s = *secret_;
+    std::call_once(s.derived, [&s] { s.key = derive_key(s.password); });
+    return s.key.get();
+}
 
 std::optional<std::string> Crypto::encrypt(std::string_view plain) const {
-    if (!key_) return std::nullopt;
+    const Key* k = key();
+    if (!k) return std::nullopt;
     std::string out(kMagic);
     unsigned char nonce[kNonceLen];
     if (RAND_bytes(nonce, sizeof nonce) != 1) return std::nullopt;
@@ -58,7 +70,7 @@ std::optional<std::string> Crypto::encrypt(std::string_view plain) const {
     if (!ctx.c) return std::nullopt;
     if (EVP_EncryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1) return std::nullopt;
     if (EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) != 1) return std::nullopt;
-    if (EVP_EncryptInit_ex(ctx.c, nullptr, nullptr, key_->data(), nonce) != 1) return std::nullopt;
+    if (EVP_EncryptInit_ex(ctx.c, nullptr, nullptr, k->data(), nonce) != 1) return std::nullopt;
     int len = 0;
     if (EVP_EncryptUpdate(ctx.c, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic.data()),
                           static_cast<int>(kMagic.size())) != 1)
@@ -78,7 +90,9 @@ std::optional<std::string> Crypto::encrypt(std::string_view plain) const {
 }
 
 std::optional<std::string> Crypto::decrypt(std::string_view blob) const {
-    if (!key_ || blob.size() < kOverhead || !has_magic(blob)) return std::nullopt;
+    if (blob.size() < kOverhead || !has_magic(blob)) return std::nullopt;
+    const Key* k = key();
+    if (!k) return std::nullopt;
     const auto* nonce = reinterpret_cast<const unsigned char*>(blob.data() + kMagic.size());
     const auto* body = nonce + kNonceLen;
     size_t body_len = blob.size() - kOverhead;
@@ -87,7 +101,7 @@ std::optional<std::string> Crypto::decrypt(std::string_view blob) const {
     if (!ctx.c) return std::nullopt;
     if (EVP_DecryptInit_ex(ctx.c, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1) return std::nullopt;
     if (EVP_CIPHER_CTX_ctrl(ctx.c, EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) != 1) return std::nullopt;
-    if (EVP_DecryptInit_ex(ctx.c, nullptr, nullptr, key_->data(), nonce) != 1) return std::nullopt;
+    if (EVP_DecryptInit_ex(ctx.c, nullptr, nullptr, k->data(), nonce) != 1) return std::nullopt;
     int len = 0;
     if (EVP_DecryptUpdate(ctx.c, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic.data()),
                           static_cast<int>(kMagic.size())) != 1)

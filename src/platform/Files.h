@@ -3,11 +3,13 @@
 //
 // Encrypted file layout: "HIDLENC1" (8 bytes) | nonce (12) | AES-256-GCM ciphertext | tag (16).
 // The magic is bound into the tag as associated data. The key comes from the data-file password
-// through PBKDF2-HMAC-SHA256, derived once per run and per password.
+// through PBKDF2-HMAC-SHA256, derived once per run and per password, when first used (a run that
+// never meets an encrypted file does not pay for it at start).
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@ public:
 
     // The password is kept only in memory and never logged.
     void set_password(const std::string& password);
-    bool has_password() const { return key_ != nullptr; }
+    bool has_password() const { return secret_ != nullptr; }
 
     // nullopt only when OpenSSL fails or no password is set.
     std::optional<std::string> encrypt(std::string_view plain) const;
@@ -34,7 +36,15 @@ public:
     static bool has_magic(std::string_view bytes) { return bytes.substr(0, kMagic.size()) == kMagic; }
 
 private:
-    std::shared_ptr<const std::array<unsigned char, 32>> key_;
+    using Key = std::array<unsigned char, 32>;
+    struct Secret {  // the password until its key is first needed
+        std::string password;
+        std::once_flag derived;
+        std::shared_ptr<const Key> key;
+    };
+    // The key, derived on first use (thread-safe); null when the derivation fails.
+    const Key* key() const;
+    std::shared_ptr<Secret> secret_;
 };
 
 // Raw bytes of a file; nullopt when it cannot be opened or read.

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
@@ -39,6 +41,21 @@ TEST(EncryptedFiles, RoundTripAndFreshNonce) {
     EXPECT_EQ(a->size(), text.size() + plat::Crypto::kOverhead);
     EXPECT_EQ(c.decrypt(*a).value(), text);
     EXPECT_EQ(c.decrypt(*c.encrypt("")).value(), "");
+}
+
+// The key is derived when first needed, not when the password is set; the saver thread and the main
+// thread may be the first at once.
+TEST(EncryptedFiles, TheKeyIsDerivedOnFirstUseEvenByTwoThreadsAtOnce) {
+    auto c = crypto_with("first-use");
+    EXPECT_TRUE(c.has_password());
+    std::vector<std::string> blobs(4);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < blobs.size(); ++i)
+        threads.emplace_back([&c, &blobs, i] { blobs[i] = c.encrypt("表" + std::to_string(i)).value_or(""); });
+    for (auto& t : threads) t.join();
+    auto other = crypto_with("first-use");
+    for (size_t i = 0; i < blobs.size(); ++i) EXPECT_EQ(other.decrypt(blobs[i]).value_or("?"), "表" + std::to_string(i));
+    EXPECT_FALSE(crypto_with("first-us").decrypt(blobs[0]).has_value());
 }
 
 TEST(EncryptedFiles, RefusesPlainTamperedTruncatedAndWrongKey) {
