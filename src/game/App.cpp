@@ -27,6 +27,7 @@
 #include "engine/Nodes2D.h"
 #include "engine/Screen.h"
 #include "engine/UiTextLog.h"
+#include "database/RoleDataBase.h"
 #include "game/Game.h"
 #include "util/ChangeScene.h"
 #include "util/Toast.h"
@@ -328,6 +329,14 @@ std::string windows_record_path(const std::string& shot) {
     return (ext ? shot.substr(0, dot) : shot) + ".txt";
 }
 
+// The name of the hero in play, which may have been made or renamed since the atlas was built.
+std::string_view hero_name(Game& g) {
+    if (!g.role || !g.role->role_data.is_object()) return {};
+    auto it = g.role->role_data.find("role_name");
+    return it != g.role->role_data.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
+                                                             : std::string_view();
+}
+
 struct Picture {
     int w = 0, h = 0;
     std::vector<uint32_t> px;  // RGBA, 0xAABBGGRR on little-endian
@@ -468,6 +477,12 @@ int App::run_window(const EntryFactory& entry) {
     eng::UiHost ui(g.tree);
 
     start(entry);
+    // A hero made or chosen in this run: its name goes into the atlas when the next screen shows.
+    auto told = g.tree.on_scene_changed;
+    g.tree.on_scene_changed = [&g, &fonts, told](eng::Node* n) {
+        if (told) told(n);
+        fonts.want(hero_name(g));
+    };
 
     const bool fixed = opt_.frames >= 0;
     int shot_frame = opt_.screenshot_frame;
@@ -610,6 +625,7 @@ int App::run_window(const EntryFactory& entry) {
     // Screens go before the renderer and the ImGui context they draw with.
     g.tree.change_scene_to(nullptr);
     g.tree.step(0);
+    g.tree.on_scene_changed = told;
     g.tree.audio().close();
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -665,6 +681,7 @@ public:
         ImGuiContext* before = ImGui::GetCurrentContext();
         ImGui::SetCurrentContext(ctx_);
         g.tree.canvas = canvas_.get();
+        fonts_.want(hero_name(g));
         // Two passes: windows that size themselves settle on the first.
         eng::WindowRecorder windows;
         for (int pass = 0; pass < 2; ++pass) {

@@ -14,6 +14,7 @@
 #include "asset/main/Popups.h"
 #include "asset/role/RoleCreate.h"
 #include "asset/role/RoleSaveItem.h"
+#include "engine/Fonts.h"
 
 using namespace views;
 
@@ -158,6 +159,7 @@ void Login::_gui() {
     if (announcement_visible()) {
         if (begin_popup(*this, "公告", ImVec2(420, 300))) {
             ImGui::BeginChild("text", ImVec2(0, -36));
+            eng::want_glyphs(announcement_text());  // the server's text: characters the atlas may lack
             ImGui::TextWrapped("%s", announcement_text().c_str());
             ImGui::EndChild();
             if (ImGui::Button("关闭")) press_lb();
