@@ -78,13 +78,34 @@ uint64_t Screen::next_serial() {
 
 std::string Screen::window_id(const std::string& title) const { return title + "##scr" + std::to_string(serial_); }
 
+namespace {
+// The windows modeless screens began: this frame's, and last frame's (what the mouse was over
+// when the frame began).
+std::vector<ImGuiID> modeless_now, modeless_last;
+
+const Screen* modeless_owner(const Node* n) {
+    for (; n; n = n->parent())
+        if (auto* s = dynamic_cast<const Screen*>(n); s && s->takes_input && !s->modal) return s;
+    return nullptr;
+}
+}  // namespace
+
 bool Screen::has_input() const {
     if (!tree()) return false;
+    if (modeless_owner(this)) return true;
     Screen* top = UiHost(*tree()).top_screen();
     // A screen inside the top one has it too.
     for (const Node* n = this; n && top; n = n->parent())
         if (n == top) return true;
     return false;
+}
+
+bool Screen::pointer_on_modeless_window() {
+    ImGuiContext* g = ImGui::GetCurrentContext();
+    if (!g || !g->HoveredWindow) return false;
+    const ImGuiID id = g->HoveredWindow->RootWindow ? g->HoveredWindow->RootWindow->ID : g->HoveredWindow->ID;
+    return std::find(modeless_last.begin(), modeless_last.end(), id) != modeless_last.end() ||
+           std::find(modeless_now.begin(), modeless_now.end(), id) != modeless_now.end();
 }
 
 bool Screen::begin_window(const std::string& title, Vec2 pos, Vec2 size, int imgui_flags) {
@@ -96,6 +117,7 @@ bool Screen::begin_window(const std::string& title, Vec2 pos, Vec2 size, int img
                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                       ImGuiWindowFlags_NoBringToFrontOnFocus | imgui_flags;
     const bool open = ImGui::Begin(window_id(title).c_str(), nullptr, flags);
+    if (modeless_owner(this)) modeless_now.push_back(ImGui::GetCurrentWindow()->ID);
     if (s.y != 1.0) ImGui::SetWindowFontScale(float(std::max(0.05, s.y)));
     if (ui_text_log && open && !GImGui->LogEnabled) {
         ImGui::LogToBuffer(0);  // depth 0: logging opens no tree node
@@ -147,7 +169,7 @@ struct Walk {
 Screen* UiHost::top_screen() const {
     Screen* top = nullptr;
     Walk::all(tree_, [&](Node* n, double, int, bool) {
-        if (auto* s = dynamic_cast<Screen*>(n); s && s->takes_input) top = s;
+        if (auto* s = dynamic_cast<Screen*>(n); s && s->takes_input && s->modal) top = s;
     });
     return top;
 }
@@ -194,9 +216,11 @@ void UiHost::draw() {
     Walk::all(tree_, [&](Node* n, double a, int z, bool ov) { items.push_back({n, a, z, ov}); });
     refs.clear();
     for (auto& it : items) refs.push_back(it.n->ref());
+    modeless_last.swap(modeless_now);
+    modeless_now.clear();
     Screen* top = top_screen();
     auto inside_top = [&](Node* n) {
-        if (!top) return true;  // no screen claims the input: nothing is held back
+        if (!top || modeless_owner(n)) return true;  // nothing claims the input, or a modeless screen's own
         for (Node* p = n; p; p = p->parent())
             if (p == top) return true;
         return false;

@@ -25,8 +25,15 @@ public:
     // A screen that takes input hides the input of everything drawn before it. A display-only
     // layer (a banner, a tip that closes by itself) sets this false.
     bool takes_input = true;
-    // True while this screen is the topmost one or lies inside it.
+    // A modeless screen (modal false) takes input for its own widgets without holding back the
+    // screens under it: a notice that may stay open while the player goes on. Keys and the back key
+    // still go to the topmost modal screen, and a press on a modeless screen's window is no press
+    // on the backdrop of the screens under it.
+    bool modal = true;
+    // True while this screen is the topmost one or lies inside it, or lies inside a modeless one.
     bool has_input() const;
+    // The mouse is over a window that a modeless screen drew in the last frame.
+    static bool pointer_on_modeless_window();
 
     // Keys, clicks and the back key that ImGui did not take, delivered to the topmost screen only.
     virtual void _input(const InputEvent&) {}
@@ -49,7 +56,7 @@ class SceneTree;
 class UiHost {
 public:
     explicit UiHost(SceneTree& tree) : tree_(tree) {}
-    // The topmost visible screen that takes input (overlay screens count, drawn last), or null.
+    // The topmost visible modal screen that takes input (overlay screens count, drawn last), or null.
     Screen* top_screen() const;
     // Delivers an event to the topmost screen; false when there is none.
     bool route(const InputEvent& e);

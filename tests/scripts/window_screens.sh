@@ -20,7 +20,7 @@ S="$OUT/screens"
 
 run() {
     SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$BIN" --user-data "$DATA" --script "$1" > "$2" 2>&1 || { cat "$2"; echo "the run failed"; exit 1; }
+        "$BIN" --user-data "$DATA" --script "$1" "${@:3}" > "$2" 2>&1 || { cat "$2"; echo "the run failed"; exit 1; }
     grep -qx "script: quit" "$2" || { cat "$2"; echo "the script did not reach its end"; exit 1; }
 }
 # A new player: the title screen, creation (two shots of the preview, a moment apart), then the
@@ -33,8 +33,12 @@ STEPS+=";more=3;wait=0.5;shot=${S}_hangup.png;close=hangup"
 STEPS+=";more=11;wait=0.5;shot=${S}_leaderboard.png;close=leaderboard"
 STEPS+=";settings;wait=0.5;shot=${S}_settings.png;close=settings;quit"
 run "$STEPS" "$S.log"
-# Back on the title screen: the save slots, the new hero's tile with its preview.
-run "agree;wait=0.5;delete_cancel=1;wait=0.3;shot=${S}_slots.png;close=continue;quit" "${S}_again.log"
+# Back two hours later: the save slots with the new hero's tile and its preview; then the hero, its
+# offline earnings popup, and the bag opened over it.
+later=$(( $(date +%s) + 7200 ))
+STEPS="agree;wait=0.5;delete_cancel=1;wait=0.3;shot=${S}_slots.png;close=continue;continue=1;wait_main;wait=1"
+STEPS+=";shot=${S}_offline.png;menu=1;wait=0.5;shot=${S}_offline_bag.png;close=bag;close=offline;quit"
+run "$STEPS" "${S}_again.log" --clock "$later"
 
 python3 - "$S" <<'PY'
 import sys
@@ -108,6 +112,16 @@ for name, title in (("lord", "深渊领主"), ("hangup", "挂机设置"), ("lead
     if w:
         fits(name, w)
         check("[ 关闭 ]" in w["text"], f"{name}: no close button in {w['text']}")
+
+# The offline earnings popup: a close button; the bag opened while it shows is drawn over it.
+w = find("offline", "离线收益")
+if w:
+    fits("offline", w)
+    check("[ 关闭 ]" in w["text"], f"offline: no close button in {w['text']}")
+    check(any(t.startswith("本次离线时长") for t in w["text"]), f"offline: {w['text'][:4]}")
+titles = [w["title"] for w in windows("offline_bag")]
+check("背包" in titles and "离线收益" in titles and titles.index("背包") > titles.index("离线收益"),
+      f"offline_bag: the bag is not drawn over the popup: {titles}")
 
 for f in fail:
     print("FAILED:", f)

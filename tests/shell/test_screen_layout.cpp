@@ -9,6 +9,8 @@
 #include "HeadlessUi.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/MoreFunctions.h"
+#include "asset/main/OfflineEarnings.h"
+#include "asset/script/bag/GoodsShow.h"
 #include "asset/map/MapScene.h"
 #include "asset/role/RoleCreate.h"
 #include "asset/script/bag/BagScene.h"
@@ -16,6 +18,7 @@
 #include "engine/UiTextLog.h"
 
 namespace {
+using shell::json;
 
 struct Layout : ShellFixture {
     MainScene* m = nullptr;
@@ -167,6 +170,94 @@ TEST_F(Layout, PanelsFitBetweenTheBars) {
         if (c.menu == 0) m->menu_array()[0]->visible = false;
         seconds(0.5);
     }
+}
+
+// The goods popup that follows a use of goods leaves the bag under it usable: the bag closes by its
+// own button while the popup shows; a press on the popup shows its next page and is no tap on the
+// backdrop of the screens under it; one press takes every page and closes it.
+TEST_F(Layout, GoodsPopupLeavesTheScreensUnderItUsable) {
+    int hidden = 0;
+    auto* listener = m->make_child<eng::Node>("listener");
+    listener->add_to_group("goodeHide");
+    listener->bind("goodeHide", [&](const eng::Args&) { ++hidden; });
+    m->press_menu(1);
+    seconds(0.5);
+    auto* bag = dynamic_cast<bag::BagScene*>(m->menu_array()[1]);
+    ASSERT_NE(bag, nullptr);
+    const json list = json::array({json{{"name", "石块"}, {"num", 3}, {"img", ""}, {"quality", "普通"}},
+                                   json{{"name", "铁块"}, {"num", 2}, {"img", ""}, {"quality", "普通"}},
+                                   json{{"name", "宝石精华"}, {"num", 9}, {"img", ""}, {"quality", "史诗"}}});
+    bag::GoodsShow* p = bag::GoodsShow::goodsShow(g, *m, list);
+    ASSERT_NE(p, nullptr);
+    frame();
+    draw();
+    const auto* w = window("获得物品");
+    ASSERT_NE(w, nullptr);
+    EXPECT_NE(w->text.find("石块 +3"), std::string::npos) << w->text;
+    EXPECT_NE(w->text.find("1 / 3"), std::string::npos) << w->text;
+    EXPECT_NE(w->text.find("[ 全部收下 ]"), std::string::npos) << w->text;
+    EXPECT_TRUE(bag->has_input()) << "the bag's buttons are held back by the popup";
+    EXPECT_TRUE(p->has_input());
+    // The bag closes by its own button while the popup stays.
+    bag->press_close();
+    seconds(0.5);
+    draw();
+    EXPECT_EQ(window("背包"), nullptr);
+    ASSERT_NE(window("获得物品"), nullptr);
+    // Over a screen that closes on a tap outside it, a press on the popup's body (away from its
+    // button) shows the next page and leaves that screen open.
+    m->press_settings();
+    m->move_child_to_front(p);
+    frame();
+    draw();
+    w = window("获得物品");
+    ASSERT_NE(w, nullptr);
+    click(w->x + w->w - 12, w->y + 48);
+    draw();
+    w = window("获得物品");
+    ASSERT_NE(w, nullptr);
+    EXPECT_NE(w->text.find("2 / 3"), std::string::npos) << w->text;
+    EXPECT_TRUE(m->settings_visible()) << "the press on the popup closed the screen under it";
+    EXPECT_EQ(hidden, 0);
+    // One press takes the rest.
+    p->press_take_all();
+    frame();
+    draw();
+    EXPECT_EQ(window("获得物品"), nullptr);
+    EXPECT_EQ(hidden, 1);
+}
+
+// The offline earnings popup closes in one press on its close button, and a panel opened while it
+// shows goes over it and takes the presses.
+TEST_F(Layout, OfflineEarningsPopupGoesUnderPanelsAndClosesInOnePress) {
+    auto* box = m->make_child<LoginGifs>(g);
+    box->showWinBox(7200);
+    frame();
+    draw();
+    const auto* w = window("离线收益");
+    ASSERT_NE(w, nullptr);
+    EXPECT_NE(w->text.find("[ 关闭 ]"), std::string::npos) << w->text;
+    EXPECT_NE(w->text.find(box->time_text()), std::string::npos) << w->text;
+    m->press_menu(1);
+    seconds(0.5);
+    draw();
+    auto order = [&](const std::string& title) {
+        for (size_t i = 0; i < rec->windows.size(); ++i)
+            if (rec->windows[i].title == title) return int(i);
+        return -1;
+    };
+    ASSERT_GE(order("背包"), 0);
+    EXPECT_GT(order("背包"), order("离线收益")) << "the bag is drawn under the popup";
+    auto* bag = dynamic_cast<bag::BagScene*>(m->menu_array()[1]);
+    EXPECT_TRUE(bag->has_input());
+    bag->press_close();
+    seconds(0.5);
+    draw();
+    w = window("离线收益");
+    ASSERT_NE(w, nullptr);
+    click_close(*w);
+    draw();
+    EXPECT_EQ(window("离线收益"), nullptr);
 }
 
 namespace {

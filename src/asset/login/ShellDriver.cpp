@@ -23,6 +23,7 @@
 #include "asset/role/RoleInfo.h"
 #include "asset/role/RoleSaveItem.h"
 #include "asset/script/bag/BagScene.h"
+#include "asset/script/bag/GoodsShow.h"
 #include "asset/script/bag/RewardBox.h"
 #include "asset/script/equ/Gems.h"
 #include "database/RoleDataBase.h"
@@ -457,6 +458,7 @@ bool ShellDriver::close(const std::string& what) {
         return true;
     }
     if (what == "offline") return close_last<LoginGifs>(main, [](LoginGifs& l) { l.press_close(); });
+    if (what == "goods") return close_last<bag::GoodsShow>(main, [](bag::GoodsShow& p) { p.press_take_all(); });
     if (what == "reward") return close_last<bag::CdkBox>(main, [](bag::CdkBox& b) { b.press_close(); });
     if (what == "winbox") return close_last<bag::WinBox>(main, [](bag::WinBox& b) { b.press_button(); });
     if (what == "gems") return close_last<equ::YsEquGems>(main, [](equ::YsEquGems& y) { y.press_backdrop(); });

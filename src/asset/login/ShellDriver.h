@@ -42,7 +42,7 @@
 //   announcement, cloud, tips; creation: mode; main: chat, help, settings, tip, offline (the offline
 //   earnings popup), reward (a level gift's box), winbox, gems, map, map_detail, camp, building,
 //   bag, role, attr, more, notice, hp, lord (the abyss lord), hangup (the hang-up settings),
-//   leaderboard.
+//   leaderboard, goods (the goods popup: takes every page).
 #include <functional>
 #include <string>
 #include <vector>

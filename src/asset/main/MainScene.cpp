@@ -299,6 +299,8 @@ void MainScene::toggle_menu(int index) {
 
 void MainScene::press_menu(int index) {
     if (index < 0 || index > 4) return;
+    // A panel opened goes over whatever shows (a notice left open, such as the offline earnings).
+    if (!menu_[index]->visible) move_child_to_front(menu_[index]);
     if (index == 0) {
         if (!menu_[0]->call("_show")) menu_[0]->visible = true;  // the hero information screen only shows
     }
@@ -325,7 +327,9 @@ void MainScene::press_field(int which) {
 void MainScene::press_chat() { add_popup(std::make_unique<Chat>(shell_.g)); }
 void MainScene::press_help() { add_popup(std::make_unique<HelpScene>(shell_)); }
 void MainScene::press_settings() {
-    if (settings_) settings_->visible = true;
+    if (!settings_) return;
+    if (!settings_->visible) move_child_to_front(settings_);
+    settings_->visible = true;
 }
 bool MainScene::settings_visible() const { return settings_ && settings_->visible; }
 void MainScene::press_more() {

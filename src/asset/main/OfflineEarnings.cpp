@@ -163,6 +163,7 @@ void LoginGifs::showWinBox(int64_t S) {
 void LoginGifs::_gui() {
     if (!visible) return;
     if (views::begin_popup(*this, "离线收益", ImVec2(460, 340))) {
+        if (views::close_button()) press_close();
         ImGui::TextUnformatted(time_text_.c_str());
         ImGui::TextUnformatted(info_text_.c_str());
         if (note_visible_) ImGui::TextDisabled("%s", kNote);
@@ -176,8 +177,6 @@ void LoginGifs::_gui() {
             if (++col % 4 != 0) ImGui::SameLine(0, 24);
         }
         if (col % 4 != 0) ImGui::NewLine();
-        ImGui::Separator();
-        if (ImGui::Button("关闭")) press_close();
     }
     end_window();
 }

@@ -16,7 +16,8 @@ public:
         int64_t count = 0;
         std::string name;
     };
-    explicit LoginGifs(game::Game& g) : eng::Screen("LoginGifs"), g_(g) {}
+    // Modeless: the panels the player opens meanwhile go over it and take their presses.
+    explicit LoginGifs(game::Game& g) : eng::Screen("LoginGifs"), g_(g) { modal = false; }
 
     // Computes, grants and shows everything for S seconds away (S > 0).
     void showWinBox(int64_t seconds);

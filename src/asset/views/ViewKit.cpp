@@ -68,7 +68,8 @@ bool begin_at(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size) { return
 bool hovered() { return ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows); }
 
 bool backdrop_pressed(eng::Screen& sc, bool inside) {
-    return !g_appearing && sc.has_input() && !inside && ImGui::IsMouseClicked(0);
+    return !g_appearing && sc.has_input() && !inside && ImGui::IsMouseClicked(0) &&
+           !eng::Screen::pointer_on_modeless_window();
 }
 
 bool button(const char* label, bool disabled, ImVec2 size) {

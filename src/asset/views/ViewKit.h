@@ -37,7 +37,8 @@ bool begin_at(eng::Screen& sc, const char* id, ImVec2 pos, ImVec2 size);
 // The current window, or one of its children, is under the mouse.
 bool hovered();
 // A press anywhere outside the screen's window, while the screen takes input. The press that
-// opened the window (in the frame the last window begun through the kit appeared) is not one.
+// opened the window (in the frame the last window begun through the kit appeared) is not one, nor
+// is a press on a modeless screen's window over it.
 bool backdrop_pressed(eng::Screen& sc, bool inside);
 // A button drawn greyed when disabled; pressed only when enabled.
 bool button(const char* label, bool disabled, ImVec2 size = ImVec2(0, 0));

@@ -177,7 +177,7 @@ void RoleInfo::_gui() {
             if (ImGui::Button("关闭##seal")) press_seal_close();
         }
         end_window();
-        if (seal_was_open && has_input() && !inside && ImGui::IsMouseClicked(0)) press_seal_backdrop();
+        if (seal_was_open && has_input() && !inside && ImGui::IsMouseClicked(0) && !pointer_on_modeless_window()) press_seal_backdrop();
     }
     ImGui::PopStyleVar();
 }
@@ -223,7 +223,7 @@ void Setting::_gui() {
         end_window();
     }
     // A tap outside the screen hides it.
-    if (has_input() && !inside && ImGui::IsMouseClicked(0)) press_backdrop();
+    if (has_input() && !inside && ImGui::IsMouseClicked(0) && !pointer_on_modeless_window()) press_backdrop();
 }
 
 void MoreFunctions::_gui() {

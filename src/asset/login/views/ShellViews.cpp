@@ -277,7 +277,7 @@ void HelpScene::_gui() {
     }
     end_window();
     // A press anywhere on the backdrop closes it too.
-    if (has_input() && !inside && ImGui::IsMouseClicked(0)) press_backdrop();
+    if (has_input() && !inside && ImGui::IsMouseClicked(0) && !pointer_on_modeless_window()) press_backdrop();
 }
 
 void Dialog::_gui() {

@@ -67,7 +67,7 @@ void MapScene::_gui() {
         if (ImGui::Button("返回")) press_backdrop();
     }
     end_window();
-    if (has_input() && !inside && ImGui::IsMouseClicked(0)) press_backdrop();
+    if (has_input() && !inside && ImGui::IsMouseClicked(0) && !pointer_on_modeless_window()) press_backdrop();
 }
 
 void MapDialog::_gui() {
@@ -112,7 +112,7 @@ void MapDialog::_gui() {
         }
     }
     end_window();
-    if (has_input() && !inside && ImGui::IsMouseClicked(0)) press_backdrop();
+    if (has_input() && !inside && ImGui::IsMouseClicked(0) && !pointer_on_modeless_window()) press_backdrop();
 }
 
 void MainCard::_gui() {
@@ -156,8 +156,11 @@ void GoodsShow::_gui() {
         ImGui::SetCursorPos(ImVec2(at.x, at.y + 72));
         ImGui::TextUnformatted(text().c_str());
         ImGui::TextDisabled("%d / %d", int(index() + 1), int(list().size()));
-        if (on_picture) press_picture();
-        else if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(0)) press();
+        bool take_all = false;
+        if (ImGui::Button(list().size() > 1 ? "全部收下" : "收下")) take_all = true;
+        if (take_all) press_take_all();
+        else if (on_picture) press_picture();
+        else if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(0) && !ImGui::IsAnyItemHovered()) press();
     }
     end_window();
 }

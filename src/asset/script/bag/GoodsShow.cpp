@@ -13,7 +13,7 @@ namespace {
 const json kNone;
 }
 
-GoodsShow::GoodsShow(game::Game& g) : eng::Screen("GoodsShow"), g_(g) {}
+GoodsShow::GoodsShow(game::Game& g) : eng::Screen("GoodsShow"), g_(g) { modal = false; }
 
 GoodsShow* GoodsShow::goodsShow(game::Game& g, eng::Node& any, const json& list) {
     eng::SceneTree* t = any.tree() ? any.tree() : &g.tree;

@@ -1,6 +1,7 @@
 #pragma once
 // The goods popup: newly gained goods shown one entry at a time over the main scene. Every way it
-// closes (tapped through, timed out, or `goods_off`) tells the group "goodeHide" exactly once.
+// closes (tapped through, taken all at once, timed out, or `goods_off`) tells the group "goodeHide"
+// exactly once. It is modeless: the screens under it (the bag that used the goods) stay usable.
 #include <string>
 
 #include "engine/Screen.h"
@@ -27,6 +28,9 @@ public:
     void press();
     // A press on the picture: an equipment body opens its item view.
     void press_picture();
+    // Takes every page at once: the popup closes as after its last entry (what it shows is in the
+    // bag already).
+    void press_take_all() { close(); }
 
     const json& list() const { return list_; }
     size_t index() const { return index_; }
