@@ -60,13 +60,56 @@ static void collect_bytes(std::string_view bytes, std::set<uint32_t>& out) {
 
 void collect_codepoints(std::string_view text, std::set<uint32_t>& out) { collect_bytes(text, out); }
 
+// The font's tables as its directory lists them, checked against the file's size: ImGui's rasteriser
+// reads wherever a table claims to be, so a damaged file would make it read outside the file.
+static bool sfnt_is_sound(std::ifstream& in, uint64_t at, uint64_t size) {
+    auto u32 = [&](uint64_t pos, uint32_t* v) {
+        unsigned char b[4];
+        in.seekg(std::streamoff(pos));
+        if (pos + 4 > size || !in.read(reinterpret_cast<char*>(b), 4)) return false;
+        *v = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+        return true;
+    };
+    uint32_t version = 0, counts = 0;
+    if (!u32(at, &version) || !u32(at + 4, &counts)) return false;
+    if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ && version != 0x74727565 /* true */) return false;
+    const uint32_t tables = counts >> 16;
+    if (tables == 0 || at + 12 + uint64_t(tables) * 16 > size) return false;
+    std::set<std::string> tags;
+    for (uint32_t i = 0; i < tables; ++i) {
+        const uint64_t entry = at + 12 + uint64_t(i) * 16;
+        uint32_t tag = 0, offset = 0, length = 0;
+        if (!u32(entry, &tag) || !u32(entry + 8, &offset) || !u32(entry + 12, &length)) return false;
+        if (uint64_t(offset) + length > size) return false;
+        tags.insert(std::string{char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag)});
+    }
+    for (const char* t : {"cmap", "head", "hhea", "hmtx"})
+        if (!tags.count(t)) return false;
+    return (tags.count("glyf") && tags.count("loca")) || tags.count("CFF ");
+}
+
 bool looks_like_font_file(const fs::path& file) {
+    std::error_code ec;
+    const uint64_t size = fs::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
+    if (ec || !in) return false;
     char magic[4] = {};
     if (!in.read(magic, 4)) return false;
-    for (const char* m : {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"})
-        if (std::memcmp(magic, m, 4) == 0) return true;
-    return false;
+    if (std::memcmp(magic, "ttcf", 4) != 0) return sfnt_is_sound(in, 0, size);
+    // A collection: every font in it.
+    unsigned char b[4];
+    in.seekg(8);
+    if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
+    const uint32_t fonts = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    if (fonts == 0 || fonts > 1024 || 12 + uint64_t(fonts) * 4 > size) return false;
+    std::vector<uint32_t> offsets(fonts);
+    for (uint32_t& o : offsets) {
+        if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
+        o = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    }
+    for (uint32_t o : offsets)
+        if (!sfnt_is_sound(in, o, size)) return false;
+    return true;
 }
 
 void collect_player_codepoints(const fs::path& user_data, std::set<uint32_t>& out) {
@@ -174,7 +217,7 @@ void GameFonts::load(Request request) {
                             (font_path_.empty() ? std::string("the built-in font, without Chinese") : font_path_));
     } else if (!asked.empty() && !looks_like_font_file(asked)) {
         font_path_ = find_cjk_font();
-        warnings_.push_back("font file " + asked + " is not a TrueType or OpenType font; using " +
+        warnings_.push_back("font file " + asked + " is not a readable TrueType or OpenType font; using " +
                             (font_path_.empty() ? std::string("the built-in font, without Chinese") : font_path_));
     } else {
         font_path_ = find_cjk_font(asked);
@@ -242,6 +285,13 @@ void GameFonts::build() {
                                      reinterpret_cast<const ImWchar*>(symbols_.data()));
     }
     if (!font) io.Fonts->AddFontDefault();
+    if (io.Fonts->Build()) return;
+    // The rasteriser refused the font: ImGui's own font keeps the game drawing.
+    warnings_.push_back("font " + font_path_ + " could not be read; using the built-in font, without Chinese");
+    font_path_.clear();
+    symbol_path_.clear();
+    io.Fonts->Clear();
+    io.Fonts->AddFontDefault();
     io.Fonts->Build();
 }
 

@@ -22,7 +22,8 @@ std::span<const uint32_t> shipped_glyphs();
 // path of fonts-wqy-microhei; "" when none is found.
 std::string find_cjk_font(const std::string& preferred = "");
 
-// Whether the file starts as a TrueType, OpenType or TrueType collection file does.
+// Whether the file is a TrueType or OpenType font (or a collection of them) whose tables lie within
+// the file and include those the rasteriser reads: a damaged font file must not reach it.
 bool looks_like_font_file(const std::filesystem::path& file);
 
 // Every non-ASCII character of the text files (.json .txt .csv .md .cfg) under `dir`, reading at most

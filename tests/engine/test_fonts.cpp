@@ -173,14 +173,28 @@ TEST(FontAtlas, AFontThatCannotServeChineseIsReported) {
     const std::string latin = eng::find_symbol_font();  // DejaVu Sans: no Chinese at all
     ASSERT_FALSE(cjk.empty());
     ASSERT_FALSE(latin.empty());
+    // Damaged fonts: the CJK collection cut in half, a font's header followed by noise, a directory
+    // that claims a table past the end of the file. Each would make the rasteriser read outside it.
+    const std::string whole = read(cjk), latin_bytes = read(latin);
+    const fs::path halved = tmp.path / "halved.ttc", noise = tmp.path / "noise.ttf", overlong = tmp.path / "long.ttf";
+    std::ofstream(halved, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    std::ofstream(noise, std::ios::binary) << std::string("\x00\x01\x00\x00", 4) << std::string(5000, 'g');
+    std::string long_table = latin_bytes;
+    long_table[12 + 8] = char(0x7F);  // the first table's offset, far beyond the file
+    std::ofstream(overlong, std::ios::binary) << long_table;
+    for (const fs::path& bad : {halved, noise, overlong, not_a_font}) EXPECT_FALSE(eng::looks_like_font_file(bad)) << bad;
+    for (const std::string& good : {cjk, latin}) EXPECT_TRUE(eng::looks_like_font_file(good)) << good;
+    auto unreadable = [&](const fs::path& p) {
+        return "font file " + p.string() + " is not a readable TrueType or OpenType font; using " + cjk;
+    };
     struct Case {
         std::string font, warning, used;
     };
     for (const Case& k : {Case{(tmp.path / "missing.ttf").string(),
                                "font file " + (tmp.path / "missing.ttf").string() + " not found; using " + cjk, cjk},
-                          Case{not_a_font.string(),
-                               "font file " + not_a_font.string() + " is not a TrueType or OpenType font; using " + cjk,
-                               cjk},
+                          Case{not_a_font.string(), unreadable(not_a_font), cjk},
+                          Case{halved.string(), unreadable(halved), cjk},
+                          Case{noise.string(), unreadable(noise), cjk},
                           Case{latin,
                                "font " + latin + " has no Chinese glyphs; Chinese text will show as boxes (use a CJK "
                                "font such as fonts-wqy-microhei, or --font FILE)",
