@@ -31,7 +31,9 @@ STEPS+=";spend;create;wait_main;close_tip;new_player;wait=0.5;bag_tab=equ;wait=0
 STEPS+=";more=2;wait=0.5;shot=${S}_lord.png;close=lord"
 STEPS+=";more=3;wait=0.5;shot=${S}_hangup.png;close=hangup"
 STEPS+=";more=11;wait=0.5;shot=${S}_leaderboard.png;close=leaderboard"
-STEPS+=";settings;wait=0.5;shot=${S}_settings.png;close=settings;quit"
+STEPS+=";settings;wait=0.5;shot=${S}_settings.png;close=settings"
+STEPS+=";chat;wait=0.5;shot=${S}_chat.png;close=chat"
+STEPS+=";menu=4;wait=0.6;shot=${S}_map.png;map_detail=1;wait=0.6;shot=${S}_map_detail.png;close=map_detail;close=map;quit"
 run "$STEPS" "$S.log"
 # Back two hours later: the save slots with the new hero's tile and its preview; then the hero, its
 # offline earnings popup, and the bag opened over it.
@@ -112,6 +114,15 @@ for name, title in (("lord", "深渊领主"), ("hangup", "挂机设置"), ("lead
     if w:
         fits(name, w)
         check("[ 关闭 ]" in w["text"], f"{name}: no close button in {w['text']}")
+
+# Every popup of these shots (the bars of the main scene aside) shows its close button and fits.
+for name in ("chat", "map", "map_detail"):
+    popups = [w for w in windows(name) if w["title"] not in ("TopBar", "SideBar", "MenuBar")]
+    check(popups, f"{name}: no popup drawn")
+    for w in popups:
+        fits(name, w)
+        check("[ 关闭 ]" in w["text"], f"{name}: {w['title']} shows no close button")
+check(len(windows("map_detail")) > len(windows("map")), "map_detail: the detail did not open over the map")
 
 # The offline earnings popup: a close button; the bag opened while it shows is drawn over it.
 w = find("offline", "离线收益")
