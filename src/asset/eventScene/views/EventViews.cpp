@@ -22,7 +22,7 @@ bool begin_in_dialog(eng::Screen& sc, const char* id, float height) {
     const float w = std::min(460.0f, s.x - 36);
     const float top = std::max(8.0f, (s.y - 320) / 2) + 92;
     height = std::min(height, s.y - top - 8);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.18f, 0.17f, 0.14f, 0.98f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.18f, 0.17f, 0.14f, 1.0f));
     bool open = sc.begin_window(id, {(s.x - w) / 2, top}, {w, height});
     ImGui::PopStyleColor();
     return open;
