@@ -244,12 +244,18 @@ void RoleDataBase::apply_soul_trial_cap_fix_if_needed() {
     if (mark != role_data.end() && mark->is_boolean() && mark->get<bool>()) return;
     auto st = role_data.find("soul_trial");
     if (st == role_data.end() || !st->is_object()) return;
+    // A hero still at the start (every new one) loses nothing: it is marked, but has no notice due.
+    auto differs = [&](const char* key, double start) { return util::num(*st, key, start) != start; };
+    bool reset = differs("layer", 1) || differs("max_layer", 1) || differs("rebirth_count", 0) || differs("point", 0);
+    if (auto a = st->find("attr"); a != st->end() && a->is_array())
+        for (const auto& v : *a) reset = reset || util::num(v) != 0;
     (*st)["layer"] = 1;
     (*st)["max_layer"] = 1;
     (*st)["rebirth_count"] = 0;
     (*st)["point"] = 0;
     (*st)["attr"] = five_zeros();
     role_data[SOUL_TRIAL_CAP_FIX_MARK] = true;
+    if (!reset) role_data[SOUL_TRIAL_CAP_FIX_NOTICE_MARK] = true;
     post_save();
 }
 

@@ -61,8 +61,8 @@ bool parse_number(const char* s, double* out) {
 }  // namespace
 
 std::string usage() {
-    return "usage: heroidle [--headless --seconds N [--quiet]] [--user-data DIR] [--res DIR] [--seed N] [--clock UNIX_S]\n"
-           "                [--font FILE]\n"
+    return "usage: heroidle [-h | --help] [--headless --seconds N [--quiet]] [--user-data DIR] [--res DIR] [--seed N]\n"
+           "                [--clock UNIX_S] [--font FILE]\n"
            "                [--script STEPS] [--idle] [--no-save] [--job 0-7] [--name NAME] [--mode 1-3] [--fake-phone]\n"
            "                [--frames N] [--screenshot FILE.png [--screenshot-frame N]] [--test-toast TEXT]...\n"
            "                [--check-screenshot]\n";

@@ -2,6 +2,7 @@
 
 #include "engine/JsonRead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -72,7 +73,20 @@ std::string str(const json& obj, const char* key, const std::string& fallback) {
 
 std::string number_text(double v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.0e15) return std::to_string(static_cast<int64_t>(v));
-    return json(v).dump();
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15) return json(v).dump();
+    // Twelve significant digits: sums of reals such as 0.1 + 0.2 carry binary noise in the last
+    // digits of their exact form, which a player must not see ("237.14999999999998").
+    const double a = std::fabs(v);
+    const int int_digits = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 12 - int_digits), v);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
 }
 
 bool fill_missing(json& obj, const json& defaults) {

@@ -24,7 +24,8 @@ double num(const json& obj, const char* key, double fallback = 0.0);
 int64_t whole(const json& j, int64_t fallback = 0);
 int64_t whole(const json& obj, const char* key, int64_t fallback = 0);
 std::string str(const json& obj, const char* key, const std::string& fallback = "");
-// A whole real as "12", otherwise the shortest form that reads back ("12.5").
+// A whole real as "12", otherwise at most twelve significant digits without trailing zeros
+// ("12.5"; 0.1 + 0.2 gives "0.3"). For texts and keys of whole identifiers, not for files.
 std::string number_text(double v);
 
 // Every key of `defaults` missing from `obj` is copied in (appended, keeping obj's order).

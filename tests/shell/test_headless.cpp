@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 
 #include "RunBinary.h"
 #include "util/Json.h"
@@ -184,6 +185,32 @@ TEST_F(Headless, AHeroThatCannotBeReadIsLeftAloneAndNoOtherIsCreated) {
     EXPECT_FALSE(has_line(r, "scene: MainScene"));
     EXPECT_EQ(hero_dirs().size(), 1u);
     EXPECT_EQ(files(), before);
+}
+
+TEST_F(Headless, HelpListsEveryFlagTheBinaryAccepts) {
+    // The flags are what the two argument readers compare each argument with.
+    std::set<std::string> accepted;
+    for (const char* file : {"src/game/App.cpp", "src/asset/login/ShellApp.cpp"}) {
+        std::ifstream in(fs::path(buildpaths::source_dir()) / file);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        static const std::regex flag(R"re(== "(-[-a-z]+)")re");
+        for (std::sregex_iterator it(text.begin(), text.end(), flag), end; it != end; ++it) accepted.insert((*it)[1]);
+    }
+    for (const char* f : {"--script", "--fake-phone", "--headless", "--help", "-h"}) EXPECT_TRUE(accepted.count(f)) << f;
+    BinaryRun r = run_binary({"--help"}, root / "help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    std::set<std::string> listed;
+    std::string word;
+    for (char c : r.out + "\n") {
+        if (c == ' ' || c == '[' || c == ']' || c == '|' || c == '\n') {
+            if (word.size() > 1 && word[0] == '-') listed.insert(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    EXPECT_EQ(listed, accepted) << r.out;
 }
 
 TEST_F(Headless, BadValuesOfTheHeroFlagsAreRefused) {

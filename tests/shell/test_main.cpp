@@ -1,3 +1,4 @@
+#include "HeadlessUi.h"
 #include "ShellFixture.h"
 
 #include "asset/login/Loading.h"
@@ -7,6 +8,7 @@
 #include "asset/script/player/Player.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/Popups.h"
+#include "asset/main/WalkEvent.h"
 #include "asset/script/bag/RewardBox.h"
 #include "asset/role/RoleCreate.h"
 #include "asset/role/RoleInfo.h"
@@ -501,5 +503,39 @@ TEST(MainStart, WornSetsAndAncientPiecesCountFromTheFirstScreenAfterAStart) {
         EXPECT_GE(g.role->role_in_atk_attr.crit, 3 * std::stod(c.points[2])) << c.what;
         for (auto& n : g.tree.root()->children()) n->queue_free();
         g.tree.step(1.0 / 60);
+    }
+}
+
+// ---- the top bar's texts --------------------------------------------------------------------------
+
+TEST_F(Main, TheTopBarShowsHitPointsFromZeroAndDistancesWithoutBinaryNoise) {
+    auto* m = enter_new_hero();
+    ASSERT_NE(m, nullptr);
+    HeadlessUi ui(g.tree, shell_res_root().string());
+    auto* walk = m->find<WalkEvent>("WalkEvent");
+    ASSERT_NE(walk, nullptr);
+    struct Row {
+        double hp, walked;
+        const char* hp_text;
+        const char* walked_text;
+        const char* left_text;  // of map 1, 1000 long
+    };
+    const Row rows[] = {
+        {-103.4, 237.14999999999998, "HP:0 / ", "旅行路程：237.15M", "终点距离：762.85M"},
+        {55.9, 632.4000000000003, "HP:55 / ", "旅行路程：632.4M", "终点距离：367.6M"},
+        {0, 0.1 + 0.2, "HP:0 / ", "旅行路程：0.3M", "终点距离：999.7M"},
+        {-0.5, 999, "HP:0 / ", "旅行路程：999M", "终点距离：1M"},
+    };
+    for (const auto& r : rows) {
+        g.role->role_in_atk_attr.hp = r.hp;
+        g.maps->map_data["local_distance"] = r.walked;
+        walk->reload();
+        m->top_bar_reload();
+        ui.draw();
+        EXPECT_TRUE(ui.shows(r.hp_text)) << r.hp << "\n" << ui.text;
+        EXPECT_FALSE(ui.shows("HP:-")) << ui.text;
+        EXPECT_GE(m->hp_bar().value, 0) << r.hp;
+        EXPECT_TRUE(ui.shows(r.walked_text)) << r.walked << "\n" << ui.text;
+        EXPECT_TRUE(ui.shows(r.left_text)) << r.walked << "\n" << ui.text;
     }
 }

@@ -290,6 +290,44 @@ TEST(SoulTrialFix, ResetsOnceAndShowsTheNoticeOnce) {
     EXPECT_FALSE(w.role.role_data.contains(RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK));
 }
 
+TEST(SoulTrialFix, TheNoticeIsDueOnlyWhenTheRepairResetSomething) {
+    struct Case {
+        const char* what;
+        const char* trial;  // the soul trial record before the repair
+        bool notice;
+    };
+    const Case cases[] = {
+        {"a new hero at the start", R"({"layer":1,"max_layer":1,"rebirth_count":0,"point":0,"attr":[0,0,0,0,0]})", false},
+        {"no rebirth count yet, still at the start", R"({"layer":1,"max_layer":1,"point":0,"attr":[0,0,0,0,0]})", false},
+        {"the start written as reals", R"({"layer":1.0,"max_layer":1.0,"rebirth_count":0.0,"point":0.0,"attr":[0.0,0,0,0,0]})", false},
+        {"a layer climbed", R"({"layer":2,"max_layer":2,"rebirth_count":0,"point":0,"attr":[0,0,0,0,0]})", true},
+        {"only the highest layer kept", R"({"layer":1,"max_layer":40,"rebirth_count":0,"point":0,"attr":[0,0,0,0,0]})", true},
+        {"a rebirth", R"({"layer":1,"max_layer":1,"rebirth_count":1,"point":0,"attr":[0,0,0,0,0]})", true},
+        {"unspent points", R"({"layer":1,"max_layer":1,"rebirth_count":0,"point":5,"attr":[0,0,0,0,0]})", true},
+        {"a point spent on spirit", R"({"layer":1,"max_layer":1,"rebirth_count":0,"point":0,"attr":[0,0,0,1,0]})", true},
+    };
+    for (const auto& c : cases) {
+        RoleWorld w;
+        w.load(1650000000002.0, fixture("role_partial_ach.json"));
+        w.role.role_data.erase(RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK);
+        w.role.role_data.erase(RoleDataBase::SOUL_TRIAL_CAP_FIX_NOTICE_MARK);
+        w.role.role_data["soul_trial"] = json::parse(c.trial);
+        w.role.role_data["soul_trial"]["essence"] = 900;
+        const uint64_t posts = w.g->sqlite->posts();
+        w.role.apply_soul_trial_cap_fix_if_needed();
+        EXPECT_EQ(w.g->sqlite->posts(), posts + 1) << c.what;
+        EXPECT_EQ(w.role.role_data[RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK], true) << c.what;
+        EXPECT_EQ(w.role.should_show_soul_trial_fix_notice(), c.notice) << c.what;
+        const json& st = w.role.role_data["soul_trial"];
+        EXPECT_EQ(st["layer"], 1) << c.what;
+        EXPECT_EQ(st["max_layer"], 1) << c.what;
+        EXPECT_EQ(st["rebirth_count"], 0) << c.what;
+        EXPECT_EQ(st["point"], 0) << c.what;
+        EXPECT_EQ(st["attr"], json::parse("[0,0,0,0,0]")) << c.what;
+        EXPECT_EQ(st["essence"], 900) << c.what;
+    }
+}
+
 TEST(RoleRecord, DrawnIdsAvoidExistingFolders) {
     RoleWorld w;
     w.g->platform.random.seed(1);

@@ -32,6 +32,41 @@ TEST(UtilsText, GoldDistanceTimeTables) {
         EXPECT_EQ(Utils::get_time_string(r.in), r.out) << r.in;
 }
 
+TEST(UtilsText, RealsAreWrittenWithoutBinaryNoise) {
+    struct Row {
+        double in;
+        const char* out;
+    };
+    for (auto r : std::initializer_list<Row>{{12, "12"},
+                                             {12.0, "12"},
+                                             {-7, "-7"},
+                                             {12.5, "12.5"},
+                                             {0.1 + 0.2, "0.3"},
+                                             {-(0.1 + 0.2), "-0.3"},
+                                             {237.14999999999998, "237.15"},
+                                             {632.4000000000003, "632.4"},
+                                             {367.59999999999997, "367.6"},
+                                             {1.1 * 1.1, "1.21"},
+                                             {0.000123, "0.000123"},
+                                             {1e-13, "0"},
+                                             {-1e-13, "0"},
+                                             {123456789.125, "123456789.125"},
+                                             {123456789012.0, "123456789012"}})
+        EXPECT_EQ(util::number_text(r.in), r.out) << r.in;
+    // The texts built on it.
+    for (auto r : std::initializer_list<Row>{{237.14999999999998, "237.15M"},
+                                             {0.1 + 0.2, "0.3M"},
+                                             {999.5, "999.5M"},
+                                             {1500.04, "1.5KM"},
+                                             {1049.9999999999998, "1KM"},
+                                             {1050, "1.1KM"}})
+        EXPECT_EQ(Utils::get_distance_string(r.in), r.out) << r.in;
+    for (auto r : std::initializer_list<Row>{{9999.5, "9999.5"}, {0.1 + 0.2, "0.3"}, {15500.000000000002, "15.5K"}})
+        EXPECT_EQ(Utils::get_gold_string(r.in), r.out) << r.in;
+    for (auto r : std::initializer_list<Row>{{12.300000000000001, "12.3秒"}, {5400.000000000001, "1.5小时"}})
+        EXPECT_EQ(Utils::get_time_string(r.in), r.out) << r.in;
+}
+
 TEST(UtilsText, LabelTables) {
     const char* points[] = {"力量：", "体质：", "敏捷：", "精神：", "智力：", "幸运：", "锻造：", "建筑：", "耐力：", "管理："};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Utils::get_select_string(i), points[i]);

@@ -18,7 +18,7 @@ struct SoulTrialTest : TrialFixture {
     }
 };
 
-TEST_F(SoulTrialTest, ANewHeroSeesLayerZeroAndTheResetNoticeOnce) {
+TEST_F(SoulTrialTest, ANewHeroSeesLayerZeroAndNoResetNotice) {
     const std::string power = std::to_string(g.role->role_pwoer);
     EXPECT_EQ(st->info_text(),
               "当前层数：0\n转生次数：0\n本轮转生需求：300层\n当前战力：" + power +
@@ -31,7 +31,23 @@ TEST_F(SoulTrialTest, ANewHeroSeesLayerZeroAndTheResetNoticeOnce) {
     EXPECT_EQ(st->add_num, 1);
     EXPECT_EQ(st->current_page, 1);
     EXPECT_EQ(st->current_bless_id, "edge");
-    ASSERT_TRUE(st->notice_visible());
+    // The repair ran on entering (the mark is set) but had nothing to reset.
+    EXPECT_EQ(g.role->role_data.value("soul_trial_cap_1000_fixed", false), true);
+    EXPECT_FALSE(st->notice_visible());
+}
+
+TEST_F(SoulTrialTest, AHeroWhoseProgressWasResetSeesTheNoticeOnce) {
+    // An older hero: progress and no repair mark when it reaches the main scene.
+    st->press_close();
+    frame();
+    g.role->role_data.erase("soul_trial_cap_1000_fixed");
+    g.role->role_data.erase("soul_trial_cap_fix_notice_seen");
+    trial()["layer"] = 800;
+    trial()["max_layer"] = 800;
+    trial()["rebirth_count"] = 3;
+    g.role->apply_soul_trial_cap_fix_if_needed();
+    EXPECT_EQ(trial()["layer"], 1);
+    ASSERT_TRUE(open()->notice_visible());
     st->press_notice_close();
     EXPECT_FALSE(st->notice_visible());
     EXPECT_EQ(disk_role().value("soul_trial_cap_fix_notice_seen", false), true);

@@ -6,6 +6,7 @@
 #include "asset/main/MainBackground.h"
 #include "asset/map/MapScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -273,7 +274,8 @@ void MainScene::top_bar_reload() {
         // The battle copy that fights wear down.
         const attrs::BattleAttr& a = col->battle_env.battle_attr();
         max_hp = a.max_hp;
-        hp = a.hp;
+        // A killing hit takes the copy below zero; what is shown stops at 0.
+        hp = std::max(0.0, a.hp);
     }
     hp_bar_ = {max_hp, hp,
                "HP:" + util::number_text(std::trunc(hp)) + " / " + util::number_text(std::trunc(max_hp))};

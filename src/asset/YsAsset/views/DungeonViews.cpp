@@ -6,6 +6,7 @@
 
 #include "asset/YsAsset/DungeonEntry.h"
 #include "asset/views/ViewKit.h"
+#include "asset/views/TextWrap.h"
 
 void DungeonEntryScene::_gui() {
     if (!visible) return;
@@ -27,10 +28,10 @@ void DungeonEntryScene::_gui() {
         ImGui::BeginChild("grade_info", ImVec2(0, -48));
         ImGui::TextColored(ImVec4(1.0f, 0.85f, 0.4f, 1), "%s", fb_text().c_str());
         ImGui::Separator();
-        ImGui::TextWrapped("%s", info_text().c_str());
+        views::wrapped(info_text());
         ImGui::Spacing();
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
-        ImGui::TextWrapped("限时300秒，击败49名小怪与最终BOSS即可通关");
+        views::wrapped("限时300秒，击败49名小怪与最终BOSS即可通关");
         ImGui::PopStyleColor();
         ImGui::EndChild();
         if (ImGui::Button("进入副本", ImVec2(140, 36))) press_enter();

@@ -7,6 +7,7 @@
 #include "asset/YsAsset/card/SkillCard.h"
 #include "asset/YsAsset/gif/YsGif.h"
 #include "asset/views/ViewKit.h"
+#include "asset/views/TextWrap.h"
 
 void YsGif::_gui() {
     if (!visible) return;
@@ -17,7 +18,7 @@ void YsGif::_gui() {
             YsGifItem& row = rows_[i];
             ImGui::PushID(static_cast<int>(i));
             ImGui::TextColored(ImVec4(1, 0.85f, 0.4f, 1), "%s", row.name().c_str());
-            ImGui::TextWrapped("%s", row.text().c_str());
+            views::wrapped(row.text());
             if (views::button("领取", !row.claim_enabled())) row.press_claim();
             ImGui::Separator();
             ImGui::PopID();
@@ -37,7 +38,7 @@ void YsSpecialization::_gui() {
             YsSzItem& row = rows_[i];
             ImGui::PushID(static_cast<int>(i));
             ImGui::TextColored(ImVec4(1, 0.85f, 0.4f, 1), "%s", row.name().c_str());
-            ImGui::TextWrapped("%s", row.text().c_str());
+            views::wrapped(row.text());
             if (ImGui::Button("学习")) row.press_learn();
             ImGui::Separator();
             ImGui::PopID();
@@ -79,6 +80,6 @@ void card_skill_info::_gui() {
     ImGui::SetNextWindowSize(ImVec2(320, 0));
     const std::string id = "##ys_tip" + std::to_string(reinterpret_cast<uintptr_t>(this));
     if (ImGui::Begin(id.c_str(), nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs))
-        ImGui::TextWrapped("%s", text_.c_str());
+        views::wrapped(text_);
     ImGui::End();
 }

@@ -11,6 +11,7 @@
 #include "asset/camp/CampShop.h"
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
+#include "asset/views/TextWrap.h"
 
 using namespace views;
 
@@ -33,9 +34,9 @@ void CampSence::_gui() {
     bool inside = false;
     if (begin_popup(*this, "营地", ImVec2(600, 440))) {
         inside = hovered();
-        if (text_visible()) ImGui::TextWrapped("%s", camp_text().c_str());
+        if (text_visible()) views::wrapped(camp_text());
         if (create_visible()) {
-            ImGui::TextWrapped("建立营地后，建筑与工人会持续产出经验与材料。");
+            views::wrapped("建立营地后，建筑与工人会持续产出经验与材料。");
             if (ImGui::Button("创建营地（100红宝石）", ImVec2(220, 36))) press_create();
         }
         ImGui::Separator();
@@ -65,7 +66,7 @@ void BuildDialog::_gui() {
     if (begin_popup(*this, building_name().c_str(), ImVec2(480, 380))) {
         inside = hovered();
         for (const std::string& line : lines())
-            if (!line.empty()) ImGui::TextWrapped("%s", line.c_str());
+            if (!line.empty()) views::wrapped(line);
         ImGui::Separator();
         ImGui::TextUnformatted(cost_text().c_str());
         if (ImGui::Button("升级", ImVec2(96, 32))) press_upgrade();
@@ -100,7 +101,7 @@ void ShopItem::draw_row() {
         }
     }
     ImGui::TextColored(ImVec4(1.0f, 0.9f, 0.5f, 1), "%s", label().c_str());
-    ImGui::TextWrapped("%s", info().c_str());
+    views::wrapped(info());
     static const char* options[] = {"1次", "100次", kAllLabel};
     for (int o = 0; o < 3; ++o) {
         bool on = ticked(static_cast<Option>(o));

@@ -11,6 +11,7 @@
 #include "asset/eventScene/WorkEventScene.h"
 #include "asset/eventScene/WorkEvents.h"
 #include "asset/views/ViewKit.h"
+#include "asset/views/TextWrap.h"
 
 namespace {
 using views::screen;
@@ -52,7 +53,7 @@ void BuyEvent::_gui() {
             ImGui::PushID(static_cast<int>(i));
             ImGui::BeginChild("offer", ImVec2(w, 160), true);
             views::picture(tree(), it.img(), ImVec2(40, 40));
-            ImGui::TextWrapped("%s x%s", it.name().c_str(), it.count_text().c_str());
+            views::wrapped(it.name() + " x" + it.count_text());
             ImGui::TextUnformatted(it.price_text().c_str());
             if (views::button(it.button_text().c_str(), !it.enabled(), ImVec2(-1, 30))) it.press_buy();
             ImGui::EndChild();
@@ -69,7 +70,7 @@ void BuyEvent::_gui() {
 void AssociationEvent::_gui() {
     if (!visible) return;
     if (views::begin_popup(*this, "冒险者协会", ImVec2(420, 300))) {
-        ImGui::TextWrapped("欢迎来到冒险者协会，冒险者！");
+        views::wrapped("欢迎来到冒险者协会，冒险者！");
         const ImVec2 b(-1, 36);
         if (ImGui::Button("协会商店", b)) press_shop();
         if (ImGui::Button("重生", b)) press_rebirth();
@@ -83,7 +84,7 @@ void AssociationEvent::_gui() {
 void TempEventScene::_gui() {
     if (!visible) return;
     if (begin_in_dialog(*this, "神秘旅行者", 150)) {
-        ImGui::TextWrapped("一位神秘的旅行者向你展示了他的收藏品。");
+        views::wrapped("一位神秘的旅行者向你展示了他的收藏品。");
         if (ImGui::Button("查看收藏品", ImVec2(-1, 36))) press_shop();
     }
     end_window();
@@ -92,7 +93,7 @@ void TempEventScene::_gui() {
 void RebirthScene::_gui() {
     if (!visible) return;
     if (views::begin_popup(*this, "重生", ImVec2(380, 220))) {
-        ImGui::TextWrapped("重生后等级回到1级、经验清零，重生次数+1。重生15次可突破等级封印。");
+        views::wrapped("重生后等级回到1级、经验清零，重生次数+1。重生15次可突破等级封印。");
         ImGui::Text("已重生：%s次", util::number_text(remake_count()).c_str());
         if (ImGui::Button("重生", ImVec2(120, 34))) press_rebirth();
         ImGui::SameLine();

@@ -7,6 +7,7 @@
 #include "asset/net/Chat.h"
 #include "asset/net/ChatText.h"
 #include "asset/views/ViewKit.h"
+#include "asset/views/TextWrap.h"
 #include "engine/Fonts.h"
 
 void Chat::_gui() {
@@ -29,9 +30,7 @@ void Chat::_gui() {
                     ImGui::PopStyleColor();
                 } else {
                     if (line.indent) ImGui::Indent();
-                    ImGui::PushTextWrapPos(0);
-                    ImGui::TextUnformatted(line.text.c_str());
-                    ImGui::PopTextWrapPos();
+                    views::wrapped(line.text);
                     if (line.indent) ImGui::Unindent();
                 }
             }

@@ -18,6 +18,7 @@
 #include "util/EquUtils.h"
 #include "util/Json.h"
 #include "util/Utils.h"
+#include "asset/views/TextWrap.h"
 
 using namespace views;
 
@@ -170,7 +171,7 @@ void RoleInfo::_gui() {
         bool inside = false;
         if (begin_popup(*this, seal_title().c_str(), ImVec2(420, 300))) {
             inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
-            ImGui::TextWrapped("%s", seal_text().c_str());
+            views::wrapped(seal_text());
             ImGui::Separator();
             greyed_button(seal_break_text().c_str(), seal_break_enabled(), [this] { press_seal_break(); });
             ImGui::SameLine();

@@ -10,6 +10,7 @@
 #include "asset/script/moster/SlimeMoster.h"
 #include "asset/views/ViewKit.h"
 #include "util/Json.h"
+#include "asset/views/TextWrap.h"
 
 using views::begin_popup;
 using views::screen;
@@ -58,7 +59,7 @@ void FbBroad::_gui() {
         ImGui::TextUnformatted(time_text().c_str());
         ImGui::SameLine(220);
         ImGui::TextUnformatted(count_text().c_str());
-        ImGui::TextWrapped("%s", debuff_text().c_str());
+        views::wrapped(debuff_text());
     }
     end_window();
 }

@@ -14,6 +14,7 @@
 #include "asset/main/Popups.h"
 #include "asset/role/RoleCreate.h"
 #include "asset/role/RoleSaveItem.h"
+#include "asset/views/TextWrap.h"
 #include "engine/Fonts.h"
 
 using namespace views;
@@ -66,9 +67,11 @@ void draw_tiles(eng::SceneTree* tree, const std::function<RoleSaveItem*(int)>& t
 
 void AcceptDialog::_gui() {
     if (!visible) return;
-    if (begin_popup(*this, "用户协议与隐私政策", ImVec2(460, 260))) {
-        ImGui::TextWrapped("欢迎来到游戏！在开始之前，请阅读并同意《用户协议》与《隐私政策》。"
-                           "我们仅在提供登录、防沉迷与存档服务所必需的范围内处理您的信息。");
+    static const std::string kText =
+        "欢迎来到游戏！在开始之前，请阅读并同意《用户协议》与《隐私政策》。"
+        "我们仅在提供登录、防沉迷与存档服务所必需的范围内处理您的信息。";
+    if (begin_popup(*this, "用户协议与隐私政策", ImVec2(460, popup_height(460, kText) + ImGui::GetStyle().ItemSpacing.y))) {
+        views::wrapped(kText);
         ImGui::Spacing();
         if (ImGui::Button("阅读协议")) press_read();
         ImGui::SameLine();
@@ -81,8 +84,9 @@ void AcceptDialog::_gui() {
 
 void NextTips::_gui() {
     if (!visible) return;
-    if (begin_popup(*this, "新手提示", ImVec2(360, 180))) {
-        ImGui::TextWrapped("英雄会自动前进与战斗，记得常来看看升级、装备与天赋。");
+    static const std::string kText = "英雄会自动前进与战斗，记得常来看看升级、装备与天赋。";
+    if (begin_popup(*this, "新手提示", ImVec2(360, popup_height(360, kText)))) {
+        views::wrapped(kText);
         if (ImGui::Button("知道了")) press_close();
     }
     end_window();
@@ -160,7 +164,7 @@ void Login::_gui() {
         if (begin_popup(*this, "公告", ImVec2(420, 300))) {
             ImGui::BeginChild("text", ImVec2(0, -36));
             eng::want_glyphs(announcement_text());  // the server's text: characters the atlas may lack
-            ImGui::TextWrapped("%s", announcement_text().c_str());
+            views::wrapped(announcement_text());
             ImGui::EndChild();
             if (ImGui::Button("关闭")) press_lb();
         }
@@ -200,7 +204,7 @@ void RoleCreate::_gui() {
         ImGui::SetCursorPos(ImVec2(top.x + (w + box.x) / 2 + 24, mid));
         if (ImGui::ArrowButton("right", ImGuiDir_Right)) press_right();
         ImGui::SetCursorPos(below);
-        ImGui::TextWrapped("%s", j.info);
+        views::wrapped(j.info);
         ImGui::Separator();
         const float aw = (ImGui::GetContentRegionAvail().x - 4 * ImGui::GetStyle().ItemSpacing.x) / 5;
         for (int i = 0; i < 10; ++i) {
@@ -210,7 +214,7 @@ void RoleCreate::_gui() {
             if (chosen) ImGui::PopStyleColor();
             if (i % 5 != 4) ImGui::SameLine();
         }
-        ImGui::TextWrapped("%s", info_line().c_str());
+        views::wrapped(info_line());
         ImGui::Text("当前：%d", attr_array()[choose_index()]);
         ImGui::SameLine();
         if (ImGui::Button(" - ")) press_minus();
@@ -251,8 +255,9 @@ void Loading::_gui() {
 }
 
 void tip_main::_gui() {
-    if (begin_popup(*this, "提示", ImVec2(420, 200))) {
-        ImGui::TextWrapped("英雄会自动行走并与怪物战斗。离线时也会获得收益。点击底部菜单查看角色、背包与地图。");
+    static const std::string kText = "英雄会自动行走并与怪物战斗。离线时也会获得收益。点击底部菜单查看角色、背包与地图。";
+    if (begin_popup(*this, "提示", ImVec2(420, popup_height(420, kText)))) {
+        views::wrapped(kText);
         if (!close_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
         if (ImGui::Button("我知道了")) press_close();
         if (!close_enabled()) ImGui::PopStyleVar();
@@ -272,7 +277,7 @@ void HelpScene::_gui() {
     bool inside = false;
     if (begin_popup(*this, "帮助", ImVec2(500, 320))) {
         inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
-        ImGui::TextWrapped("%s", text());
+        views::wrapped(text());
         if (ImGui::Button("关闭")) press_close();
     }
     end_window();
@@ -295,7 +300,7 @@ void MainScene::_gui() {
     ImVec2 s = screen();
     // Top bar.
     if (begin_bar(*this, "TopBar", ImVec2(0, 0), ImVec2(s.x, kTopBarHeight))) {
-        ImGui::Text("%s   绿宝石 %s   红宝石 %s", level_label().c_str(), gold_label().c_str(), dims_label().c_str());
+        fitted_line(level_label() + "   绿宝石 " + gold_label() + "   红宝石 " + dims_label());
         const float bw = (s.x - 40) / 3;
         auto bar = [bw](const Bar& b, ImVec4 c) {
             ImGui::PushStyleColor(ImGuiCol_PlotHistogram, c);
@@ -308,9 +313,9 @@ void MainScene::_gui() {
         bar(exp_bar(), ImVec4(0.2f, 0.5f, 0.9f, 1));
         ImGui::SameLine();
         bar(strength_bar(), ImVec4(0.3f, 0.7f, 0.3f, 1));
-        // The journey: map, distance walked and distance left to the lord.
+        // The journey: map, distance walked and distance left to the lord, on the one line left.
         if (const auto* walk = find<WalkEvent>("WalkEvent"))
-            ImGui::Text("%s   %s   %s", walk->map_text.c_str(), walk->distance_text.c_str(), walk->end_text.c_str());
+            fitted_line(walk->map_text + "  " + walk->distance_text + "  " + walk->end_text);
     }
     end_window();
     // Side buttons.
@@ -343,15 +348,17 @@ void MainScene::_gui() {
     }
     end_window();
     if (need_show_visible()) {
-        if (begin_popup(*this, "难度提示", ImVec2(380, 160))) {
-            ImGui::TextWrapped("你选择了更高的难度：怪物更强，奖励与掉落也更丰厚。");
+        static const std::string kText = "你选择了更高的难度：怪物更强，奖励与掉落也更丰厚。";
+        if (begin_popup(*this, "难度提示", ImVec2(380, popup_height(380, kText)))) {
+            views::wrapped(kText);
             if (ImGui::Button("知道了")) press_neednow();
         }
         end_window();
     }
     if (new_role_choose_visible()) {
-        if (begin_popup(*this, "新手选择", ImVec2(400, 180))) {
-            ImGui::TextWrapped("你是新玩家还是老玩家？老玩家将直接升到1000级。");
+        static const std::string kText = "你是新玩家还是老玩家？老玩家将直接升到1000级。";
+        if (begin_popup(*this, "新手选择", ImVec2(400, popup_height(400, kText)))) {
+            views::wrapped(kText);
             if (ImGui::Button("新玩家")) press_new_player();
             ImGui::SameLine();
             if (ImGui::Button("老玩家")) press_old_player();

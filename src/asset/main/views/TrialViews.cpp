@@ -12,6 +12,7 @@
 #include "asset/views/ViewKit.h"
 #include "engine/SceneTree.h"
 #include "util/Json.h"
+#include "asset/views/TextWrap.h"
 
 namespace {
 using views::begin_popup;
@@ -37,7 +38,7 @@ void SoulTrialScene::_gui() {
         appearing = ImGui::IsWindowAppearing();
         if (notice_visible()) {
             ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.4f, 1), "灵魂试炼已重置");
-            ImGui::TextWrapped("灵魂试炼的层数上限已调整为1000层，试炼进度、转生次数与灵魂点已重置，灵魂精华与赐福保留。");
+            views::wrapped("灵魂试炼的层数上限已调整为1000层，试炼进度、转生次数与灵魂点已重置，灵魂精华与赐福保留。");
             if (ImGui::Button("知道了")) press_notice_close();
         } else if (bless_visible()) {
             ImGui::TextUnformatted(essence_label().c_str());
@@ -60,16 +61,16 @@ void SoulTrialScene::_gui() {
             ImGui::Separator();
             ImGui::TextColored(vec(quality_colour()), "%s", quality_label().c_str());
             ImGui::BeginChild("bless_detail", ImVec2(0, -44));
-            ImGui::TextWrapped("%s", bless_info().c_str());
+            views::wrapped(bless_info());
             ImGui::Separator();
-            ImGui::TextWrapped("%s", bless_tip().c_str());
+            views::wrapped(bless_tip());
             ImGui::EndChild();
             if (button(upgrade_button().text.c_str(), upgrade_button().disabled, ImVec2(120, 32))) press_upgrade();
             ImGui::SameLine();
             if (ImGui::Button("返回", ImVec2(80, 32))) press_bless_close();
         } else {
             ImGui::BeginChild("trial_info", ImVec2(0, 170));
-            ImGui::TextWrapped("%s", info_text().c_str());
+            views::wrapped(info_text());
             ImGui::EndChild();
             ImGui::Separator();
             ImGui::TextUnformatted(points_label().c_str());
@@ -125,7 +126,7 @@ void WorldBossScene::_gui() {
         ImGui::EndChild();
         ImGui::SameLine();
         ImGui::BeginChild("boss_info", ImVec2(0, -44));
-        ImGui::TextWrapped("%s", info_text().c_str());
+        views::wrapped(info_text());
         ImGui::EndChild();
         if (ImGui::Button(challenge_text().c_str(), ImVec2(130, 34))) press_challenge();
         ImGui::SameLine();
@@ -146,7 +147,7 @@ void WorldBossShopItem::draw_row() {
         ImGui::SameLine();
     }
     ImGui::TextColored(ImVec4(1.0f, 0.9f, 0.5f, 1), "%s", label().c_str());
-    ImGui::TextWrapped("%s", info().c_str());
+    views::wrapped(info());
     for (int c = kOne; c <= kAll; ++c) {
         if (ImGui::RadioButton(choice_text(static_cast<Choice>(c)), choice() == c)) press_choice(static_cast<Choice>(c));
         ImGui::SameLine();
@@ -182,7 +183,7 @@ void SySence::_gui() {
         appearing = ImGui::IsWindowAppearing();
         if (views::close_button()) press_mask();
         ImGui::TextUnformatted(layer_label().c_str());
-        ImGui::TextWrapped("击败深渊领主可提升深渊层数，层数越高领主越强。");
+        views::wrapped("击败深渊领主可提升深渊层数，层数越高领主越强。");
         bool on = toggle_pressed();
         if (ImGui::Checkbox("自动挑战", &on)) press_toggle();
         if (ImGui::Button("挑战", ImVec2(120, 36))) press_challenge();

@@ -13,6 +13,7 @@
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 #include "util/Json.h"
+#include "asset/views/TextWrap.h"
 
 using namespace views;
 
@@ -58,7 +59,7 @@ void MapScene::_gui() {
         ImGui::PopStyleColor();
         if (confirm_visible()) {
             ImGui::Separator();
-            ImGui::TextWrapped("暗黑之地没有尽头，暗影鬼源源不断，击败暗影傀儡可以提升暗黑之地的等级。确定要进入吗？");
+            views::wrapped("暗黑之地没有尽头，暗影鬼源源不断，击败暗影傀儡可以提升暗黑之地的等级。确定要进入吗？");
             if (ImGui::Button("进入")) press_confirm_enter();
             ImGui::SameLine();
             if (ImGui::Button("关闭")) press_confirm_close();
@@ -99,7 +100,7 @@ void MapDialog::_gui() {
         ImGui::TextUnformatted(def_text().c_str());
         ImGui::TextUnformatted(speed_text().c_str());
         ImGui::Separator();
-        ImGui::TextWrapped("%s", info_text().c_str());
+        views::wrapped(info_text());
         ImGui::Spacing();
         const float w = (ImGui::GetContentRegionAvail().x - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
         for (int lv = 0; lv < 3; ++lv) {
@@ -131,7 +132,7 @@ void MainCard::_gui() {
     if (ImGui::Begin(id.c_str(), nullptr, flags)) {
         const ImVec2 top = ImGui::GetCursorPos();
         picture(tree(), img(), ImVec2(48, 48));
-        ImGui::TextWrapped("%s", name_text().c_str());
+        views::wrapped(name_text());
         // The whole card is the press area; the discard button lies over it.
         ImGui::SetCursorPos(top);
         if (ImGui::InvisibleButton("use", ImVec2(size.x - 16, size.y - (discard_visible() ? 44 : 16))))

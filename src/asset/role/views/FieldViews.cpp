@@ -10,6 +10,7 @@
 #include "asset/role/RoleTitle.h"
 #include "asset/views/ViewKit.h"
 #include "util/Json.h"
+#include "asset/views/TextWrap.h"
 
 using namespace views;
 
@@ -37,7 +38,7 @@ void RoleField::_gui() {
         }
         if (fields().empty()) ImGui::TextUnformatted("暂无领域");
         ImGui::Separator();
-        ImGui::TextWrapped("%s", field_text().c_str());
+        views::wrapped(field_text());
         ImGui::TextUnformatted(count_text().c_str());
         if (choose_visible()) {
             ImGui::SameLine();
@@ -45,7 +46,7 @@ void RoleField::_gui() {
         }
         if (confirm_visible()) {
             ImGui::BeginChild("confirm", ImVec2(0, 70), true);
-            ImGui::TextWrapped("%s", confirm_text().c_str());
+            views::wrapped(confirm_text());
             if (ImGui::Button("确定")) press_confirm();
             ImGui::SameLine();
             if (ImGui::Button("取消")) press_cancel();
@@ -95,7 +96,7 @@ void RoleAchievement::_gui() {
 void BugDialog::_gui() {
     if (!visible) return;
     if (begin_popup(*this, "暗黑领域", ImVec2(420, 190))) {
-        ImGui::TextWrapped("%s", kText);
+        views::wrapped(kText);
         ImGui::Spacing();
         ImGui::TextColored(kGold, "%s", reward_text().c_str());
         ImGui::Spacing();
@@ -115,7 +116,7 @@ void RoleTitle::_gui() {
         ImGui::SameLine(ImGui::GetWindowWidth() - 72);
         if (ImGui::Button("关闭")) press_close();
         const std::string note = notice();
-        if (!note.empty()) ImGui::TextWrapped("%s", note.c_str());
+        if (!note.empty()) views::wrapped(note);
         ImGui::Separator();
         ImGui::BeginChild("titles", ImVec2(0, 0), true);
         const std::vector<Row> list = rows();

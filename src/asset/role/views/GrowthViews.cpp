@@ -18,6 +18,7 @@
 #include "engine/SceneTree.h"
 #include "util/Json.h"
 #include "util/Utils.h"
+#include "asset/views/TextWrap.h"
 
 using namespace views;
 
@@ -131,7 +132,7 @@ void Talent::_gui() {
         if (info_visible()) {
             ImGui::BeginChild("info", ImVec2(0, 130), true);
             ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.3f, 1), "%s", name_text().c_str());
-            ImGui::TextWrapped("%s", info_text().c_str());
+            views::wrapped(info_text());
             ImGui::TextUnformatted(lv_text().c_str());
             if (ImGui::Button(learn_text().c_str())) press_learn();
             else if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(0) && !ImGui::IsAnyItemHovered())
@@ -155,7 +156,7 @@ void HqScript::_gui() {
         if (ImGui::Button("关闭")) press_backdrop();
         if (tip_visible()) {
             ImGui::BeginChild("tip", ImVec2(0, 90), true);
-            ImGui::TextWrapped("%s", kTip);
+            views::wrapped(kTip);
             if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(0)) press_tip_panel();
             ImGui::EndChild();
         }
@@ -172,7 +173,7 @@ void HqConvert::_gui() {
     bool inside = false;
     if (begin_popup(*this, "魂器兑换", ImVec2(520, 480))) {
         inside = hovered();
-        ImGui::TextWrapped("消耗50个魂器碎片兑换一个未拥有的魂器");
+        views::wrapped("消耗50个魂器碎片兑换一个未拥有的魂器");
         ImGui::BeginChild("list", ImVec2(0, -44), true);
         const shell::json& list = entries();
         for (size_t i = 0; i < list.size(); ++i) {
@@ -234,7 +235,7 @@ void Breach::_gui() {
     fade_begin(shown_for(), kAnimSeconds, false);
     if (begin_popup(*this, "突破", ImVec2(400, 260))) {
         inside = hovered();
-        ImGui::TextWrapped("达到200级后，携带协会突破证书即可突破：等级回到1级，五项基础属性各+60，技能点+2，"
+        views::wrapped("达到200级后，携带协会突破证书即可突破：等级回到1级，五项基础属性各+60，技能点+2，"
                            "天赋未满10个时天赋点+1。最多突破30次。");
         if (!count_text().empty()) ImGui::TextUnformatted(count_text().c_str());
         if (ImGui::Button("突破", ImVec2(96, 32))) press_breach();
@@ -276,7 +277,7 @@ void SkillLean::_gui() {
             ImGui::SameLine();
             ImGui::BeginGroup();
             ImGui::Text("%s  [%s]", c->name_line().c_str(), c->job_label().c_str());
-            ImGui::TextWrapped("%s", c->info().c_str());
+            views::wrapped(c->info());
             ImGui::EndGroup();
             if (grey) ImGui::PopStyleColor();
             if (ImGui::Button("学习")) c->press_learn();
@@ -317,7 +318,7 @@ void BookScene::_gui() {
             ImGui::SameLine();
             ImGui::BeginGroup();
             ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.3f, 1), "%s", it->name().c_str());
-            ImGui::TextWrapped("%s", it->info().c_str());
+            views::wrapped(it->info());
             ImGui::TextUnformatted(it->need_text().c_str());
             ImGui::EndGroup();
             if (ImGui::Button(it->button_text().c_str())) it->press_learn();

@@ -7,6 +7,7 @@
 #include "asset/views/ViewKit.h"
 #include "database/SkillDataBase.h"
 #include "engine/SceneTree.h"
+#include "asset/views/TextWrap.h"
 
 using namespace views;
 
@@ -30,7 +31,7 @@ void RoleTransfer::_gui() {
             ImGui::SameLine();
             ImGui::BeginGroup();
             ImGui::TextColored(kGold, "%s  Lv.%lld", l.name.c_str(), static_cast<long long>(transfer::kStartLv));
-            ImGui::TextWrapped("%s", l.info.c_str());
+            views::wrapped(l.info);
             ImGui::EndGroup();
             ImGui::PopID();
         }
@@ -63,10 +64,10 @@ void RoleTransferSkill::_gui() {
             ImGui::TextColored(kGold, "%s", l.name.c_str());
             ImGui::SameLine();
             ImGui::TextUnformatted(l.lv_text.c_str());
-            ImGui::TextWrapped("%s", l.info.c_str());
+            views::wrapped(l.info);
             if (!l.next_info.empty()) {
                 ImGui::PushStyleColor(ImGuiCol_Text, kGrey);
-                ImGui::TextWrapped("下一级：%s", l.next_info.c_str());
+                views::wrapped("下一级：" + l.next_info);
                 ImGui::PopStyleColor();
             }
             if (!l.cost_text.empty()) ImGui::TextUnformatted(l.cost_text.c_str());

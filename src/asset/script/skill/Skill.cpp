@@ -9,6 +9,7 @@
 #include "database/SkillDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "game/Game.h"
+#include "asset/views/TextWrap.h"
 
 using json = util::json;
 
@@ -193,7 +194,7 @@ void Skill::_gui() {
         ImGui::SameLine();
         close = ImGui::SmallButton("关闭");
         if (help_visible) {
-            ImGui::TextWrapped("开启的技能会在战斗中按概率释放，可开启的数量随冒险勋章等级提升。消耗技能点可提升技能等级。");
+            views::wrapped("开启的技能会在战斗中按概率释放，可开启的数量随冒险勋章等级提升。消耗技能点可提升技能等级。");
             if (ImGui::SmallButton("知道了")) help_pressed();
         }
         ImGui::Separator();
@@ -201,7 +202,7 @@ void Skill::_gui() {
         for (auto* item : items()) {
             ImGui::PushID(id++);
             ImGui::TextUnformatted(item->name_line.c_str());
-            ImGui::TextWrapped("%s", item->info_text.c_str());
+            views::wrapped(item->info_text);
             bool on = item->checked;
             if (ImGui::Checkbox(item->caption.c_str(), &on)) item->_on_CheckButton_pressed(on);
             ImGui::SameLine();

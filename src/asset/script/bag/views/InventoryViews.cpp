@@ -17,6 +17,7 @@
 #include "database/GoodsDataBase.h"
 #include "game/Game.h"
 #include "util/EquUtils.h"
+#include "asset/views/TextWrap.h"
 
 namespace {
 using util::json;
@@ -34,10 +35,10 @@ ImVec4 colour(const std::string& c) {
 }
 
 void text_in(const std::string& c, const std::string& text) {
-    if (c.empty()) ImGui::TextWrapped("%s", text.c_str());
+    if (c.empty()) views::wrapped(text);
     else {
         ImGui::PushStyleColor(ImGuiCol_Text, colour(c));
-        ImGui::TextWrapped("%s", text.c_str());
+        views::wrapped(text);
         ImGui::PopStyleColor();
     }
 }
@@ -141,7 +142,7 @@ void bag::BagScene::_gui() {
             ImGui::EndChild();
             if (p >= 0) press_tile(p);
             ImGui::TextColored(ImVec4(1, 0.85f, 0.4f, 1), "%s", name_text().c_str());
-            ImGui::TextWrapped("%s", info_text().c_str());
+            views::wrapped(info_text());
             if (buttons_shown()) {
                 if (ImGui::Button("使用")) press_use();
                 if (use_all_shown()) {
@@ -255,7 +256,7 @@ void equ::EquItem::_gui() {
         }
         if (tz_info_shown()) {
             ImGui::BeginChild("tzinfo", ImVec2(0, 120), true);
-            ImGui::TextWrapped("%s", tz_info().c_str());
+            views::wrapped(tz_info());
             ImGui::EndChild();
         }
         ImGui::Separator();
@@ -336,7 +337,7 @@ void equ::YsEquGems::_gui() {
         ImGui::EndChild();
         if (!selected().is_null()) {
             if (ImGui::Selectable(tool_title().c_str())) clear_selection();
-            ImGui::TextWrapped("%s", tool_info().c_str());
+            views::wrapped(tool_info());
             if (ImGui::Button("镶嵌##set")) press_inlay();
             ImGui::SameLine();
             if (ImGui::Button("升级")) press_lvup();
@@ -406,7 +407,7 @@ void equ::BlessingGodEvent::_gui() {
         ImGui::Columns(1);
         ImGui::Separator();
         ImGui::BeginChild("preview", ImVec2(0, 200), true);
-        ImGui::TextWrapped("%s", preview().c_str());
+        views::wrapped(preview());
         ImGui::EndChild();
         if (ImGui::Button("刷新祝福")) _on_refresh_blessing_pressed();
         ImGui::SameLine();
