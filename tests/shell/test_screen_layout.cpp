@@ -238,6 +238,13 @@ TEST_F(Layout, OfflineEarningsPopupGoesUnderPanelsAndClosesInOnePress) {
     ASSERT_NE(w, nullptr);
     EXPECT_NE(w->text.find("[ 关闭 ]"), std::string::npos) << w->text;
     EXPECT_NE(w->text.find(box->time_text()), std::string::npos) << w->text;
+    // It fits what it holds: no blank band under its last line.
+    draw();
+    w = window("离线收益");
+    ASSERT_NE(w, nullptr);
+    const float room = w->h - ImGui::GetStyle().WindowPadding.y;
+    EXPECT_LE(w->bottom, room + 0.5f);
+    EXPECT_LT(room - w->bottom, ImGui::GetFontSize()) << "height " << w->h << ", content to " << w->bottom;
     m->press_menu(1);
     seconds(0.5);
     draw();

@@ -162,7 +162,15 @@ void LoginGifs::showWinBox(int64_t S) {
 
 void LoginGifs::_gui() {
     if (!visible) return;
-    if (views::begin_popup(*this, "离线收益", ImVec2(460, 340))) {
+    // Sized to what it holds: the height its content reached last frame, or a count of its lines
+    // before the first.
+    const ImGuiStyle& st = ImGui::GetStyle();
+    if (fit_height_ <= 0) {
+        const float line = ImGui::GetTextLineHeightWithSpacing();
+        const float rows = float((items_.size() + 3) / 4);
+        fit_height_ = 2 * st.WindowPadding.y + (3 + (note_visible_ ? 1 : 0) + 2 * rows) * line + 2 * (1 + st.ItemSpacing.y);
+    }
+    if (views::begin_popup(*this, "离线收益", ImVec2(460, fit_height_))) {
         if (views::close_button()) press_close();
         ImGui::TextUnformatted(time_text_.c_str());
         ImGui::TextUnformatted(info_text_.c_str());
@@ -177,6 +185,7 @@ void LoginGifs::_gui() {
             if (++col % 4 != 0) ImGui::SameLine(0, 24);
         }
         if (col % 4 != 0) ImGui::NewLine();
+        fit_height_ = ImGui::GetCursorPosY() - st.ItemSpacing.y + st.WindowPadding.y;
     }
     end_window();
 }

@@ -38,5 +38,6 @@ private:
     std::string time_text_, info_text_;
     std::vector<Item> items_;
     bool note_visible_ = true;
+    float fit_height_ = 0;
     double exp_ = 0, gold_ = 0;
 };
