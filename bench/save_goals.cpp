@@ -107,19 +107,48 @@ size_t fill_equipment(const fs::path& user_data, size_t count) {
     return list.size();
 }
 
-// Best of `reps`: game seconds per wall second, with the start-up (a 0-second run) taken off.
-double idle_speed(const fs::path& fixture, const fs::path& work, double seconds, uint64_t seed, bool saves, int reps) {
-    double best_run = 1e300, best_start = 1e300;
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Idle speed with saves on and with --no-save, in game seconds per wall second with the start-up (a
+// 0-second run) taken off. The two are run back to back `reps` times, so that both see the same load
+// of the machine; medians of each and of the ratio of each pair.
+struct Idle {
+    double on = 0, off = 0, ratio = 0;  // ratio: --no-save speed over saves-on speed
+};
+Idle idle_pair(const fs::path& fixture, const fs::path& work, double seconds, uint64_t seed, int reps) {
+    auto start = [&](bool saves) {
+        std::vector<double> t;
+        for (int i = 0; i < 3; ++i) {
+            copy_tree(fixture, work);
+            Run s = headless(work, 0, seed, saves);
+            if (!s.ok) return -1.0;
+            t.push_back(s.wall);
+        }
+        return median(t);
+    };
+    const double start_on = start(true), start_off = start(false);
+    if (start_on < 0 || start_off < 0) return {};
+    std::vector<double> on, off, ratio;
     for (int i = 0; i < reps; ++i) {
-        copy_tree(fixture, work);
-        Run s = headless(work, 0, seed, saves);
-        copy_tree(fixture, work);
-        Run r = headless(work, seconds, seed, saves);
-        if (!r.ok || !s.ok) return 0;
-        best_run = std::min(best_run, r.wall);
-        best_start = std::min(best_start, s.wall);
+        double speed[2];
+        for (int k = 0; k < 2; ++k) {
+            // Alternate which goes first, so that neither always runs on a warmer machine.
+            const bool saves = (k == 0) == (i % 2 == 0);
+            copy_tree(fixture, work);
+            Run r = headless(work, seconds, seed, saves);
+            if (!r.ok) return {};
+            speed[saves ? 0 : 1] = seconds / std::max(r.wall - (saves ? start_on : start_off), 1e-6);
+        }
+        on.push_back(speed[0]);
+        off.push_back(speed[1]);
+        ratio.push_back(speed[1] / speed[0]);
     }
-    return seconds / std::max(best_run - best_start, 1e-6);
+    return {median(on), median(off), median(ratio)};
 }
 
 size_t count_in(const fs::path& file, const std::string& what) {
@@ -159,12 +188,6 @@ Loaded load(const fs::path& user_data, uint64_t seed) {
     return l;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Main-thread time of one post with only the role record changed.
 double post_role_only_us(const fs::path& user_data, uint64_t seed) {
     Loaded l = load(user_data, seed);
@@ -183,32 +206,32 @@ double post_role_only_us(const fs::path& user_data, uint64_t seed) {
 }
 
 struct FullVsRaw {
-    double full_ms = 0, raw_ms = 0;
+    double full_ms = 0, raw_ms = 0, ratio = 0;  // medians
 };
 
-// A full save with every table changed, beside a raw write+fsync of the same bytes (one file each).
+// A full save with every table changed, beside a raw write+fsync of the same bytes (one file each),
+// one after the other at each iteration so that both see the same disk.
 FullVsRaw full_vs_raw(const fs::path& user_data, uint64_t seed, int iterations) {
     Loaded l = load(user_data, seed);
     auto& db = *l.g->sqlite;
     const fs::path hero = hero_dir(user_data);
     const fs::path raw = user_data / "raw";
     fs::create_directories(raw);
-    FullVsRaw r;
+    std::vector<double> full, rawt, ratio;
     for (int i = 0; i < iterations; ++i) {
         db.forget_written();
         auto a = clk::now();
         db.save_all_for_role(l.g->settings->role);
-        r.full_ms += since(a) * 1e3;
+        full.push_back(since(a) * 1e3);
         std::vector<std::string> texts;
         for (auto& e : fs::directory_iterator(hero))
             if (e.path().extension() == ".json") texts.push_back(plat::read_file(e.path()).value_or(""));
         auto b = clk::now();
         for (size_t k = 0; k < texts.size(); ++k) plat::write_file_synced(raw / ("raw" + std::to_string(k)), texts[k]);
-        r.raw_ms += since(b) * 1e3;
+        rawt.push_back(since(b) * 1e3);
+        ratio.push_back(full.back() / rawt.back());
     }
-    r.full_ms /= iterations;
-    r.raw_ms /= iterations;
-    return r;
+    return {median(full), median(rawt), median(ratio)};
 }
 
 json read_fixture(const fs::path& p) { return read_json(p); }
@@ -252,7 +275,7 @@ void line(const char* what, double value, const char* unit, const char* goal) {
 
 int main(int argc, char** argv) {
     double seconds = 3600;
-    int reps = 3;
+    int reps = 5;
     uint64_t seed = 11;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -276,13 +299,11 @@ int main(int argc, char** argv) {
     const size_t small_pieces = read_json(hero_dir(played) / "batev3equ_table.json")["equ_array"].size();
     copy_tree(played, big);
     const size_t big_pieces = fill_equipment(big, 1000);
-    std::printf("played hero: %zu pieces; filled hero: %zu pieces; %g game seconds per run, best of %d\n",
-                small_pieces, big_pieces, seconds, reps);
+    std::printf("played hero: %zu pieces; filled hero: %zu pieces; %g game seconds per run\n", small_pieces,
+                big_pieces, seconds);
 
-    const double small_on = idle_speed(played, work, seconds, seed, true, reps);
-    const double small_off = idle_speed(played, work, seconds, seed, false, reps);
-    const double big_on = idle_speed(big, work, seconds, seed, true, reps);
-    const double big_off = idle_speed(big, work, seconds, seed, false, reps);
+    const Idle small = idle_pair(played, work, seconds, seed, reps);
+    const Idle bigh = idle_pair(big, work, seconds, seed, reps);
 
     // fsyncs per kill: a saving run under strace, less the fsyncs of a 0-second run.
     double fsyncs_per_kill = -1;
@@ -304,25 +325,26 @@ int main(int argc, char** argv) {
     fs::remove_all(disk);
     fs::create_directories(disk.parent_path());
     copy_tree(big, disk);
-    const FullVsRaw fr = full_vs_raw(disk, seed, 20);
+    const FullVsRaw fr = full_vs_raw(disk, seed, 41);
     fs::remove_all(disk);
 
     const double refresh = refresh_us();
 
-    std::printf("idle (game seconds per wall second, RAM folder):\n");
-    line("played hero, saves on", small_on, "gs/ws", "");
-    line("played hero, --no-save", small_off, "gs/ws", "");
-    line("RATIO played hero: --no-save speed / saves-on speed", small_off / small_on, "x", "goal <= 1.10");
-    line("1,000-piece hero, saves on", big_on, "gs/ws", "");
-    line("1,000-piece hero, --no-save", big_off, "gs/ws", "");
-    line("RATIO 1,000 pieces: --no-save speed / saves-on speed", big_off / big_on, "x", "goal <= 1.25");
-    line("RATIO 1,000-piece speed / played-hero speed (saves on)", big_on / small_on, "x", "goal >= 0.80");
+    std::printf("idle (game seconds per wall second, RAM folder; medians of %d runs each, run in pairs):\n", reps);
+    line("played hero, saves on", small.on, "gs/ws", "");
+    line("played hero, --no-save", small.off, "gs/ws", "");
+    line("RATIO played hero: --no-save speed / saves-on speed", small.ratio, "x", "goal <= 1.10");
+    line("1,000-piece hero, saves on", bigh.on, "gs/ws", "");
+    line("1,000-piece hero, --no-save", bigh.off, "gs/ws", "");
+    line("RATIO 1,000 pieces: --no-save speed / saves-on speed", bigh.ratio, "x", "goal <= 1.25");
+    line("RATIO 1,000-piece speed / played-hero speed (saves on)", small.on > 0 ? bigh.on / small.on : 0, "x",
+         "goal >= 0.80");
     std::printf("main thread:\n");
     line("one post, only the role record changed, 1,000 pieces (median)", post_us, "us", "goal <= 100");
-    std::printf("full save on disk (%s):\n", disk.parent_path().c_str());
+    std::printf("full save on disk (%s; medians of 41):\n", disk.parent_path().c_str());
     line("full save, every table changed, 1,000 pieces", fr.full_ms, "ms", "");
     line("raw write+fsync of the same bytes", fr.raw_ms, "ms", "");
-    line("RATIO full save / raw write", fr.full_ms / fr.raw_ms, "x", "goal <= 1.5");
+    line("RATIO full save / raw write (median of the pairs)", fr.ratio, "x", "goal <= 1.5");
     std::printf("files:\n");
     line("fsyncs per kill while idling (played hero, 600 game s)", fsyncs_per_kill, "", "goal <= 4");
     std::printf("pipeline:\n");

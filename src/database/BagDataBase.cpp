@@ -18,13 +18,14 @@ BagDataBase::BagDataBase(game::Game& g) : game_(g) {
     // loaded, the list is saved as it stands, empty too (the player sold or used every piece).
     game_.sqlite->register_table(
         SqLiteDataBase::equ_table, [this]() -> const json* { return equ_loaded_ ? &equ_ : nullptr; },
-        [this] { return equ_mark_; });
+        [this] { return equ_mark_; },
+        SqLiteDataBase::Appends{"equ_array", [this] { return equ_appends_since_; }});
 }
 
 json* BagDataBase::equ_data() {
     const json* list = equ_list();
     if (!list) return nullptr;
-    ++equ_mark_;  // a live list: counted as changed
+    equ_touched();  // a live list: counted as changed
     return const_cast<json*>(list);
 }
 
@@ -253,7 +254,7 @@ const json* BagDataBase::find_equ(int64_t id) const {
 json* BagDataBase::get_equ_id(int64_t id) {
     const json* e = find_equ(id);
     if (!e) return nullptr;
-    ++equ_mark_;
+    equ_touched();
     return const_cast<json*>(e);
 }
 
@@ -300,7 +301,8 @@ bool BagDataBase::addEqu(json body) {
         show_equ_bag_full_toast();
         return false;
     }
-    if (!equ().is_object()) equ() = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
+    if (!equ_.is_object()) equ() = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
+    if (!equ_.contains("equ_array")) equ()["equ_array"] = json::array();
     // Two pieces drawn in the same millisecond may share an identifier: redraw until unique,
     // since every lookup (presets, selling, inlay) goes by it.
     int64_t id = util::whole(body.value("id", json()));
@@ -318,7 +320,9 @@ bool BagDataBase::addEqu(json body) {
     entry["qh"] = 0;
     entry["blessing"] = json{{"state", "empty"}, {"stone_level", 0}, {"blessing_id", ""}, {"blessing_level", 0},
                              {"extra", json::object()}};
-    equ()["equ_array"].push_back(std::move(entry));
+    // Only appended: the next save extends the list's last text with this piece.
+    equ_["equ_array"].push_back(std::move(entry));
+    ++equ_mark_;
     stores::post_save(game_);
     return true;
 }

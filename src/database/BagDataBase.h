@@ -23,11 +23,14 @@ public:
     // (a change made later through a reference kept from before a save is not seen: do not keep one).
     json& bag_data() { ++bag_mark_; return bag_data_; }
     const json& bag_data() const { return bag_data_; }
-    json& equ() { ++equ_mark_; return equ_; }
+    json& equ() { equ_touched(); return equ_; }
     const json& equ() const { return equ_; }
     // Change marks: they move on every change and every hand-out of a live reference.
     uint64_t bag_mark() const { return bag_mark_; }
     uint64_t equ_mark() const { return equ_mark_; }
+    // The equipment mark just after its last change other than a piece appended by addEqu: from
+    // there on the list only grew at its end, so a save can extend its last text.
+    uint64_t equ_appends_since() const { return equ_appends_since_; }
     // Filled and read by the equipment bag screen; the store only holds it.
     json equ_temp_array = json::array();
     // The equipment list itself (equ["equ_array"]); nullptr before get_equdata.
@@ -70,6 +73,8 @@ private:
     bool equ_loaded_ = false;  // get_equdata ran: the list is the hero's own
     uint64_t bag_mark_ = 0;
     uint64_t equ_mark_ = 0;
+    uint64_t equ_appends_since_ = 0;
+    void equ_touched() { equ_appends_since_ = ++equ_mark_; }
     const json* find_equ(int64_t id) const;
     bool equ_id_taken(int64_t id) const;
     void refund_qh_stones(double spent);

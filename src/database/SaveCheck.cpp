@@ -129,22 +129,26 @@ Why role(const json& r, int64_t hero) {
     return k.why;
 }
 
+Why equipment_piece(const json& e) {
+    if (!e.is_object()) return std::string("an equipment entry is not a record");
+    Keys k{e, std::nullopt};
+    k.need("id", is_count, "an identifier");
+    k.may("last_equ", obj, "a record");
+    k.may("local_equ", obj, "a record");
+    k.may("type", [](const json& v) { return is_whole_in(v, 0, 5); }, "a slot");
+    for (const char* c : {"qh", "qh_num", "dark"}) k.may(c, is_count, "a count");
+    k.may("on_body", flag, "a flag");
+    k.may("lock", flag, "a flag");
+    if (k.why) return "equ_array: " + *k.why;
+    return std::nullopt;
+}
+
 Why equipment(const json& r, int64_t hero) {
     if (!r.is_object()) return std::string("not a record");
     auto it = r.find("equ_array");
     if (it == r.end() || !it->is_array()) return std::string("missing equ_array");
-    for (const auto& e : *it) {
-        if (!e.is_object()) return std::string("an equipment entry is not a record");
-        Keys k{e, std::nullopt};
-        k.need("id", is_count, "an identifier");
-        k.may("last_equ", obj, "a record");
-        k.may("local_equ", obj, "a record");
-        k.may("type", [](const json& v) { return is_whole_in(v, 0, 5); }, "a slot");
-        for (const char* c : {"qh", "qh_num", "dark"}) k.may(c, is_count, "a count");
-        k.may("on_body", flag, "a flag");
-        k.may("lock", flag, "a flag");
-        if (k.why) return "equ_array: " + *k.why;
-    }
+    for (const auto& e : *it)
+        if (auto why = equipment_piece(e)) return why;
     return owner(r, hero);
 }
 
@@ -230,6 +234,13 @@ std::optional<std::string> check_table(const std::string& table, const json& rec
     if (table == "camp_table") return camp(record, hero_id);
     if (record.is_null()) return std::string("empty");
     return std::nullopt;
+}
+
+std::optional<std::string> check_list_entry(const std::string& table, const std::string& list, const json& entry) {
+    // The entry sits two levels down: record, list, entry.
+    if (!sane(entry, 2)) return std::string("nested too deep or holds a number that is not finite");
+    if (table == "equ_table" && list == "equ_array") return equipment_piece(entry);
+    return std::string("not a list whose entries are checked one by one");
 }
 
 std::string table_part_name(const std::string& table) {

@@ -26,6 +26,11 @@ constexpr double kMaxRoleLevel = 1500;
 // Tables this store does not know are checked for depth and finite numbers only.
 std::optional<std::string> check_table(const std::string& table, const json& record, int64_t hero_id);
 
+// The checks check_table makes on one entry of the record's list `list`, for a table whose record
+// passes when its other members do and each entry of that list does (the equipment list). An entry
+// appended to a record that passed leaves it passing exactly when this returns nullopt.
+std::optional<std::string> check_list_entry(const std::string& table, const std::string& list, const json& entry);
+
 // The part of the hero a table holds, as the player is told ("背包" for the bag table).
 std::string table_part_name(const std::string& table);
 

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 #include "config/Config.h"
 #include "database/SaveCheck.h"
@@ -72,6 +75,7 @@ SqLiteDataBase::~SqLiteDataBase() {
         std::lock_guard<std::mutex> lk(queue_mu_);
         stop_ = true;
     }
+    gather_cv_.notify_all();
     semaphore_.release();
     if (thread_.joinable()) thread_.join();
 }
@@ -88,6 +92,15 @@ void SqLiteDataBase::register_table(const std::string& table, View view, ChangeM
     r.name = table;
     r.view = std::move(view);
     r.mark = std::move(mark);
+    add_table(std::move(r));
+}
+
+void SqLiteDataBase::register_table(const std::string& table, View view, ChangeMark mark, Appends appends) {
+    Registered r;
+    r.name = table;
+    r.view = std::move(view);
+    r.mark = std::move(mark);
+    if (r.mark && appends.since && !appends.list.empty()) r.appends = std::move(appends);
     add_table(std::move(r));
 }
 
@@ -452,6 +465,10 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
             if (!c.none) s.tables.push_back({r.name, c.text, c.good});
             continue;
         }
+        if (r.appends.since && same_folder && c.marked && extend_text(r, c, mark)) {
+            s.tables.push_back({r.name, c.text, c.good});
+            continue;
+        }
         json held;
         const json* rec = nullptr;
         if (r.view) {
@@ -463,33 +480,92 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
         c.folder = folder;
         c.marked = static_cast<bool>(r.mark);
         c.mark = mark;
+        c.list_close = std::string::npos;
         std::string text;
+        std::optional<bool> passed;  // the checks, when run beside the serialisation
         if (rec && !rec->is_null()) {
-            text = to_save_text(*rec, c.text ? c.text->size() : 0);
+            const size_t reserve = c.text ? c.text->size() : 0;
+            if (r.appends.since) {
+                // A long list: its checks run on another thread while it is written.
+                std::thread checker;
+                auto list = rec->is_object() ? rec->find(r.appends.list) : rec->end();
+                if (hero && list != rec->end() && list->is_array() && list->size() >= 512) {
+                    try {
+                        checker = std::thread([&] {
+                            try {
+                                passed = !savecheck::check_table(r.name, *rec, *hero);
+                            } catch (...) {
+                                passed.reset();
+                            }
+                        });
+                    } catch (const std::system_error&) {
+                    }
+                }
+                text = util::compact_text_noting_list(*rec, r.appends.list, c.list_close, reserve);
+                if (checker.joinable()) checker.join();
+                if (c.list_close != std::string::npos) c.list_size = (*rec)[r.appends.list].size();
+            } else {
+                text = to_save_text(*rec, reserve);
+            }
             ++serialised_;
-            c.good = hero && !savecheck::check_table(r.name, *rec, *hero);
         }
         if (text.empty()) {
             c.none = true;
             c.text.reset();
             continue;
         }
-        // Same text as last time: the same shared text, which the saver knows without comparing.
-        if (!(same_folder && !c.none && c.text && *c.text == text))
+        // Same text as last time: the same shared text, which the saver knows without comparing,
+        // and the same verdict of the checks.
+        if (!(same_folder && !c.none && c.text && *c.text == text)) {
             c.text = std::make_shared<const std::string>(std::move(text));
+            c.good = hero && (passed ? *passed : !savecheck::check_table(r.name, *rec, *hero));
+        }
         c.none = false;
         s.tables.push_back({r.name, c.text, c.good});
     }
     return s;
 }
 
+bool SqLiteDataBase::extend_text(const Registered& r, Cached& c, uint64_t mark) {
+    // Only entries were appended since the cached text when no other change came after it.
+    if (c.none || !c.text || c.list_close == std::string::npos || r.appends.since() > c.mark) return false;
+    const json* rec = r.view ? r.view() : nullptr;
+    if (!rec || !rec->is_object()) return false;
+    auto it = rec->find(r.appends.list);
+    if (it == rec->end() || !it->is_array() || it->size() < c.list_size) return false;
+    c.mark = mark;
+    if (it->size() == c.list_size) return true;  // marked, yet nothing appended: the same text
+    const std::string& old = *c.text;
+    const size_t added = it->size() - c.list_size;
+    std::string text;
+    text.reserve(old.size() + (old.size() / std::max<size_t>(c.list_size, 1) + 16) * added);
+    text.append(old, 0, c.list_close);
+    bool good = c.good;
+    for (size_t i = c.list_size; i < it->size(); ++i) {
+        if (i > 0) text += ',';
+        util::append_compact(text, (*it)[i]);
+        // A record that passed still passes when every appended entry does.
+        good = good && !savecheck::check_list_entry(r.name, r.appends.list, (*it)[i]);
+    }
+    const size_t close = text.size();
+    text.append(old, c.list_close, std::string::npos);
+    c.list_close = close;
+    c.list_size = it->size();
+    c.good = good;
+    c.text = std::make_shared<const std::string>(std::move(text));
+    ++extended_;
+    return true;
+}
+
 bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
     WriterGauge gauge(writers_, max_writers_);
     bool all = true;
     std::error_code ec;
-    // Every changed table goes to its ".tmp" first, then each replaces its file (the old one
-    // kept as ".bak"), then one flush of the folder makes the new names last.
+    // Every changed table goes to its ".tmp" first, their write-back started together and then
+    // awaited, then each replaces its file (the old one kept as ".bak"), then one flush of the folder
+    // makes the new names last: a crash leaves each file old or new, never part of either.
     std::vector<std::pair<fs::path, const Snapshot::Table*>> ready;
+    std::vector<int> open_tmp;
     for (const auto& t : s.tables) {
         const fs::path path = s.dir / (std::string(ConfigClass::VERSION) + t.name + ".json");
         if (auto it = written_.find(path); it != written_.end()) {
@@ -503,14 +579,27 @@ bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
         }
         const fs::path tmp = plat::tmp_path(path);
         fs::remove(tmp, ec);
-        if (!write_save_text(tmp, *t.text, s.form)) {
+        auto bytes = plat::encode_text(*t.text, s.form.encrypted, s.form.crypto);
+        const int fd = bytes ? plat::write_file_started(tmp, *bytes) : -1;
+        if (fd < 0) {
             fs::remove(tmp, ec);
             all = false;
             continue;
         }
         ready.emplace_back(path, &t);
+        open_tmp.push_back(fd);
+    }
+    for (size_t i = 0; i < ready.size(); ++i) {
+        if (plat::finish_synced(open_tmp[i])) {
+            ++files_written_;
+            continue;
+        }
+        fs::remove(plat::tmp_path(ready[i].first), ec);
+        ready[i].second = nullptr;  // not known to be on disk: the main file stays as it is
+        all = false;
     }
     for (auto& [path, t] : ready) {
+        if (!t) continue;
         // Only a main file that passed its checks may become the backup; one found failing is
         // kept aside first, never written over.
         bool main_to_bak = true;
@@ -585,11 +674,13 @@ void SqLiteDataBase::saver_loop() {
         semaphore_.acquire();
         std::vector<Snapshot> batch;
         {
-            std::lock_guard<std::mutex> lk(queue_mu_);
+            std::unique_lock<std::mutex> lk(queue_mu_);
             if (queue_.empty()) {
                 if (stop_) return;
                 continue;
             }
+            // Posts that come meanwhile join the queue and are written once, as the newest.
+            gather_cv_.wait_until(lk, next_write_, [this] { return stop_ || idle_waiters_ > 0; });
             // Everything queued at once: each snapshot holds every table of its hero, so only the
             // newest of a hero needs writing.
             for (auto& s : queue_) batch.push_back(std::move(s));
@@ -612,6 +703,7 @@ void SqLiteDataBase::saver_loop() {
                 }
             }
         }
+        next_write_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(gather_ms_.load());
         {
             std::lock_guard<std::mutex> lk(queue_mu_);
             in_flight_ -= static_cast<int>(batch.size());
@@ -622,7 +714,10 @@ void SqLiteDataBase::saver_loop() {
 
 void SqLiteDataBase::wait_idle() {
     std::unique_lock<std::mutex> lk(queue_mu_);
+    ++idle_waiters_;
+    gather_cv_.notify_all();
     idle_cv_.wait(lk, [this] { return in_flight_ == 0; });
+    --idle_waiters_;
 }
 
 void SqLiteDataBase::add_mg() {

@@ -6,12 +6,16 @@
 // of every registered table. A table whose change mark has not moved since its last text reuses that
 // text, so a post costs what changed. The saver thread writes snapshots under the save mutex; when
 // several are queued only the newest of a hero is written (it holds every table), and a table whose
-// text is the one already in its file is not written again. The direct full save (quit, pause) takes
+// text is the one already in its file is not written again. After each write the saver lets posts
+// gather for a short while before it writes again, so that however fast posts come (a fast idle run)
+// the files are written a bounded number of times a second, each time with the newest post; a
+// waiter (wait_idle) or the store's end cuts that short. The direct full save (quit, pause) takes
 // the same mutex. The saver never reads or changes a store.
 //
 // Stores plug in with register_table(name, serialiser); the full save writes the known tables in
 // the order role, map, bag, ys, skill, equ, camp, then any other table in registration order.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -41,6 +45,13 @@ public:
     // A count the store moves on every change of the record (and on every hand-out of a live
     // reference to it): unchanged means the record is as it was when the count last read so.
     using ChangeMark = std::function<uint64_t()>;
+    // A store that knows when the only changes to its record since a mark were entries appended to
+    // one list member: the post then writes those entries into the record's last text instead of
+    // writing the whole record again (a long equipment list that gains a piece).
+    struct Appends {
+        std::string list;                   // the list member of the record
+        std::function<uint64_t()> since;    // the change mark just after the last change of another kind
+    };
 
     static constexpr const char* role_table = "role_table";
     static constexpr const char* map_table = "map_table";
@@ -60,6 +71,7 @@ public:
     void register_table(const std::string& table, Serialiser fn);
     // The record read in place; without a change mark it is serialised at every post.
     void register_table(const std::string& table, View view, ChangeMark mark = nullptr);
+    void register_table(const std::string& table, View view, ChangeMark mark, Appends appends);
 
     // ---- paths ----
     // "v1role_<n>" for a whole-number id (number, whole real or digit text); nullopt otherwise.
@@ -140,13 +152,16 @@ public:
     static std::string to_save_text(const json& record, size_t reserve = 0);
 
     // ---- observation (tests, the headless runner) ----
-    void wait_idle();                      // until every posted save is written
+    void wait_idle();                      // until every posted save is written (now: no gathering)
+    // How long the saver lets posts gather after a write (25 ms; tests set it).
+    void set_gather_time(std::chrono::milliseconds t) { gather_ms_ = t.count(); }
     uint64_t posts() const { return posts_; }  // every post(), written or swallowed
     uint64_t full_saves_written() const { return full_saves_; }
     uint64_t files_written() const { return files_written_; }
     int max_concurrent_writes() const { return max_writers_; }
     uint64_t saves_superseded() const { return superseded_; }  // older queued ones and stale ones
     uint64_t tables_serialised() const { return serialised_; }
+    uint64_t tables_extended() const { return extended_; }  // last text extended with appended entries
     // The next save serialises and writes every table again, whatever the change marks say.
     void forget_written();
 
@@ -185,6 +200,7 @@ private:
         Serialiser fn;
         View view;
         ChangeMark mark;
+        Appends appends;
     };
     // The last text of a table (main thread): reused while the folder and change mark are the same.
     struct Cached {
@@ -194,6 +210,9 @@ private:
         bool none = true;  // the store held no record
         Text text;
         bool good = false;  // the record passed its table's checks
+        // Tables with appends: the entries of the list in `text` and the offset of its closing bracket.
+        size_t list_size = 0;
+        size_t list_close = std::string::npos;
     };
     // What a file holds after the saver wrote it (under the save mutex): the text and the file's
     // identity, so that a file replaced or removed since is written again.
@@ -206,6 +225,8 @@ private:
 
     void add_table(Registered r);
     Snapshot take_snapshot(const std::string& folder);
+    // The cached text extended with the list entries appended since; false when it cannot be.
+    bool extend_text(const Registered& r, Cached& c, uint64_t mark);
     // Under the save mutex. Returns true when every table was written.
     bool write_snapshot(const Snapshot& s);
     void saver_loop();
@@ -219,6 +240,10 @@ private:
     std::counting_semaphore<> semaphore_{0};
     std::mutex queue_mu_;
     std::condition_variable idle_cv_;
+    std::condition_variable gather_cv_;
+    int idle_waiters_ = 0;
+    std::chrono::steady_clock::time_point next_write_{};  // saver thread
+    std::atomic<int64_t> gather_ms_{25};
     std::deque<Snapshot> queue_;
     int in_flight_ = 0;
     bool stop_ = false;
@@ -239,6 +264,7 @@ private:
     std::atomic<uint64_t> files_written_{0};
     std::atomic<uint64_t> superseded_{0};
     std::atomic<uint64_t> serialised_{0};
+    std::atomic<uint64_t> extended_{0};
     std::atomic<int> writers_{0};
     std::atomic<int> max_writers_{0};
 

@@ -139,19 +139,41 @@ std::optional<std::string> read_file(const fs::path& p) {
     return out;
 }
 
-bool write_file_synced(const fs::path& p, std::string_view bytes) {
+namespace {
+// The bytes in a new file at p, the file left open; -1 on failure.
+int write_new(const fs::path& p, std::string_view bytes) {
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     size_t off = 0;
     while (off < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            return false;
+            return -1;
         }
         off += static_cast<size_t>(n);
     }
+    return fd;
+}
+}  // namespace
+
+bool write_file_synced(const fs::path& p, std::string_view bytes) {
+    int fd = write_new(p, bytes);
+    return fd >= 0 && finish_synced(fd);
+}
+
+int write_file_started(const fs::path& p, std::string_view bytes) {
+    int fd = write_new(p, bytes);
+#ifdef __linux__
+    // Only a start: the data of every file goes out together and each fsync then finds little to do.
+    if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return fd;
+}
+
+bool finish_synced(int fd) {
+    if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0;
     return (::close(fd) == 0) && ok;
 }

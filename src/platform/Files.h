@@ -51,6 +51,11 @@ private:
 std::optional<std::string> read_file(const fs::path& p);
 // Writes and flushes the bytes to disk (fsync). false on any failure.
 bool write_file_synced(const fs::path& p, std::string_view bytes);
+// Writes the bytes to a new file and starts its write-back without waiting for it, so that several
+// files reach the disk in one go: finish each with finish_synced. -1 on failure (nothing left open).
+int write_file_started(const fs::path& p, std::string_view bytes);
+// Waits until the file's bytes are on disk (fsync) and closes it. false on failure.
+bool finish_synced(int fd);
 // Flushes a folder's entries to disk (after a rename).
 bool sync_dir(const fs::path& dir);
 

@@ -1,25 +1,62 @@
 #include "util/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace util {
 
 namespace {
 
+// The text being written: a string grown ahead of need and written through a cursor, so that each
+// piece costs one capacity check instead of one per character; trimmed to its length at the end.
+class Out {
+public:
+    explicit Out(std::string& s) : s_(s), n_(s.size()) {
+        if (s_.size() < s_.capacity()) s_.resize(s_.capacity());
+    }
+    ~Out() { s_.resize(n_); }
+    // Room for k more characters at the cursor.
+    char* room(size_t k) {
+        if (n_ + k > s_.size()) s_.resize(std::max(s_.size() * 2, n_ + k + 256));
+        return s_.data() + n_;
+    }
+    void advance(size_t k) { n_ += k; }
+    void put(char c) {
+        *room(1) = c;
+        ++n_;
+    }
+    void put(const char* p, size_t k) {
+        std::memcpy(room(k), p, k);
+        n_ += k;
+    }
+    size_t size() const { return n_; }
+    void truncate(size_t n) { n_ = n; }
+
+private:
+    std::string& s_;
+    size_t n_;
+};
+
 template <class T>
-void append_int(std::string& out, T v) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+void append_int(Out& out, T v) {
+    char* p = out.room(24);
+    auto r = std::to_chars(p, p + 24, v);
+    out.advance(static_cast<size_t>(r.ptr - p));
 }
 
 // A real that is not whole: the library's shortest-digit form, so that the bytes are those util::dump
 // writes (std::to_chars is shorter for a few values, which would change the files' bytes).
-void append_real(std::string& out, double d) {
-    char buf[64];
-    char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
-    out.append(buf, end);
+void append_real(Out& out, double d) {
+    char* p = out.room(64);
+    char* end = nlohmann::detail::to_chars(p, p + 64, d);
+    out.advance(static_cast<size_t>(end - p));
 }
 
 // Length of the well-formed UTF-8 sequence at p (no overlongs, no surrogates, at most U+10FFFF);
@@ -47,96 +84,129 @@ size_t utf8_length(const unsigned char* p, size_t left) {
     return len;
 }
 
-void append_string(std::string& out, const std::string& s) {
+// Eight characters at once: true when none is a control character, a quote, a backslash or the
+// start of a multi-byte sequence (then they are copied as they are).
+bool plain8(const unsigned char* p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const uint64_t below_space = (x - ones * 0x20) & ~x;
+    const uint64_t q = x ^ (ones * '"'), b = x ^ (ones * '\\');
+    const uint64_t quote = (q - ones) & ~q, backslash = (b - ones) & ~b;
+    return ((below_space | quote | backslash | x) & highs) == 0;
+}
+
+void append_string(Out& out, const std::string& s) {
     const size_t mark = out.size();
-    out += '"';
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
-    size_t run = 0;  // start of the plain characters not yet copied
+    // Worst case: every character escaped as \u00XX, plus the quotes.
+    char* o = out.room(6 * n + 2);
+    char* const o0 = o;
+    *o++ = '"';
     size_t i = 0;
     while (i < n) {
+        if (i + 8 <= n && plain8(p + i)) {
+            std::memcpy(o, p + i, 8);
+            o += 8;
+            i += 8;
+            continue;
+        }
         const unsigned char c = p[i];
         if (c >= 0x80) {
             size_t len = utf8_length(p + i, n - i);
             if (len == 0) {
                 // Invalid UTF-8: the library's replacement, as util::dump writes it.
-                out.resize(mark);
-                out += json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+                out.truncate(mark);
+                const std::string r = json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+                out.put(r.data(), r.size());
                 return;
             }
+            std::memcpy(o, p + i, len);
+            o += len;
             i += len;
             continue;
         }
+        ++i;
         if (c >= 0x20 && c != '"' && c != '\\') {
-            ++i;
+            *o++ = static_cast<char>(c);
             continue;
         }
-        out.append(s, run, i - run);
+        *o++ = '\\';
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"': *o++ = '"'; break;
+            case '\\': *o++ = '\\'; break;
+            case '\b': *o++ = 'b'; break;
+            case '\f': *o++ = 'f'; break;
+            case '\n': *o++ = 'n'; break;
+            case '\r': *o++ = 'r'; break;
+            case '\t': *o++ = 't'; break;
             default: {
                 static const char* hex = "0123456789abcdef";
-                char buf[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-                out.append(buf, 6);
+                const char u[5] = {'u', '0', '0', hex[c >> 4], hex[c & 15]};
+                std::memcpy(o, u, 5);
+                o += 5;
             }
         }
-        run = ++i;
     }
-    out.append(s, run, n - run);
-    out += '"';
+    *o++ = '"';
+    out.advance(static_cast<size_t>(o - o0));
+}
+
+void append_value(Out& out, const json& j) {
+    using V = json::value_t;
+    switch (j.type()) {
+        case V::object: {
+            out.put('{');
+            bool first = true;
+            for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
+                if (!first) out.put(',');
+                first = false;
+                append_string(out, key);
+                out.put(':');
+                append_value(out, value);
+            }
+            out.put('}');
+            break;
+        }
+        case V::array: {
+            out.put('[');
+            bool first = true;
+            for (const auto& e : j.get_ref<const json::array_t&>()) {
+                if (!first) out.put(',');
+                first = false;
+                append_value(out, e);
+            }
+            out.put(']');
+            break;
+        }
+        case V::string: append_string(out, j.get_ref<const std::string&>()); break;
+        case V::boolean: j.get<bool>() ? out.put("true", 4) : out.put("false", 5); break;
+        case V::number_integer: append_int(out, j.get<int64_t>()); break;
+        case V::number_unsigned: append_int(out, j.get<uint64_t>()); break;
+        case V::number_float: {
+            const double d = j.get<double>();
+            if (!std::isfinite(d)) out.put("null", 4);
+            else if (d == std::trunc(d) && std::fabs(d) < 9.0e15) append_int(out, static_cast<int64_t>(d));
+            else append_real(out, d);
+            break;
+        }
+        case V::binary: {
+            const std::string b = j.dump(-1, ' ', false, json::error_handler_t::replace);
+            out.put(b.data(), b.size());
+            break;
+        }
+        case V::null:
+        case V::discarded:
+        default: out.put("null", 4); break;
+    }
 }
 
 }  // namespace
 
 void append_compact(std::string& out, const json& j) {
-    using V = json::value_t;
-    switch (j.type()) {
-        case V::object: {
-            out += '{';
-            bool first = true;
-            for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
-                if (!first) out += ',';
-                first = false;
-                append_string(out, key);
-                out += ':';
-                append_compact(out, value);
-            }
-            out += '}';
-            break;
-        }
-        case V::array: {
-            out += '[';
-            bool first = true;
-            for (const auto& e : j.get_ref<const json::array_t&>()) {
-                if (!first) out += ',';
-                first = false;
-                append_compact(out, e);
-            }
-            out += ']';
-            break;
-        }
-        case V::string: append_string(out, j.get_ref<const std::string&>()); break;
-        case V::boolean: out += j.get<bool>() ? "true" : "false"; break;
-        case V::number_integer: append_int(out, j.get<int64_t>()); break;
-        case V::number_unsigned: append_int(out, j.get<uint64_t>()); break;
-        case V::number_float: {
-            const double d = j.get<double>();
-            if (!std::isfinite(d)) out += "null";
-            else if (d == std::trunc(d) && std::fabs(d) < 9.0e15) append_int(out, static_cast<int64_t>(d));
-            else append_real(out, d);
-            break;
-        }
-        case V::binary: out += j.dump(-1, ' ', false, json::error_handler_t::replace); break;
-        case V::null:
-        case V::discarded:
-        default: out += "null"; break;
-    }
+    Out o(out);
+    append_value(o, j);
 }
 
 std::string compact_text(const json& j, size_t reserve) {
@@ -144,6 +214,82 @@ std::string compact_text(const json& j, size_t reserve) {
     out.reserve(reserve ? reserve + reserve / 8 + 16 : 256);
     append_compact(out, j);
     return out;
+}
+
+namespace {
+
+// A long list written in parts on a few threads at once (each entry is independent text), joined in
+// order: the same bytes as written on one thread.
+constexpr size_t kSplitAt = 512;
+
+void append_list(Out& out, const json& list) {
+    const auto& a = list.get_ref<const json::array_t&>();
+    const size_t n = a.size();
+    const unsigned hw = std::thread::hardware_concurrency();
+    const size_t parts = n < kSplitAt || hw < 2 ? 1 : std::min<size_t>(4, hw);
+    if (parts == 1) {
+        append_value(out, list);
+        return;
+    }
+    auto bounds = [&](size_t p) { return std::make_pair(n * p / parts, n * (p + 1) / parts); };
+    // Parts 1.. on their own threads (each part begins with its separating comma), part 0 here.
+    std::vector<std::string> texts(parts);
+    std::vector<std::exception_ptr> errors(parts);
+    auto write_part = [&](size_t p) {
+        try {
+            auto [b, e] = bounds(p);
+            Out o(texts[p]);
+            for (size_t i = b; i < e; ++i) {
+                if (i > 0) o.put(',');
+                append_value(o, a[i]);
+            }
+        } catch (...) {
+            errors[p] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    size_t p = 1;
+    try {
+        for (; p < parts; ++p) workers.emplace_back(write_part, p);
+    } catch (const std::system_error&) {
+        // No thread to be had: the rest here.
+    }
+    for (size_t q = p; q < parts; ++q) write_part(q);
+    write_part(0);
+    for (auto& w : workers) w.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    out.put('[');
+    for (const auto& t : texts) out.put(t.data(), t.size());
+    out.put(']');
+}
+
+}  // namespace
+
+std::string compact_text_noting_list(const json& j, const std::string& key, size_t& list_close, size_t reserve) {
+    list_close = std::string::npos;
+    if (!j.is_object()) return compact_text(j, reserve);
+    std::string text;
+    text.reserve(reserve ? reserve + reserve / 8 + 16 : 256);
+    {
+        Out out(text);
+        out.put('{');
+        bool first = true;
+        for (const auto& [k, value] : j.get_ref<const json::object_t&>()) {
+            if (!first) out.put(',');
+            first = false;
+            append_string(out, k);
+            out.put(':');
+            if (k == key && value.is_array()) {
+                append_list(out, value);
+                list_close = out.size() - 1;
+            } else {
+                append_value(out, value);
+            }
+        }
+        out.put('}');
+    }
+    return text;
 }
 
 }  // namespace util

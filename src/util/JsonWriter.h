@@ -12,4 +12,9 @@ void append_compact(std::string& out, const json& j);
 // `reserve`: the expected size (the previous text of the same record, say).
 std::string compact_text(const json& j, size_t reserve = 0);
 
+// The same text of an object record, and in `list_close` the offset of the closing bracket of its
+// member `key` when that member is a list (std::string::npos otherwise): entries appended to that
+// list later can be written into the text there. A long list is written in parts on a few threads.
+std::string compact_text_noting_list(const json& j, const std::string& key, size_t& list_close, size_t reserve = 0);
+
 }  // namespace util

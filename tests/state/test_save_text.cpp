@@ -96,3 +96,23 @@ TEST(SaveText, RecordsAsUtilDumpWritesThem) {
     EXPECT_EQ(SqLiteDataBase::to_save_text(rec), util::dump(rec));
     EXPECT_EQ(util::compact_text(rec, 100000), util::dump(rec));
 }
+
+TEST(SaveText, ALongListWrittenInPartsIsTheSameText) {
+    // Lists long enough to be written on several threads, and one just short of it.
+    for (size_t n : {size_t(0), size_t(1), size_t(511), size_t(512), size_t(513), size_t(2001)}) {
+        json list = json::array();
+        for (size_t i = 0; i < n; ++i)
+            list.push_back(json{{"id", 1700000000000LL + int64_t(i)}, {"name", "远古之刃 \"" + std::to_string(i) + "\""},
+                                {"lv", 0.5 * double(i)}, {"on_body", i % 7 == 0}, {"gems", json::array({nullptr, i})}});
+        const json rec = {{"role_id", 42}, {"equ_array", list}, {"after", "end"}};
+        size_t close = 0;
+        const std::string text = util::compact_text_noting_list(rec, "equ_array", close, 0);
+        EXPECT_EQ(text, util::dump(rec)) << n;
+        ASSERT_LT(close, text.size()) << n;
+        EXPECT_EQ(text[close], ']') << n;
+        EXPECT_EQ(text.substr(close + 1), R"(,"after":"end"})") << n;
+    }
+    size_t close = 0;
+    EXPECT_EQ(util::compact_text_noting_list(json{{"equ_array", 3}}, "equ_array", close), R"({"equ_array":3})");
+    EXPECT_EQ(close, std::string::npos) << "not a list: nothing to extend";
+}

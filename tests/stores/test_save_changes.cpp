@@ -4,10 +4,14 @@
 #include "platform/BuildPaths.h"
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "StoresFixture.h"
+#include "database/SaveCheck.h"
 #include "platform/Files.h"
 
 namespace stores_test {
@@ -200,6 +204,129 @@ TEST_F(SaveChanges, QueuedPostsAreWrittenAsTheNewestOne) {
     EXPECT_LE(written, 2u) << "the saver was held: what queued behind it is written once";
     EXPECT_EQ(util::parse(on_disk("role_table")).value()["gold"], 6);
     EXPECT_EQ(on_disk("bag_table"), SqLiteDataBase::to_save_text(std::as_const(*g->bag).bag_data()));
+}
+
+TEST_F(SaveChanges, PiecesAddedToTheListExtendItsLastTextAsAFullSaveWouldWriteIt) {
+    auto& db = *g->sqlite;
+    const uint64_t serialised = db.tables_serialised(), extended = db.tables_extended();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(g->bag->addEqu(body(3000 + i, "鞋子", "史诗")));  // posts by itself
+        db.wait_idle();
+        g->role->role_data["gold"] = 200 + i;
+        post();
+        expect_files_match_stores();
+    }
+    EXPECT_EQ(db.tables_extended() - extended, 4u) << "each new piece written into the last text";
+    EXPECT_EQ(db.tables_serialised() - serialised, 8u * 5u) << "the list itself never serialised again";
+
+    // Any other change to the list: serialised whole, then extended again from the new text.
+    (*g->bag->get_equ_id(3001))["lock"] = true;
+    post();
+    EXPECT_EQ(db.tables_serialised() - serialised, 9u * 5u + 1u);
+    ASSERT_TRUE(g->bag->addEqu(body(3100)));
+    db.wait_idle();
+    g->bag->remove_equ_id(1002);
+    ASSERT_TRUE(g->bag->addEqu(body(3101)));
+    db.wait_idle();
+    EXPECT_EQ(db.tables_extended() - extended, 5u) << "a piece sold in between: serialised whole";
+    expect_files_match_stores();
+
+    // What the files hold is byte for byte a full save of the same state, and loads back as held.
+    const auto by_changes = all_files();
+    db.forget_written();
+    ASSERT_TRUE(db.save_all_for_role(42));
+    EXPECT_EQ(all_files(), by_changes);
+    game::Game::Options opt;
+    opt.user_data = dir;
+    opt.res_root = std::filesystem::path(buildpaths::fixtures_dir()) / "stores";
+    game::Game other(opt);
+    EXPECT_EQ(other.sqlite->LoadData("equ_table", 42), std::as_const(*g->bag).equ());
+}
+
+TEST_F(SaveChanges, AnAddedPieceThatFailsTheChecksKeepsTheListFromBecomingTheBackup) {
+    json not_finite = body(3200);
+    not_finite["lv"] = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::pair<std::string, json>> cases = {
+        {"an identifier below zero", body(-5)},
+        {"a level that is not a number", not_finite},
+    };
+    for (const auto& [what, piece] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(g->bag->addEqu(body(4000)));
+        g->sqlite->wait_idle();
+        const std::string good = on_disk("equ_table");
+        ASSERT_TRUE(g->bag->addEqu(piece));
+        g->sqlite->wait_idle();
+        const json& held = std::as_const(*g->bag).equ();
+        ASSERT_TRUE(savecheck::check_table("equ_table", held, 42).has_value()) << "the case must fail a load";
+        // The list holding it replaces the main file but never becomes the backup.
+        ASSERT_TRUE(g->bag->addEqu(body(4100)));
+        g->sqlite->wait_idle();
+        EXPECT_EQ(on_disk("equ_table"), SqLiteDataBase::to_save_text(held));
+        EXPECT_EQ(plat::read_file(plat::bak_path(file("equ_table"))).value_or(""), good);
+        // A list that passes again, for the next case.
+        g->bag->equ() = json{{"role_id", 42}, {"equ_array", json::array()}};
+        post();
+    }
+}
+
+TEST(SaveCheckEntry, AListPassesExactlyWhenEveryEntryDoes) {
+    const json good = {{"id", 7}, {"last_equ", json::object()}, {"type", 2}, {"on_body", false}, {"qh", 3}};
+    auto with = [&](const char* key, json v) {
+        json e = good;
+        e[key] = std::move(v);
+        return e;
+    };
+    json deep = json::array();
+    for (int i = 0; i < 40; ++i) deep = json::array({deep});
+    const std::vector<std::pair<std::string, json>> entries = {
+        {"a good piece", good},
+        {"no identifier", [&] { json e = good; e.erase("id"); return e; }()},
+        {"a negative identifier", with("id", -1)},
+        {"a slot out of range", with("type", 9)},
+        {"a count below zero", with("qh", -2)},
+        {"a flag that is a number", with("lock", 1)},
+        {"a body that is a list", with("last_equ", json::array())},
+        {"a number that is not finite", with("dark", std::numeric_limits<double>::infinity())},
+        {"nested too deep", with("extra", deep)},
+        {"not a record", json::array({1, 2})},
+    };
+    for (const auto& [what, entry] : entries) {
+        const json list = {{"role_id", 42}, {"equ_array", json::array({good, entry})}};
+        EXPECT_EQ(savecheck::check_table("equ_table", list, 42).has_value(),
+                  savecheck::check_list_entry("equ_table", "equ_array", entry).has_value())
+            << what;
+    }
+    EXPECT_FALSE(savecheck::check_list_entry("equ_table", "equ_array", good).has_value());
+}
+
+TEST_F(SaveChanges, PostsGatherWhileTheSaverRestsAndAWaiterCutsTheRestShort) {
+    auto& db = *g->sqlite;
+    db.set_gather_time(std::chrono::seconds(30));
+    g->role->role_data["gold"] = 1;
+    post();  // written at once; the saver then rests
+    const uint64_t saves = db.full_saves_written(), superseded = db.saves_superseded();
+    for (int i = 2; i <= 20; ++i) {
+        g->role->role_data["gold"] = i;
+        db.post();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    db.wait_idle();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(15)) << "the waiter did not cut the rest short";
+    EXPECT_EQ(db.full_saves_written() - saves, 1u) << "nineteen posts gathered into one write";
+    EXPECT_EQ(db.saves_superseded() - superseded, 18u);
+    EXPECT_EQ(util::parse(on_disk("role_table")).value()["gold"], 20);
+
+    // Posts still gathering when the game ends are written, the newest.
+    g->role->role_data["gold"] = 21;
+    post();
+    g->role->role_data["gold"] = 22;
+    db.post();
+    g->role->role_data["gold"] = 23;
+    db.post();
+    const auto role_file = file("role_table");
+    g.reset();
+    EXPECT_EQ(util::parse(plat::read_file(role_file).value_or("")).value()["gold"], 23);
 }
 
 }  // namespace stores_test
