@@ -167,6 +167,17 @@ std::vector<uint16_t> glyph_ranges(const std::set<uint32_t>& extra) {
     return std::vector<uint16_t>(r.begin(), r.end());
 }
 
+// Only these characters (and ASCII, for the fallback glyph).
+static std::vector<uint16_t> glyph_ranges_of(const std::set<uint32_t>& chars) {
+    ImFontGlyphRangesBuilder b;
+    for (ImWchar c = 0x20; c < 0x7F; ++c) b.AddChar(c);
+    for (uint32_t cp : chars)
+        if (cp <= 0xFFFF) b.AddChar(static_cast<ImWchar>(cp));
+    ImVector<ImWchar> r;
+    b.BuildRanges(&r);
+    return std::vector<uint16_t>(r.begin(), r.end());
+}
+
 std::string find_symbol_font() {
     std::error_code ec;
     // A fixed command line: nothing from outside goes into it.
@@ -284,8 +295,21 @@ void GameFonts::build() {
         io.Fonts->AddFontFromFileTTF(symbol_path_.c_str(), request_.size, &cfg,
                                      reinterpret_cast<const ImWchar*>(symbols_.data()));
     }
+    large_font_ = nullptr;
+    if (font && request_.large_scale > 1.f && !request_.large_text.empty()) {
+        std::set<uint32_t> big;
+        collect_bytes(request_.large_text, big);
+        large_ = glyph_ranges_of(big);
+        ImFontConfig cfg;
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = true;
+        large_font_ = io.Fonts->AddFontFromFileTTF(font_path_.c_str(), request_.size * request_.large_scale, &cfg,
+                                                   reinterpret_cast<const ImWchar*>(large_.data()));
+    }
     if (!font) io.Fonts->AddFontDefault();
     if (io.Fonts->Build()) return;
+    large_font_ = nullptr;
     // The rasteriser refused the font: ImGui's own font keeps the game drawing.
     warnings_.push_back("font " + font_path_ + " could not be read; using the built-in font, without Chinese");
     font_path_.clear();
@@ -328,6 +352,17 @@ bool GameFonts::rebuild_if_wanted() {
     wanted_.clear();
     build();
     return true;
+}
+
+ImFont* GameFonts::large_font() const {
+    if (!ctx_ || ImGui::GetCurrentContext() != ctx_) return nullptr;
+    return large_font_;
+}
+
+ImFont* large_font() {
+    if (!ImGui::GetCurrentContext()) return nullptr;
+    auto* fonts = static_cast<GameFonts*>(ImGui::GetIO().UserData);
+    return fonts ? fonts->large_font() : nullptr;
 }
 
 void want_glyphs(std::string_view text) {

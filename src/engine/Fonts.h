@@ -54,6 +54,10 @@ public:
         std::string font;                // a font file asked for (--font, HEROIDLE_FONT); "" for the default
         float size = 20.f;
         std::set<uint32_t> chars;        // baked beside the default, common Chinese and shipped ones
+        // A few characters baked again at `large_scale` times the size, so a title drawn large is
+        // sharp rather than a scaled-up small glyph.
+        std::string large_text;
+        float large_scale = 1.f;
     };
     GameFonts() = default;
     ~GameFonts();
@@ -67,6 +71,8 @@ public:
     // The CJK font in use; "" when ImGui's own font stands in.
     const std::string& font_path() const { return font_path_; }
     ImFont* font() const;
+    // The large font of Request::large_text; null when none was asked for or could be baked.
+    ImFont* large_font() const;
 
     // Characters of `text` the atlas lacks (BMP characters it could bake, and the rest).
     std::vector<uint32_t> missing(std::string_view text) const;
@@ -82,7 +88,8 @@ private:
     Request request_;
     std::string font_path_, symbol_path_;
     std::vector<std::string> warnings_;
-    std::vector<uint16_t> glyphs_, symbols_;  // must live as long as the atlas
+    std::vector<uint16_t> glyphs_, symbols_, large_;  // must live as long as the atlas
+    ImFont* large_font_ = nullptr;
     std::set<uint32_t> asked_;                // wanted once already: not asked again
     std::set<uint32_t> wanted_;
     void* ctx_ = nullptr;
@@ -90,5 +97,7 @@ private:
 
 // GameFonts::want() of the current ImGui context's fonts; nothing when there are none (headless).
 void want_glyphs(std::string_view text);
+// GameFonts::large_font() of the current ImGui context's fonts; null when there are none (headless).
+ImFont* large_font();
 
 }  // namespace eng

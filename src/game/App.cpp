@@ -21,6 +21,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "asset/login/Login.h"
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
 #include "engine/Fonts.h"
@@ -317,6 +318,8 @@ void load_fonts(Game& g, const AppOptions& opt, eng::GameFonts& fonts) {
         if (const char* f = std::getenv("HEROIDLE_FONT")) req.font = f;
     eng::collect_player_codepoints(g.platform.paths.user_data(), req.chars);
     for (auto& t : opt.test_toasts) eng::collect_codepoints(t, req.chars);
+    req.large_text = Login::kGameTitle;
+    req.large_scale = Login::kTitleScale;
     fonts.load(std::move(req));
     for (const std::string& w : fonts.warnings()) std::fprintf(stderr, "heroidle: %s\n", w.c_str());
 }

@@ -212,3 +212,31 @@ TEST(FontAtlas, AFontThatCannotServeChineseIsReported) {
         EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
     }
 }
+
+// The title is baked at its own size, so it is drawn sharp rather than as scaled-up small glyphs, and
+// a rebuild for a late character keeps it.
+TEST(FontAtlas, ATitleIsBakedLargeAndKeptAcrossRebuilds) {
+    Context c;
+    GameFonts::Request req;
+    req.size = 20;
+    req.large_text = "放置勇者";
+    req.large_scale = 2.4f;
+    c.fonts->load(req);
+    ASSERT_FALSE(c.fonts->font_path().empty());
+    for (int round = 0; round < 2; ++round) {
+        ImFont* big = eng::large_font();
+        ASSERT_NE(big, nullptr) << round;
+        EXPECT_FLOAT_EQ(big->FontSize, 48.f) << round;
+        for (ImWchar ch : {0x653E, 0x7F6E, 0x52C7, 0x8005})  // 放置勇者
+            EXPECT_NE(big->FindGlyphNoFallback(ch), nullptr) << round << " U+" << std::hex << ch;
+        EXPECT_EQ(big->FindGlyphNoFallback(0x4E00), nullptr) << "only the title's characters are large";
+        EXPECT_NE(c.fonts->font(), big) << "the body text keeps its own font";
+        if (round == 0) {
+            eng::want_glyphs("龘");
+            ASSERT_TRUE(c.fonts->rebuild_if_wanted());
+        }
+    }
+    Context none;
+    none.fonts->load({});
+    EXPECT_EQ(eng::large_font(), nullptr) << "no title asked for, none baked";
+}

@@ -20,6 +20,10 @@ public:
     void _ready() override;
     void _gui() override;
 
+    // The game's name, drawn large at the top (the window bakes it at this scale).
+    static constexpr const char* kGameTitle = "放置勇者";
+    static constexpr float kTitleScale = 2.4f;
+
     // What the screen shows.
     bool entry_open() const { return entry_open_; }          // newGameBtn and nextGameBtn
     bool login_button_visible() const { return !entry_open_; }

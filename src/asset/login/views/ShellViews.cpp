@@ -102,10 +102,14 @@ void Login::_gui() {
         const float bw = std::min(300.f, s.x - 80);
         auto centred = [&s](float w) { ImGui::SetCursorPosX((s.x - w) / 2); };
         ImGui::SetCursorPosY(s.y * 0.2f);
-        ImGui::SetWindowFontScale(2.4f);
-        centred(ImGui::CalcTextSize("放置勇者").x);
-        ImGui::Text("放置勇者");
-        ImGui::SetWindowFontScale(1.0f);
+        // Baked large where there is a font atlas; scaled up without one (headless).
+        ImFont* big = eng::large_font();
+        if (big) ImGui::PushFont(big);
+        else ImGui::SetWindowFontScale(Login::kTitleScale);
+        centred(ImGui::CalcTextSize(Login::kGameTitle).x);
+        ImGui::TextUnformatted(Login::kGameTitle);
+        if (big) ImGui::PopFont();
+        else ImGui::SetWindowFontScale(1.0f);
         // The version label may hold two lines (local and latest): each is centred.
         const std::string& v = version_label();
         for (size_t at = 0; at <= v.size();) {
