@@ -169,4 +169,12 @@ private:
     void post_save();
     json& first_clear_list();
     game::Game& game_;
+    // What role_equ was copied from: the equipment list at its change mark, and the preset's ids. A
+    // refresh with both unchanged keeps the copies it has.
+    struct WornFrom {
+        const void* bag = nullptr;
+        uint64_t mark = 0;
+        json ids;
+    };
+    std::optional<WornFrom> worn_from_;
 };

@@ -138,9 +138,16 @@ void RoleDataBase::refresh() {
     if (role_data.is_object()) {
         if (game_.skills) game_.skills->role_skill_in_atk = game_.skills->role_skill;
         // The worn pieces of the active preset, in equipment-list order.
-        std::string preset = "equ_" + std::to_string(util::whole(role_data, "equ_index", 1));
-        json ids = role_data.contains(preset) ? role_data[preset] : json::array();
-        role_equ = game_.bag ? game_.bag->find_equ_array_id(ids) : json::array();
+        static const json no_ids = json::array();
+        const std::string preset = "equ_" + std::to_string(util::whole(role_data, "equ_index", 1));
+        auto it = role_data.find(preset);
+        const json& ids = it != role_data.end() ? *it : no_ids;
+        const BagDataBase* bag = game_.bag.get();
+        const uint64_t mark = bag ? bag->equ_mark() : 0;
+        if (!(worn_from_ && worn_from_->bag == bag && worn_from_->mark == mark && worn_from_->ids == ids)) {
+            role_equ = bag ? bag->find_equ_array_id(ids) : json::array();
+            worn_from_ = WornFrom{bag, mark, ids};
+        }
         rebuild_equipped_blessing_bonus_cache(role_equ);
         StoreStages stages(*this, game_);
         compute(role_data, stages);

@@ -563,7 +563,7 @@ bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
     std::error_code ec;
     // Every changed table goes to its ".tmp" first, their write-back started together and then
     // awaited, then each replaces its file (the old one kept as ".bak"), then one flush of the folder
-    // makes the new names last: a crash leaves each file old or new, never part of either.
+    // makes the new names last: a crash leaves each main file old or new, never part of either.
     std::vector<std::pair<fs::path, const Snapshot::Table*>> ready;
     std::vector<int> open_tmp;
     for (const auto& t : s.tables) {
@@ -580,7 +580,20 @@ bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
         const fs::path tmp = plat::tmp_path(path);
         fs::remove(tmp, ec);
         auto bytes = plat::encode_text(*t.text, s.form.encrypted, s.form.crypto);
-        const int fd = bytes ? plat::write_file_started(tmp, *bytes) : -1;
+        int fd = -1;
+        // The backup is about to be replaced by the main file, known to pass its checks: its file
+        // becomes the new ".tmp" and is written over in place, which spares the disk freeing one
+        // file and allocating another.
+        if (bytes) {
+            auto known = known_good_.find(path.string());
+            const fs::path bak = plat::bak_path(path);
+            if (known != known_good_.end() && known->second && fs::is_regular_file(fs::symlink_status(bak, ec)) &&
+                fs::exists(path, ec) && ::rename(bak.c_str(), tmp.c_str()) == 0) {
+                fd = plat::overwrite_started(tmp, *bytes);
+                if (fd < 0) fs::remove(tmp, ec);
+            }
+        }
+        if (bytes && fd < 0) fd = plat::write_file_started(tmp, *bytes);
         if (fd < 0) {
             fs::remove(tmp, ec);
             all = false;

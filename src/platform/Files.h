@@ -54,6 +54,9 @@ bool write_file_synced(const fs::path& p, std::string_view bytes);
 // Writes the bytes to a new file and starts its write-back without waiting for it, so that several
 // files reach the disk in one go: finish each with finish_synced. -1 on failure (nothing left open).
 int write_file_started(const fs::path& p, std::string_view bytes);
+// The same over an existing file, in place: its blocks are reused rather than freed and allocated
+// again. -1 (the file untouched) unless it is a regular file with no other name, or on failure.
+int overwrite_started(const fs::path& p, std::string_view bytes);
 // Waits until the file's bytes are on disk (fsync) and closes it. false on failure.
 bool finish_synced(int fd);
 // Flushes a folder's entries to disk (after a rename).

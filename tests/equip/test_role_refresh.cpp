@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "database/BagDataBase.h"
 #include "database/RoleDataBase.h"
@@ -108,6 +109,42 @@ TEST_F(RoleRefresh, RefreshComputesCopiesAndBroadcasts) {
     r.refresh();
     EXPECT_TRUE(r.role_equ.empty());
     EXPECT_TRUE(r.role_quality.empty());
+}
+
+TEST_F(RoleRefresh, WornPiecesFollowEveryChangeOfTheListOrThePreset) {
+    auto& r = *g->role;
+    auto& bag = *g->bag;
+    r.refresh();
+    ASSERT_EQ(r.role_equ.size(), 6u);
+    const double atk = r.role_atk_attr->atk;
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a worn piece changed in place", [&] { (*bag.get_equ_id(11))["last_equ"]["lv"] = 777; }},
+        {"the live list changed", [&] { (*bag.equ_data())[1]["last_equ"]["lv"] = 778; }},
+        {"the equipment record replaced", [&] {
+             json e = std::as_const(bag).equ();
+             e["equ_array"][2]["last_equ"]["lv"] = 779;
+             bag.equ() = e;
+         }},
+        {"the preset holds other pieces", [&] { r.role_data["equ_1"] = {11, 12, nullptr, nullptr, nullptr, nullptr}; }},
+        {"another preset", [&] { r.role_data["equ_index"] = 2; }},
+        {"back to the first", [&] { r.role_data["equ_index"] = 1; }},
+    };
+    for (auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        r.refresh();
+        // The pieces the pipeline used are those a fresh look-up finds now.
+        const std::string preset = "equ_" + std::to_string(util::whole(r.role_data, "equ_index", 1));
+        EXPECT_EQ(r.role_equ, bag.find_equ_array_id(r.role_data[preset]));
+    }
+    EXPECT_EQ(r.role_equ.size(), 2u);
+    EXPECT_EQ(r.role_equ[0]["last_equ"]["lv"], 777);
+    // The first list and preset again, refreshed twice: the first result.
+    r.role_data["equ_1"] = {11, 12, 13, 14, 15, 16};
+    bag.equ() = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
+    r.refresh();
+    r.refresh();
+    EXPECT_EQ(r.role_atk_attr->atk, atk);
 }
 
 TEST_F(RoleRefresh, DebuffCopyAndNoRecord) {

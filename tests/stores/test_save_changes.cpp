@@ -270,6 +270,43 @@ TEST_F(SaveChanges, AnAddedPieceThatFailsTheChecksKeepsTheListFromBecomingTheBac
     }
 }
 
+TEST_F(SaveChanges, ABackupThatIsAnotherNameOfSomeFileIsNeverWrittenThrough) {
+    const auto role = file("role_table"), bak = plat::bak_path(role);
+    const auto outside = dir / "outside.json";
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"the backup a second name of the main file (cut short between the two)", [&] {
+             std::filesystem::remove(bak);
+             std::filesystem::create_hard_link(role, bak);
+         }},
+        {"the backup a link to a file elsewhere", [&] {
+             plat::write_atomic(outside, "outside");
+             std::filesystem::remove(bak);
+             std::filesystem::create_symlink(outside, bak);
+         }},
+        {"the backup a second name of a file elsewhere", [&] {
+             plat::write_atomic(outside, "outside");
+             std::filesystem::remove(bak);
+             std::filesystem::create_hard_link(outside, bak);
+         }},
+    };
+    int gold = 500;
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        g->role->role_data["gold"] = ++gold;
+        post();
+        const std::string before = on_disk("role_table");
+        make();
+        const std::string bak_before = plat::read_file(bak).value_or("");
+        g->role->role_data["gold"] = ++gold;
+        post();
+        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(g->role->role_data));
+        EXPECT_EQ(plat::read_file(bak).value_or(""), before) << "the backup is the file the main one was";
+        if (std::filesystem::exists(outside)) EXPECT_EQ(plat::read_file(outside).value_or(""), "outside");
+        EXPECT_NE(bak_before, "") << "the case did make a backup";
+        std::filesystem::remove(outside);
+    }
+}
+
 TEST(SaveCheckEntry, AListPassesExactlyWhenEveryEntryDoes) {
     const json good = {{"id", 7}, {"last_equ", json::object()}, {"type", 2}, {"on_body", false}, {"qh", 3}};
     auto with = [&](const char* key, json v) {
