@@ -7,8 +7,12 @@
 //    on disk;
 //  - fsyncs per kill while idling (counted by strace on the headless game);
 //  - one refresh of a fully equipped hero.
-// Usage: bench_save_goals [--seconds N] [--reps N] [--seed S]
+// The four idle runs go back to back in rounds and every figure is a median of ratios taken within a
+// round, so that the load of a shared machine sways them less; the CPU time of the same runs is
+// printed beside the speed ratios.
+// Usage: bench_save_goals [--seconds N] [--reps N (7)] [--seed S]
 #include "platform/BuildPaths.h"
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +52,7 @@ std::string quoted(const fs::path& p) {
 struct Run {
     bool ok = false;
     double wall = 0;
+    double cpu = 0;  // user + system seconds of the game (both its threads)
     double kills = 0;
     std::string out;
 };
@@ -58,6 +63,12 @@ Run headless(const fs::path& dir, double seconds, uint64_t seed, bool saves, con
                       " --seed " + std::to_string(seed) + " --user-data " + quoted(dir) + (saves ? "" : " --no-save") +
                       " 2>/dev/null";
     Run r;
+    auto cpu_of_children = [] {
+        struct rusage u;
+        ::getrusage(RUSAGE_CHILDREN, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpu0 = cpu_of_children();
     auto t0 = clk::now();
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -65,6 +76,7 @@ Run headless(const fs::path& dir, double seconds, uint64_t seed, bool saves, con
     while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
     r.ok = ::pclose(p) == 0;
     r.wall = since(t0);
+    r.cpu = cpu_of_children() - cpu0;
     auto k = r.out.find("kills ");
     if (k != std::string::npos) r.kills = std::atof(r.out.c_str() + k + 6);
     return r;
@@ -115,40 +127,65 @@ double median(std::vector<double> v) {
 }
 
 // Idle speed with saves on and with --no-save, in game seconds per wall second with the start-up (a
-// 0-second run) taken off. The two are run back to back `reps` times, so that both see the same load
-// of the machine; medians of each and of the ratio of each pair.
+// 0-second run) taken off, for the played hero and the filled one. Each repetition runs all four back
+// to back (in a rotating order, so that none always runs on a warmer machine) and each ratio is
+// taken within one repetition, so that a change in the load of a shared machine sways it less;
+// medians over the repetitions.
 struct Idle {
     double on = 0, off = 0, ratio = 0;  // ratio: --no-save speed over saves-on speed
+    double cpu_ratio = 0;                // the same by the CPU time the game used
 };
-Idle idle_pair(const fs::path& fixture, const fs::path& work, double seconds, uint64_t seed, int reps) {
-    auto start = [&](bool saves) {
-        std::vector<double> t;
+struct IdleFigures {
+    Idle small, big;
+    double big_over_small = 0;  // saves on
+};
+IdleFigures idle_figures(const fs::path& small_fixture, const fs::path& big_fixture, const fs::path& work,
+                         double seconds, uint64_t seed, int reps) {
+    struct Start {
+        double wall = -1, cpu = 0;
+    };
+    auto start = [&](const fs::path& fixture, bool saves) {
+        std::vector<double> w, c;
         for (int i = 0; i < 3; ++i) {
             copy_tree(fixture, work);
             Run s = headless(work, 0, seed, saves);
-            if (!s.ok) return -1.0;
-            t.push_back(s.wall);
+            if (!s.ok) return Start{};
+            w.push_back(s.wall);
+            c.push_back(s.cpu);
         }
-        return median(t);
+        return Start{median(w), median(c)};
     };
-    const double start_on = start(true), start_off = start(false);
-    if (start_on < 0 || start_off < 0) return {};
-    std::vector<double> on, off, ratio;
-    for (int i = 0; i < reps; ++i) {
-        double speed[2];
-        for (int k = 0; k < 2; ++k) {
-            // Alternate which goes first, so that neither always runs on a warmer machine.
-            const bool saves = (k == 0) == (i % 2 == 0);
-            copy_tree(fixture, work);
-            Run r = headless(work, seconds, seed, saves);
-            if (!r.ok) return {};
-            speed[saves ? 0 : 1] = seconds / std::max(r.wall - (saves ? start_on : start_off), 1e-6);
+    const fs::path* fixtures[2] = {&small_fixture, &big_fixture};
+    Start starts[2][2];  // [hero][saves]
+    for (int h = 0; h < 2; ++h)
+        for (int sv = 0; sv < 2; ++sv) {
+            starts[h][sv] = start(*fixtures[h], sv == 1);
+            if (starts[h][sv].wall < 0) return {};
         }
-        on.push_back(speed[0]);
-        off.push_back(speed[1]);
-        ratio.push_back(speed[1] / speed[0]);
+    std::vector<double> speed_v[2][2], ratio_v[2], cpu_v[2], big_small;
+    for (int i = 0; i < reps; ++i) {
+        double speed[2][2], cpu[2][2];
+        for (int k = 0; k < 4; ++k) {
+            const int slot = (k + i) % 4, h = slot / 2, sv = slot % 2;
+            copy_tree(*fixtures[h], work);
+            Run r = headless(work, seconds, seed, sv == 1);
+            if (!r.ok) return {};
+            speed[h][sv] = seconds / std::max(r.wall - starts[h][sv].wall, 1e-6);
+            cpu[h][sv] = std::max(r.cpu - starts[h][sv].cpu, 1e-6);
+        }
+        for (int h = 0; h < 2; ++h) {
+            for (int sv = 0; sv < 2; ++sv) speed_v[h][sv].push_back(speed[h][sv]);
+            ratio_v[h].push_back(speed[h][0] / speed[h][1]);
+            cpu_v[h].push_back(cpu[h][1] / cpu[h][0]);
+        }
+        big_small.push_back(speed[1][1] / speed[0][1]);
     }
-    return {median(on), median(off), median(ratio)};
+    IdleFigures f;
+    Idle* out[2] = {&f.small, &f.big};
+    for (int h = 0; h < 2; ++h)
+        *out[h] = {median(speed_v[h][1]), median(speed_v[h][0]), median(ratio_v[h]), median(cpu_v[h])};
+    f.big_over_small = median(big_small);
+    return f;
 }
 
 size_t count_in(const fs::path& file, const std::string& what) {
@@ -275,7 +312,7 @@ void line(const char* what, double value, const char* unit, const char* goal) {
 
 int main(int argc, char** argv) {
     double seconds = 3600;
-    int reps = 5;
+    int reps = 7;
     uint64_t seed = 11;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -302,8 +339,9 @@ int main(int argc, char** argv) {
     std::printf("played hero: %zu pieces; filled hero: %zu pieces; %g game seconds per run\n", small_pieces,
                 big_pieces, seconds);
 
-    const Idle small = idle_pair(played, work, seconds, seed, reps);
-    const Idle bigh = idle_pair(big, work, seconds, seed, reps);
+    const IdleFigures idle = idle_figures(played, big, work, seconds, seed, reps);
+    const Idle& small = idle.small;
+    const Idle& bigh = idle.big;
 
     // fsyncs per kill: a saving run under strace, less the fsyncs of a 0-second run.
     double fsyncs_per_kill = -1;
@@ -330,15 +368,16 @@ int main(int argc, char** argv) {
 
     const double refresh = refresh_us();
 
-    std::printf("idle (game seconds per wall second, RAM folder; medians of %d runs each, run in pairs):\n", reps);
+    std::printf("idle (game seconds per wall second, RAM folder; medians of %d rounds of the four runs):\n", reps);
     line("played hero, saves on", small.on, "gs/ws", "");
     line("played hero, --no-save", small.off, "gs/ws", "");
     line("RATIO played hero: --no-save speed / saves-on speed", small.ratio, "x", "goal <= 1.10");
+    line("  the same by CPU time: saves-on / --no-save", small.cpu_ratio, "x", "");
     line("1,000-piece hero, saves on", bigh.on, "gs/ws", "");
     line("1,000-piece hero, --no-save", bigh.off, "gs/ws", "");
     line("RATIO 1,000 pieces: --no-save speed / saves-on speed", bigh.ratio, "x", "goal <= 1.25");
-    line("RATIO 1,000-piece speed / played-hero speed (saves on)", small.on > 0 ? bigh.on / small.on : 0, "x",
-         "goal >= 0.80");
+    line("  the same by CPU time: saves-on / --no-save", bigh.cpu_ratio, "x", "");
+    line("RATIO 1,000-piece speed / played-hero speed (saves on)", idle.big_over_small, "x", "goal >= 0.80");
     std::printf("main thread:\n");
     line("one post, only the role record changed, 1,000 pieces (median)", post_us, "us", "goal <= 100");
     std::printf("full save on disk (%s; medians of 41):\n", disk.parent_path().c_str());
