@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "EquippedHero.h"
 #include "database/BagDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
@@ -17,14 +18,8 @@ using json = util::json;
 
 namespace {
 
-const std::filesystem::path kFixtures = std::filesystem::path(buildpaths::source_dir()) / "tests/fixtures/equip";
-
-json read(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return util::parse(ss.str()).value_or(json());
-}
+const std::filesystem::path kFixtures = bench_hero::fixtures();
+using bench_hero::read;
 
 // A fully equipped hero (six pieces with sets, gems, a charge level, talents, field talents, a title)
 // on a real Game: refresh runs every stage, the stores' stages included, and makes the battle copy.
@@ -32,16 +27,7 @@ void BM_RefreshFullyEquipped(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "equ_bench";
     std::filesystem::create_directories(dir);
     game::Game g(game::Game::Options{dir, kFixtures, ""});
-    g.settings->role = 42;
-    json fixture = read(kFixtures / "hero.json");
-    json rec = fixture["role"];
-    rec["id"] = 42;
-    rec["equ_index"] = 1;
-    rec["equ_1"] = {11, 12, 13, 14, 15, 16};
-    RoleDataBase::migrate(rec);
-    rec["role_attr"] = fixture["role"]["role_attr"];
-    g.role->role_data = rec;
-    g.bag->equ() = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
+    bench_hero::equip(g);
     int n = 0;
     for (auto _ : state) {
         g.role->refresh();

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "EquippedHero.h"
 #include "database/BagDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
@@ -271,26 +272,14 @@ FullVsRaw full_vs_raw(const fs::path& user_data, uint64_t seed, int iterations) 
     return {median(full), median(rawt), median(ratio)};
 }
 
-json read_fixture(const fs::path& p) { return read_json(p); }
-
 // One refresh of a fully equipped hero (six pieces with sets, gems, talents, a title).
 double refresh_us() {
-    const fs::path fixtures = fs::path(buildpaths::source_dir()) / "tests/fixtures/equip";
     auto dir = fs::temp_directory_path() / ("heroidle_goals_refresh_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     double us;
     {
-        game::Game g(game::Game::Options{dir, fixtures, ""});
-        g.settings->role = 42;
-        json fixture = read_fixture(fixtures / "hero.json");
-        json rec = fixture["role"];
-        rec["id"] = 42;
-        rec["equ_index"] = 1;
-        rec["equ_1"] = {11, 12, 13, 14, 15, 16};
-        RoleDataBase::migrate(rec);
-        rec["role_attr"] = fixture["role"]["role_attr"];
-        g.role->role_data = rec;
-        g.bag->equ() = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
+        game::Game g(game::Game::Options{dir, bench_hero::fixtures(), ""});
+        bench_hero::equip(g);
         std::vector<double> t;
         for (int rep = 0; rep < 40; ++rep) {
             auto t0 = clk::now();
