@@ -11,6 +11,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "game/App.h"
+#include "HeadlessPlay.h"
 #include "game/Game.h"
 #include "util/Json.h"
 
@@ -25,19 +26,9 @@ static void BM_IdleHour(benchmark::State& state) {
         fs::path dir = fs::temp_directory_path() / ("heroidle_bench_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        game::AppOptions o;
-        o.headless = true;
-        o.quiet = true;
-        o.user_data = dir.string();
-        o.res_root = (fs::path(buildpaths::source_dir()) / "res").string();
-        o.seed = 11;
-        auto app = std::make_unique<game::App>(o);
+        auto app = headless_play::make_app(dir.string(), (fs::path(buildpaths::source_dir()) / "res").string(), 11);
         game::Game& g = app->game();
-        shell::ShellArgs args;
-        args.play = true;
-        app->begin([args](game::Game& gg) { return shell::make_entry(gg, args); });
-        for (int i = 0; i < 600 && !shell::playing_scene(g); ++i) app->frame();
-        if (!shell::playing_scene(g)) {
+        if (!headless_play::enter_play(*app)) {
             state.SkipWithError("the main scene did not open");
             return;
         }

@@ -32,6 +32,7 @@
 #include "database/SqLiteDataBase.h"
 #include "asset/login/ShellApp.h"
 #include "game/App.h"
+#include "HeadlessPlay.h"
 #include "game/Game.h"
 #include "platform/Files.h"
 #include "util/Json.h"
@@ -206,19 +207,9 @@ struct Loaded {
 // The hero of `user_data` in play through the game's own shell and main scene, opened for saving.
 Loaded load(const fs::path& user_data, uint64_t seed) {
     Loaded l;
-    game::AppOptions o;
-    o.headless = true;
-    o.quiet = true;
-    o.user_data = user_data.string();
-    o.res_root = (fs::path(buildpaths::source_dir()) / "res").string();
-    o.seed = seed;
-    l.app = std::make_unique<game::App>(o);
+    l.app = headless_play::make_app(user_data.string(), (fs::path(buildpaths::source_dir()) / "res").string(), seed);
     l.g = &l.app->game();
-    shell::ShellArgs args;
-    args.play = true;
-    l.app->begin([args](game::Game& gg) { return shell::make_entry(gg, args); });
-    for (int i = 0; i < 600 && !shell::playing_scene(*l.g); ++i) l.app->frame();
-    if (!shell::playing_scene(*l.g)) {
+    if (!headless_play::enter_play(*l.app)) {
         std::fprintf(stderr, "the main scene did not open on %s\n", user_data.c_str());
         std::exit(1);
     }

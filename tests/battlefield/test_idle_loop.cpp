@@ -22,6 +22,7 @@
 #include "database/SqLiteDataBase.h"
 #include "database/StoreSupport.h"
 #include "game/App.h"
+#include "HeadlessPlay.h"
 #include "game/Game.h"
 #include "util/Json.h"
 
@@ -67,19 +68,9 @@ struct Loop {
         fs::remove_all(root);
     }
     void start() {
-        game::AppOptions o;
-        o.headless = true;
-        o.quiet = true;
-        o.user_data = (root / "user").string();
-        o.res_root = res.string();
-        o.seed = 7;
-        app = std::make_unique<game::App>(o);
+        app = headless_play::make_app((root / "user").string(), res.string(), 7);
         g = &app->game();
-        shell::ShellArgs args;
-        args.play = true;
-        app->begin([args](game::Game& gg) { return shell::make_entry(gg, args); });
-        for (int i = 0; i < 600 && !shell::playing_scene(*g); ++i) app->frame();
-        ASSERT_NE(shell::playing_scene(*g), nullptr) << (g->toast_log.empty() ? "" : g->toast_log.back());
+        ASSERT_NE(headless_play::enter_play(*app), nullptr) << (g->toast_log.empty() ? "" : g->toast_log.back());
         col = shell::playing_scene(*g)->column_node();
         ASSERT_NE(col, nullptr);
         g->tree.set_trace([this](const std::string& grp, const std::string& m, eng::Node*, const eng::Args& a) {

@@ -8,6 +8,7 @@
 #include "Support.h"
 #include "asset/login/ShellApp.h"
 #include "game/App.h"
+#include "HeadlessPlay.h"
 
 namespace testsupport {
 
@@ -38,19 +39,9 @@ struct Session {
     bool playing = false;
 
     explicit Session(const Played& p) {
-        game::AppOptions o;
-        o.headless = true;
-        o.quiet = true;
-        o.user_data = p.user.string();
-        o.res_root = p.res.string();
-        o.seed = 3;
-        app = std::make_unique<game::App>(o);
+        app = headless_play::make_app(p.user.string(), p.res.string(), 3);
         g = &app->game();
-        shell::ShellArgs args;
-        args.play = true;
-        app->begin([args](game::Game& gg) { return shell::make_entry(gg, args); });
-        for (int i = 0; i < 600 && !shell::playing_scene(*g); ++i) app->frame();
-        playing = shell::playing_scene(*g) != nullptr;
+        playing = headless_play::enter_play(*app) != nullptr;
     }
     void play(double seconds) {
         for (long i = 0; i < std::lround(seconds * 60); ++i) app->frame();
