@@ -20,10 +20,24 @@
 namespace {
 using shell::json;
 
-struct Layout : ShellFixture {
-    MainScene* m = nullptr;
+// The shell drawn without a window, each frame's windows recorded.
+struct DrawnShell : ShellFixture {
     std::unique_ptr<HeadlessUi> ui;
     std::unique_ptr<eng::WindowRecorder> rec;  // after the UI: it takes over the text log
+
+    void start_ui() {
+        ui = std::make_unique<HeadlessUi>(g.tree, shell_res_root().string());
+        rec = std::make_unique<eng::WindowRecorder>();
+    }
+    void TearDown() override {
+        rec.reset();
+        ui.reset();
+        ShellFixture::TearDown();
+    }
+};
+
+struct Layout : DrawnShell {
+    MainScene* m = nullptr;
 
     void SetUp() override {
         ShellFixture::SetUp();
@@ -40,13 +54,7 @@ struct Layout : ShellFixture {
         frame();
         if (m->new_role_choose_visible()) m->press_new_player();
         frame();
-        ui = std::make_unique<HeadlessUi>(g.tree, shell_res_root().string());
-        rec = std::make_unique<eng::WindowRecorder>();
-    }
-    void TearDown() override {
-        rec.reset();
-        ui.reset();
-        ShellFixture::TearDown();
+        start_ui();
     }
     // Two frames, so windows that size themselves settle; the record holds the second.
     void draw() {
@@ -268,19 +276,11 @@ TEST_F(Layout, OfflineEarningsPopupGoesUnderPanelsAndClosesInOnePress) {
 }
 
 namespace {
-struct Creation : ShellFixture {
-    std::unique_ptr<HeadlessUi> ui;
-    std::unique_ptr<eng::WindowRecorder> rec;
+struct Creation : DrawnShell {
     void SetUp() override {
         ShellFixture::SetUp();
         consent();
-        ui = std::make_unique<HeadlessUi>(g.tree, shell_res_root().string());
-        rec = std::make_unique<eng::WindowRecorder>();
-    }
-    void TearDown() override {
-        rec.reset();
-        ui.reset();
-        ShellFixture::TearDown();
+        start_ui();
     }
     std::string drawn(const std::string& title) {
         rec->clear();
