@@ -5,10 +5,10 @@ PKGS=(
   g++ cmake make pkg-config git python3
   nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libimgui-dev fonts-wqy-microhei fonts-dejavu-core fontconfig
+  libimgui-dev libstb-dev fonts-wqy-microhei fonts-dejavu-core fontconfig
   libssl-dev libboost-dev libzstd-dev libzip-dev libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth strace
 )
 missing=()
 for p in "${PKGS[@]}"; do
