@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Audio.h"
+#include "engine/UiInput.h"
 #include "engine/Physics.h"
 
 namespace eng {
@@ -10,7 +11,8 @@ namespace eng {
 SceneTree::SceneTree()
     : root_(std::make_unique<Node>("root")),
       physics_(std::make_unique<PhysicsWorld>()),
-      audio_(std::make_unique<Audio>()) {
+      audio_(std::make_unique<Audio>()),
+      ui_input_(std::make_unique<UiInput>()) {
     root_->enter_tree(this);
     auto ov = std::make_unique<Node>("OverlayLayer");
     ov->pause_mode = PauseMode::Process;

@@ -16,6 +16,7 @@ namespace eng {
 class Canvas;
 class Audio;
 class PhysicsWorld;
+class UiInput;
 
 using TimerId = uint64_t;
 
@@ -79,6 +80,9 @@ public:
 
     // Music and sound effects. Silent (but switchable) until the window opens a device.
     Audio& audio() { return *audio_; }
+
+    // Taps through ImGui's input and the widgets of the last UI frame (see engine/UiInput.h).
+    UiInput& ui_input() { return *ui_input_; }
 
     // Drawing surface of the window; null headless, where nothing is drawn.
     Canvas* canvas = nullptr;
@@ -157,6 +161,7 @@ private:
     std::map<std::string, SceneFactory> scenes_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<UiInput> ui_input_;
     double physics_dt_ = 0;
     bool quitting_ = false;
     int quit_code_ = 0;

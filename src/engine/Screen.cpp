@@ -10,6 +10,7 @@
 #include <imgui_internal.h>
 
 #include "engine/SceneTree.h"
+#include "engine/UiInput.h"
 #include "engine/UiTextLog.h"
 
 namespace eng {
@@ -184,6 +185,7 @@ bool UiHost::route(const InputEvent& e) {
 void UiHost::draw() {
     Canvas* c = tree_.canvas;
     if (!c) return;
+    tree_.ui_input().frame_begin();
     struct Item {
         Node* n;
         double alpha;
@@ -244,6 +246,7 @@ void UiHost::draw() {
     if (disabled) ImGui::EndDisabled();
     ImGui::PopStyleVar();
     stack_windows_in_begin_order();
+    tree_.ui_input().frame_end();
 }
 
 // Display order follows the tree: every window begun this frame, whoever began it (a screen's

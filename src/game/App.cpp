@@ -27,6 +27,7 @@
 #include "engine/Fonts.h"
 #include "engine/Nodes2D.h"
 #include "engine/Screen.h"
+#include "engine/UiInput.h"
 #include "engine/UiTextLog.h"
 #include "database/RoleDataBase.h"
 #include "game/Game.h"
@@ -264,6 +265,8 @@ bool App::frame() {
     step_frame();
     wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++frames_;
+    // UI frames only while something waits on them (a script's press): plain headless play draws none.
+    if (g.tree.ui_input().take_wanted()) headless_ui_frame();
     take_headless_shots();
     return !g.tree.quitting();
 }
@@ -570,6 +573,7 @@ int App::run_window(const EntryFactory& entry) {
         // Once the atlas is on the renderer, its pixels need not stay in memory as well.
         if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
         ImGui_ImplSDL2_NewFrame();
+        g.tree.ui_input().feed(io, false);  // a scripted tap, over the real mouse
         ImGui::NewFrame();
         // A frame a step screenshots also records its windows, beside the picture.
         std::optional<eng::WindowRecorder> windows;
@@ -680,6 +684,26 @@ public:
     }
     bool ok() const { return ctx_ != nullptr; }
 
+    // One UI frame as the window would run it, with its taps, drawing nothing: the views run and
+    // answer presses, and the frame's widgets are noted.
+    void input_frame(Game& g) {
+        ImGuiContext* before = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(ctx_);
+        g.tree.canvas = &no_drawing_;
+        fonts_.want(hero_name(g));
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(float(kWindowW), float(kWindowH));
+        io.DeltaTime = float(kStep);
+        if (fonts_.rebuild_if_wanted()) ImGui_ImplSDLRenderer_DestroyFontsTexture();
+        ImGui_ImplSDLRenderer_NewFrame();
+        g.tree.ui_input().feed(io, true);
+        ImGui::NewFrame();
+        eng::UiHost(g.tree).draw();
+        ImGui::EndFrame();
+        g.tree.canvas = nullptr;
+        ImGui::SetCurrentContext(before);
+    }
+
     bool shot(Game& g, const std::string& path) {
         ImGuiContext* before = ImGui::GetCurrentContext();
         ImGui::SetCurrentContext(ctx_);
@@ -715,8 +739,15 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     ImGuiContext* ctx_ = nullptr;
     std::unique_ptr<eng::Canvas> canvas_;
+    eng::Canvas no_drawing_{nullptr, {}};  // input frames draw nothing
     eng::GameFonts fonts_;
 };
+
+void App::headless_ui_frame() {
+    Game& g = *game_;
+    if (!offscreen_) offscreen_ = std::make_unique<Offscreen>(g, opt_);
+    if (offscreen_->ok()) offscreen_->input_frame(g);
+}
 
 void App::take_headless_shots() {
     Game& g = *game_;

@@ -80,6 +80,8 @@ private:
     void step_frame();  // one 1/60 s step of the tree, and of the pinned clock
     // Headless: the screenshots the steps asked for, drawn off screen as the window would draw them.
     void take_headless_shots();
+    // Headless: one UI frame (views run, taps delivered, nothing drawn), while a script waits on one.
+    void headless_ui_frame();
     class Offscreen;
     std::unique_ptr<Offscreen> offscreen_;
     AppOptions opt_;
