@@ -2,6 +2,7 @@
 
 #include "database/CardDataBase.h"
 #include "database/MosterDataBase.h"
+#include "database/SaveTables.h"
 #include "database/SqLiteDataBase.h"
 #include "database/StoreSupport.h"
 #include "game/Game.h"
@@ -22,16 +23,8 @@ json MapDataBase::getBaseData() {
 }
 
 json MapDataBase::new_map_record(const json& role_id) {
-    json lock = json::array();
-    lock.push_back(json::array({0, -1, -1}));
-    for (int i = 1; i < 10; ++i) lock.push_back(json::array({-1, -1, -1}));
-    json m = json::object();
+    json m = savetables::new_record(*savetables::find(SqLiteDataBase::map_table));
     m["role_id"] = role_id;
-    m["local_id"] = 1;
-    m["local_lv"] = 1;
-    m["local_distance"] = 0;
-    m["lucky"] = 0;
-    m["map_lock"] = std::move(lock);
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "database/SaveTables.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "game/Game.h"
@@ -41,55 +42,16 @@ json RoleDataBase::role_id() const { return game_.settings->role; }
 
 json RoleDataBase::new_role_record(int64_t id, const std::string& device_id, const std::string& name, int64_t job,
                                    const json& base_attr, int64_t mode) {
-    json equ_1 = six_nulls();
-    equ_1[0] = 1;
-    return json{
-        {"id", id},
-        {"role_id", device_id},
-        {"role_name", name},
-        {"role_job", job},
-        {"base_attr", base_attr},
-        {"role_attr", base_attr},
-        {"role_lv", 1},
-        {"role_exp", 0},
-        {"strength", max_strength},
-        {"attr_count", 0},
-        {"gold", 10000},
-        {"dims", 50},
-        {"skill_num", 3},
-        {"talent_num", 1},
-        {"talent_array", json::array()},
-        {"equ_1", equ_1},
-        {"equ_2", six_nulls()},
-        {"equ_3", six_nulls()},
-        {"equ_index", 1},
-        {"adv_attr",
-         json{{"adv_lv", 1}, {"adv_exp", 0}, {"adv_grade", 1}, {"adv_atk", 10}, {"adv_def", 5}, {"adv_hp", 100},
-              {"adv_speed", 5}}},
-        {"sy", 0},
-        {"mode", mode},
-        {"cdk", json::array()},
-        {"lvgif", json::array()},
-        {"field", json{{"type", ""}, {"array", json::array()}}},
-        {"dark_map", 1},
-        {"dark_map_max", 1},
-        {"book", json{{"lv", 0}, {"skill", json::array()}}},
-        {"soul_trial", json{{"layer", 1}, {"max_layer", 1}, {"point", 0}, {"attr", five_zeros()}}},
-        {"new_role_choose", true},
-        {"lv_seal_break", false},
-        {"ach", json{{"ach_count", ach_counts()}, {"ach_array", json::array()}}},
-        {"ad_daily_date", ""},
-        {"ad_daily_count", 0},
-        {"world_boss_daily_date", ""},
-        {"world_boss_daily_count", json::object()},
-        {"world_boss_first_clear", json::array()},
-        {"tap_cloud_archive_uuid", ""},
-        {"tap_cloud_archive_file_id", ""},
-        {"tap_cloud_archive_name", ""},
-        {"daily_sign_in_date", ""},
-        {"last_offline_sync_unix", 0},
-        {"title", json::array()},
-    };
+    json r = savetables::new_record(*savetables::find(SqLiteDataBase::role_table));
+    r["id"] = id;
+    r["role_id"] = device_id;
+    r["role_name"] = name;
+    r["role_job"] = job;
+    r["base_attr"] = base_attr;
+    r["role_attr"] = base_attr;
+    r["strength"] = max_strength;
+    r["mode"] = mode;
+    return r;
 }
 
 int64_t RoleDataBase::draw_new_role_id() {

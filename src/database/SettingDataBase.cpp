@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "database/SaveCheck.h"
+#include "database/SaveTables.h"
 #include "database/SqLiteDataBase.h"
 #include "game/Game.h"
 #include "platform/Files.h"
@@ -15,7 +16,7 @@ SettingDataBase::SettingDataBase(game::Game& g) : game_(g) {
     if (have) {
         setting_data = std::move(loaded);
         if (!setting_data.contains("num_show")) setting_data["num_show"] = true;
-        drop_wrong_types(setting_data);
+        repair(setting_data);
     }
     json gifts = LoadData(game_.platform.paths.res(gifs));
     all_lv_gif = gifts.is_array() ? gifts : json::array();
@@ -24,6 +25,9 @@ SettingDataBase::SettingDataBase(game::Game& g) : game_(g) {
         save();
     }
     fill_new_keys();
+    // A repaired record replaces the file at once (the file as it was kept aside), so that the
+    // player is told only once.
+    if (main_repaired_) save();
 }
 
 bool SettingDataBase::reload() {
@@ -34,37 +38,26 @@ bool SettingDataBase::reload() {
     }
     setting_data = std::move(loaded);
     if (!setting_data.contains("num_show")) setting_data["num_show"] = true;
-    drop_wrong_types(setting_data);
-    fill_new_keys();
     main_good_ = true;
+    repair(setting_data);
+    fill_new_keys();
+    if (main_repaired_) save();
     return true;
 }
 
-namespace {
-// Two values of the same kind: both flags, both numbers, both texts, both lists, both records.
-bool same_kind(const util::json& a, const util::json& b) {
-    if (a.is_number() && b.is_number()) return true;
-    return a.type() == b.type();
-}
-}  // namespace
-
-void SettingDataBase::drop_wrong_types(json& rec) {
-    // A value of the wrong kind costs only its own key: the default, or absent for the keys that
-    // other parts add on first use.
-    const json defaults = default_settings();
-    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
-        auto v = rec.find(it.key());
-        if (v != rec.end() && !same_kind(*v, it.value())) *v = it.value();
-    }
-    static const std::pair<const char*, json::value_t> added[] = {
-        {"policy", json::value_t::boolean},   {"win_off", json::value_t::boolean},
-        {"bf", json::value_t::boolean},       {"hp_array", json::value_t::array},
-        {"auto_tz_array", json::value_t::array}, {"sq_array", json::value_t::array},
-        {"auto_array", json::value_t::array}};
-    for (const auto& [key, type] : added) {
-        auto v = rec.find(key);
-        if (v != rec.end() && v->type() != type) rec.erase(v);
-    }
+void SettingDataBase::repair(json& rec) {
+    // A setting of the wrong kind costs only its own key: the default, or absent for the keys that
+    // other parts add on first use. The file as it was is kept aside by the next save.
+    savetables::Examined ex = savetables::examine("settings", rec, 0);
+    if (ex.verdict != savetables::Examined::Verdict::repaired) return;
+    rec = std::move(ex.record);
+    main_good_ = false;
+    main_repaired_ = true;
+    if (told_repair_) return;
+    told_repair_ = true;
+    std::string what;
+    for (const auto& k : ex.repairs) what += (what.empty() ? "" : "、") + k;
+    game_.toast("设置文件 " + file.filename().string() + " 中的 " + what + " 有误，已恢复默认；其余设置不变");
 }
 
 util::json SettingDataBase::load_settings_file() {
@@ -103,27 +96,7 @@ void SettingDataBase::fill_new_keys() {
                                           {"mg", false}});
 }
 
-util::json SettingDataBase::default_settings() {
-    return json{{"mute", false},
-                {"speed", true},
-                {"gifs", ""},
-                {"is_frist", true},
-                {"mode", 1},
-                {"mode_lock", false},
-                {"tip", false},
-                {"is_ad", false},
-                {"num_show", true},
-                {"is_anit", false},
-                {"boss_check", false},
-                {"equ_auto", false},
-                {"auto_off", false},
-                {"auto_trans", false},
-                {"tap_cloud_archive_uuid", ""},
-                {"tap_cloud_archive_file_id", ""},
-                {"tap_cloud_archive_name", ""},
-                {"goods_off", false},
-                {"mg", false}};
-}
+util::json SettingDataBase::default_settings() { return savetables::new_record(savetables::settings()); }
 
 void SettingDataBase::set_key(const std::string& k) {
     key = k;
@@ -136,11 +109,12 @@ bool SettingDataBase::save() {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     // Only a file that holds a record may become the backup; a damaged one is kept aside first.
-    if (!main_good_ && std::filesystem::exists(file, ec) && !LoadData(file).is_object() &&
+    if (!main_good_ && std::filesystem::exists(file, ec) && (main_repaired_ || !LoadData(file).is_object()) &&
         !SqLiteDataBase::keep_aside(file))
         return false;
     if (!plat::write_atomic(file, *bytes)) return false;
     main_good_ = true;
+    main_repaired_ = false;
     return true;
 }
 

@@ -49,7 +49,10 @@ private:
     // The settings file, or its backup when it is damaged (the damaged file is kept aside under a
     // new name and the player told once); null when neither holds a record.
     json load_settings_file();
-    static void drop_wrong_types(json& rec);
+    // Repairs the settings record key by key against its description; the player is told once.
+    void repair(json& rec);
     bool main_good_ = false;  // the main file is known to hold a record
+    bool main_repaired_ = false;  // the main file holds a record that needed repair
+    bool told_repair_ = false;
     game::Game& game_;
 };

@@ -289,30 +289,65 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
     const Form form = current_form();
     std::lock_guard<std::recursive_mutex> lk(mutex_);
     const fs::path copies[] = {*path, plat::bak_path(*path), plat::tmp_path(*path)};
-    std::vector<fs::path> failed;  // copies that exist and did not pass
+    std::vector<fs::path> failed;  // copies that exist and are damaged
+    // The first copy that loads only once repaired, taken when no copy loads as it stands: a good
+    // backup is at most one save older and loses no value to a default.
+    std::optional<size_t> repaired_at;
+    savetables::Examined repaired;
+    std::string repaired_text;
     std::error_code ec;
     for (size_t i = 0; i < 3; ++i) {
         if (!fs::exists(copies[i], ec)) continue;
-        LoadResult r = load_checked(copies[i], form, table, *hero);
-        if (!r.ok) {
+        LoadResult r = load_json_file(copies[i], form);
+        savetables::Examined ex;
+        if (r.ok) ex = savetables::examine(table, std::move(r.result), *hero);
+        if (!r.ok || ex.verdict == savetables::Examined::Verdict::damaged) {
             failed.push_back(copies[i]);
+            continue;
+        }
+        if (ex.verdict == savetables::Examined::Verdict::repaired) {
+            if (!repaired_at) {
+                repaired_at = i;
+                repaired = std::move(ex);
+                repaired_text = std::move(r.text);
+            }
             continue;
         }
         if (i == 0) {
             known_good_[path->string()] = true;
-            return r.result;
+            return std::move(ex.record);
         }
-        // The good copy becomes the main file; the damaged ones tried before it are kept aside,
-        // so neither is lost and neither can later take the place of the backup.
+        // The good copy becomes the main file; the copies tried before it are kept aside, so
+        // none is lost and none can later take the place of the backup.
         bool aside = true;
         for (const auto& f : failed) aside = keep_aside(f).has_value() && aside;
+        if (repaired_at == 0) aside = keep_aside(*path).has_value() && aside;
         if (aside) save_json_atomic(*path, r.text, form, true);
-        return r.result;
+        return std::move(ex.record);
+    }
+    const std::string file = path->filename().string();
+    const std::string folder = *hero_folder_name(role_id);
+    if (repaired_at) {
+        // The copy as it was stays on disk until the first save, which keeps it aside (it does not
+        // pass as it stands); a damaged main file before it is kept aside now.
+        if (*repaired_at > 0) {
+            bool aside = true;
+            for (const auto& f : failed) aside = keep_aside(f).has_value() && aside;
+            if (aside && save_json_atomic(*path, repaired_text, form, false)) known_good_.erase(path->string());
+        } else {
+            known_good_.erase(path->string());
+        }
+        if (warned_.insert(folder + "/" + table + "/repaired").second) {
+            repairs_[folder].push_back(Repair{table, file, repaired.repairs});
+            std::string what;
+            for (const auto& k : repaired.repairs) what += (what.empty() ? "" : "、") + k;
+            game_.toast("存档文件 " + file + " 中有数据有误，已修复" + savecheck::table_part_name(table) + "：" + what +
+                        "；其余数据不变，原文件会在下次保存时另存为 " + file + ".damaged*");
+        }
+        return std::move(repaired.record);
     }
     if (failed.empty()) return nullptr;  // never stored: the store's defaults
 
-    const std::string file = path->filename().string();
-    const std::string folder = *hero_folder_name(role_id);
     Damage d{table, file, {}};
     const bool first = warned_.insert(folder + "/" + table).second;
     if (table == role_table || table == equ_table) {
@@ -331,6 +366,14 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
                     (names.empty() ? std::string() : "，原文件已另存为 " + names));
     }
     return nullptr;
+}
+
+std::vector<SqLiteDataBase::Repair> SqLiteDataBase::repairs(const json& role_id) const {
+    auto folder = hero_folder_name(role_id);
+    if (!folder) return {};
+    std::lock_guard<std::recursive_mutex> lk(const_cast<std::recursive_mutex&>(mutex_));
+    auto it = repairs_.find(*folder);
+    return it == repairs_.end() ? std::vector<Repair>{} : it->second;
 }
 
 std::vector<SqLiteDataBase::Damage> SqLiteDataBase::damage(const json& role_id) const {

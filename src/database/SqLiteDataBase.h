@@ -98,9 +98,11 @@ public:
         json result = nullptr;
     };
     LoadResult load_json_file(const std::filesystem::path& path) const;
-    // The table's record, repaired from ".bak" then ".tmp" when the main file is unreadable or
-    // fails the table's checks (the failed copies are kept aside under new names); null when no
-    // copy is stored. When copies exist but none passes, the player is told, and:
+    // The table's record: the first of main, ".bak", ".tmp" that passes its table's checks as it
+    // stands (the damaged copies tried before it are kept aside under new names); else the first
+    // that its description can repair key by key (the player is told what was repaired, and the
+    // copy as it was is kept aside by the first save); null when no copy is stored. When copies
+    // exist but none passes or can be repaired, the player is told, and:
     // - the role record or the equipment list: saving for that hero is refused for this run and
     //   its files are kept exactly as they are (the hero shows as damaged);
     // - any other table: its copies are kept aside under new names and null is returned, so that
@@ -114,6 +116,13 @@ public:
         std::vector<std::string> kept;  // names the damaged copies were kept under (reset tables)
     };
     std::vector<Damage> damage(const json& role_id) const;
+    // A table of a hero that loaded once repaired in this run: which keys (or "list 移除 n 项").
+    struct Repair {
+        std::string table;
+        std::string file;
+        std::vector<std::string> repairs;
+    };
+    std::vector<Repair> repairs(const json& role_id) const;
     // The file whose damage keeps the hero from being played (role record or equipment list).
     std::optional<std::string> unplayable_file(const json& role_id) const;
     // A damaged file is never deleted: it is renamed to "<name>.damaged<k>" (first free k) beside
@@ -258,6 +267,7 @@ private:
     // (loaded, or written from a record that passed), false when written from one that did not.
     std::map<std::string, bool> known_good_;
     std::map<std::string, std::vector<Damage>> damage_;  // by hero folder
+    std::map<std::string, std::vector<Repair>> repairs_;  // by hero folder
 
     std::atomic<uint64_t> posts_{0};
     std::atomic<uint64_t> full_saves_{0};
