@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace savetables {
@@ -117,8 +118,12 @@ json zeros(int n) {
 Field preset(const std::string& key, json def) {
     return list(key, std::move(def)).entries(count("").or_null().with_default(nullptr));
 }
+// Any finite number: attributes may grow without bound (the fight caps what it does with them).
+Field real(const std::string& key, json def) {
+    return number(key, std::move(def), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
 // A list whose entries sit at fixed places (points by index): a bad entry becomes 0.
-Field numbers(const std::string& key, int n) { return list(key, zeros(n)).entries(tally("", 0)); }
+Field numbers(const std::string& key, int n) { return list(key, zeros(n)).entries(real("", 0)); }
 Field texts(const std::string& key) { return list(key).entries(text("").aside()); }
 Field counts_record(const std::string& key, std::vector<Field> keys) {
     Field f = record(key, std::move(keys));
@@ -153,8 +158,8 @@ Table role_table() {
         preset("equ_2", nulls(6)),
         preset("equ_3", nulls(6)),
         whole("equ_index", 1, 1, 3),
-        record("adv_attr", {count("adv_lv", 1), count("adv_exp", 0), count("adv_grade", 1), tally("adv_atk", 10),
-                            tally("adv_def", 5), tally("adv_hp", 100), tally("adv_speed", 5)}),
+        record("adv_attr", {count("adv_lv", 1), count("adv_exp", 0), count("adv_grade", 1), real("adv_atk", 10),
+                            real("adv_def", 5), real("adv_hp", 100), real("adv_speed", 5)}),
         count("sy", 0),
         whole("mode", 1, 1, 3),
         texts("cdk"),
@@ -177,8 +182,9 @@ Table role_table() {
         text("ad_daily_date"),
         count("ad_daily_count", 0),
         text("world_boss_daily_date"),
-        counts_record("world_boss_daily_count", {}),
-        list("world_boss_first_clear"),
+        // The role store replaces these two when they are of the wrong type and asks for a save.
+        any("world_boss_daily_count", json::object()),
+        any("world_boss_first_clear", json::array()),
         text("tap_cloud_archive_uuid"),
         text("tap_cloud_archive_file_id"),
         text("tap_cloud_archive_name"),

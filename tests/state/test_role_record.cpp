@@ -167,12 +167,10 @@ TEST(RoleRecord, MissingOrUnreadableRoleTable) {
     EXPECT_EQ(w.g->toast_log.size(), 1u);
     EXPECT_TRUE(w.g->sqlite->saving_refused(6666));
 
-    // A record that parses but would load as a hero at level 0 with no gold is no record.
-    const std::string odd[] = {
-        "[]", "\"x\"", "null", "{}", R"({"id":7777})", R"({"id":7777,"role_job":0,"role_lv":"12","gold":5})",
-        R"({"id":7777,"role_job":0,"role_lv":12,"gold":-5})", R"({"id":7777,"role_job":0,"role_lv":12,"gold":1e308})",
-        R"({"id":7777,"role_job":0,"role_lv":1501,"gold":5})", R"({"id":8888,"role_job":0,"role_lv":12,"gold":5})",
-        R"({"id":7777,"role_job":0,"role_lv":12,"gold":5,"soul_trial":"broken"})"};
+    // A record without the shape of a hero, or of another hero, is no record.
+    const std::string odd[] = {"[]", "\"x\"", "null", "{}", R"({"id":7777})", R"({"id":7777,"role_lv":12,"gold":5})",
+                               R"({"id":8888,"role_job":0,"role_lv":12,"gold":5})",
+                               R"({"id":"8888","role_job":0,"role_lv":12,"gold":5})"};
     for (const auto& text : odd) {
         RoleWorld v;
         EXPECT_TRUE(v.load(7777, text).is_null()) << text;
@@ -181,6 +179,50 @@ TEST(RoleRecord, MissingOrUnreadableRoleTable) {
     }
     RoleWorld ok;
     EXPECT_TRUE(ok.load(7777, R"({"id":7777,"role_job":0,"role_lv":12,"gold":5})").is_object());
+    EXPECT_TRUE(ok.g->toast_log.empty());
+}
+
+TEST(RoleRecord, OneBadValueCostsOnlyItsKey) {
+    struct Bad {
+        std::string text;
+        const char* key;
+        json loaded;  // the key's value once loaded
+    };
+    const Bad cases[] = {
+        {R"({"id":7777,"role_job":0,"role_lv":"12","gold":5})", "role_lv", 12},
+        {R"({"id":"7777","role_job":0,"role_lv":12,"gold":5})", "id", 7777},
+        {R"({"id":7777,"role_job":0,"role_lv":12,"gold":-5})", "gold", 10000},
+        {R"({"id":7777,"role_job":0,"role_lv":12,"gold":1e308})", "gold", 10000},
+        {R"({"id":7777,"role_job":0,"role_lv":1501,"gold":5})", "role_lv", 1500},
+        {R"({"id":7777,"role_job":0,"role_lv":0,"gold":5})", "role_lv", 1},
+        {R"({"id":7777,"role_job":0,"role_lv":12,"gold":5,"role_exp":-3})", "role_exp", 0},
+    };
+    for (const auto& c : cases) {
+        RoleWorld v;
+        json rec = v.load(7777, c.text);
+        ASSERT_TRUE(rec.is_object()) << c.text;
+        EXPECT_EQ(rec[c.key], c.loaded) << c.text;
+        json as_stored = *util::parse(c.text);
+        for (const char* k : {"id", "role_job", "role_lv", "gold"})
+            if (k != std::string(c.key)) {
+                EXPECT_EQ(rec[k], as_stored[k]) << c.text << " " << k;
+            }
+        EXPECT_FALSE(v.g->sqlite->saving_refused(7777)) << c.text;
+        ASSERT_EQ(v.g->toast_log.size(), 1u) << c.text;
+        EXPECT_NE(v.g->toast_log[0].find(c.key), std::string::npos) << v.g->toast_log[0];
+        EXPECT_EQ(read_raw(*v.g->sqlite->get_save_file_path("role_table", 7777)), c.text)
+            << "the file stays as it was until a save keeps it aside";
+    }
+    // The offline formula leaves negative experience above level 1001: that is no damage.
+    RoleWorld high;
+    json rec = high.load(7777, R"({"id":7777,"role_job":0,"role_lv":1200,"role_exp":-4000,"lv_seal_break":true})");
+    EXPECT_EQ(rec["role_exp"], -4000);
+    EXPECT_TRUE(high.g->toast_log.empty());
+    // A soul trial of the wrong shape starts afresh and the rest is kept.
+    RoleWorld st;
+    json trial = st.load(7777, R"({"id":7777,"role_job":0,"role_lv":12,"gold":5,"soul_trial":"broken"})");
+    EXPECT_EQ(trial["soul_trial"]["layer"], 1);
+    EXPECT_EQ(trial["gold"], 5);
 }
 
 TEST(DayKey, FormatAndAbsence) {

@@ -106,14 +106,23 @@ TEST(Settings, AValueOfTheWrongKindCostsOnlyItsKey) {
     EXPECT_EQ(s["mute"], false);
     EXPECT_EQ(s["tip"], false);
     EXPECT_EQ(s["mg"], false);
-    EXPECT_EQ(s["mode"], 1);
+    EXPECT_EQ(s["mode"], 2) << "numeric text reads as its number";
     EXPECT_FALSE(s.contains("policy")) << "a key added on first use goes back to absent";
     EXPECT_FALSE(s.contains("hp_array"));
     // The rest is kept.
     EXPECT_EQ(s["speed"], false);
     EXPECT_EQ(s["boss_check"], true);
     EXPECT_EQ(s["auto_array"], json::parse(R"(["x"])"));
-    EXPECT_TRUE(g->toast_log.empty());
+    // Told once, naming the keys; the file as it was is kept aside and the repaired record written.
+    ASSERT_EQ(g->toast_log.size(), 1u);
+    for (const char* k : {"mute", "tip", "mg", "mode", "policy", "hp_array"})
+        EXPECT_NE(g->toast_log[0].find(k), std::string::npos) << k << ": " << g->toast_log[0];
+    EXPECT_EQ(g->toast_log[0].find("speed"), std::string::npos) << g->toast_log[0];
+    EXPECT_EQ(json::parse(read_raw(settings_file(dir))), s);
+    EXPECT_TRUE(fs::exists(dir / "batev3Config.json.damaged1"));
+    auto again = make_game(dir);
+    EXPECT_TRUE(again->toast_log.empty());
+    EXPECT_EQ(again->settings->setting_data, s);
 }
 
 TEST(Settings, PhoneBuildEncryptsAndRefusesAPlainFile) {
