@@ -373,6 +373,14 @@ struct Registry {
     Table role = role_table(), equ = equ_table(), bag = bag_table(), map = map_table(), ys = ys_table(),
           skill = skill_table(), camp = camp_table(), settings = settings_table();
     std::vector<const Table*> saves{&role, &map, &bag, &ys, &skill, &equ, &camp};
+    Registry() {
+        for (Table* t : {&role, &equ, &bag, &map, &ys, &skill, &camp, &settings}) {
+            t->checked = t->body;
+            auto& keys = t->checked.keys;
+            keys.erase(std::remove_if(keys.begin(), keys.end(), [&](const Field& f) { return f.key == t->owner; }),
+                       keys.end());
+        }
+    }
 };
 const Registry& registry() {
     static const Registry r;
@@ -620,14 +628,7 @@ Ctx run(const Table& t, json& rec, int64_t hero, bool fixing) {
         }
     }
     if (c.stop()) return c;
-    // The owner key was checked above; the record's own description skips it.
-    Field body = t.body;
-    if (body.type == Type::record) {
-        body.keys.erase(std::remove_if(body.keys.begin(), body.keys.end(),
-                                       [&](const Field& f) { return f.key == t.owner; }),
-                        body.keys.end());
-    }
-    walk(body, rec, "", c);
+    walk(t.checked, rec, "", c);
     if (c.stop()) return c;
     if (t.after && rec.is_object() && !t.after(rec, c.notes, fixing)) c.note(t.name, true, "keys disagree");
     return c;

@@ -95,6 +95,8 @@ struct Table {
     // Most values wrong means another file than this game's table (not for the settings file,
     // whose every key stands alone).
     bool most_wrong_is_damage = true;
+    // The body as checked: without the owner key, which is checked on its own.
+    Field checked;
 };
 
 // The description of a save table ("role_table"...), or of the settings file ("settings").
