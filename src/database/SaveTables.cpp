@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <string_view>
 
 namespace savetables {
 
@@ -438,26 +439,39 @@ json as_number(double d) {
 
 std::string join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
 
-Verdict walk(const Field& f, json& v, const std::string& path, Ctx& c);
+// Where a value sits ("soul_trial.layer", "equ_array[].qh"), spelled out only when it is noted.
+struct Path {
+    const Path* up = nullptr;
+    std::string_view key;  // a record's key
+    bool entry = false;    // an entry of the list above
+    std::string str() const {
+        std::string s = up ? up->str() : std::string();
+        if (entry) return s + "[]";
+        if (key.empty()) return s;
+        return s.empty() ? std::string(key) : s + "." + std::string(key);
+    }
+};
+
+Verdict walk(const Field& f, json& v, const Path& path, Ctx& c);
 
 // A value that does not fit its field at all.
-Verdict misfit(const Field& f, json& v, const std::string& path, Ctx& c, const char* why) {
+Verdict misfit(const Field& f, json& v, const Path& path, Ctx& c, const char* why) {
     if (f.fix == Fix::set_aside) {
-        if (!c.fixing) c.note(path, true, why);
+        if (!c.fixing) c.note(path.str(), true, why);
         return Verdict::reject;
     }
     if (f.required && (f.type == Type::list || f.type == Type::record) && c.entry_depth == 0) {
-        c.fatal = path + ": " + why;
+        c.fatal = path.str() + ": " + why;
         return Verdict::keep;
     }
-    c.note(path, true, why);
+    c.note(path.str(), true, why);
     if (!c.fixing) return Verdict::keep;
     if (f.later) return Verdict::erase;
     v = new_value(f);
     return Verdict::keep;
 }
 
-Verdict walk_number(const Field& f, json& v, const std::string& path, Ctx& c) {
+Verdict walk_number(const Field& f, json& v, const Path& path, Ctx& c) {
     double d = 0;
     bool was_text = false;
     if (v.is_number()) {
@@ -474,27 +488,27 @@ Verdict walk_number(const Field& f, json& v, const std::string& path, Ctx& c) {
     const bool fits = d >= f.lo && d <= f.hi && (!f.whole || d == std::trunc(d));
     if (!fits) {
         if (f.fix != Fix::clamp) return misfit(f, v, path, c, "out of range");
-        c.note(path, true, "out of range");
+        c.note(path.str(), true, "out of range");
         if (!c.fixing) return Verdict::keep;
         v = as_number(std::clamp(f.whole ? std::trunc(d) : d, f.lo, f.hi));
         return Verdict::keep;
     }
     if (was_text) {
         // Counted among the numbers written as text, not as a loss.
-        c.note(path, false, "a number written as text");
+        c.note(path.str(), false, "a number written as text");
         if (c.fixing) v = as_number(d);
     }
     return Verdict::keep;
 }
 
-Verdict walk_list(const Field& f, json& v, const std::string& path, Ctx& c) {
+Verdict walk_list(const Field& f, json& v, const Path& path, Ctx& c) {
     if (!v.is_array()) return misfit(f, v, path, c, "not a list");
     if (f.lo > 0 && static_cast<double>(v.size()) < f.lo && f.fix == Fix::set_aside) {
-        if (!c.fixing) c.note(path, true, "too short");
+        if (!c.fixing) c.note(path.str(), true, "too short");
         return Verdict::reject;
     }
     if (!f.each) return Verdict::keep;
-    const std::string entry_path = path + "[]";
+    const Path entry_path{&path, {}, true};
     const bool tuple = f.lo > 0;  // entries at fixed places: one bad entry spoils the whole
     ++c.entry_depth;
     for (size_t i = 0; i < v.size() && !c.stop();) {
@@ -511,14 +525,14 @@ Verdict walk_list(const Field& f, json& v, const std::string& path, Ctx& c) {
         double scalars = 0, texts = 0;
         tally_values(v[i], scalars, texts);
         c.wrong += std::max(1.0, scalars);
-        ++c.set_aside[path];
+        ++c.set_aside[path.str()];
         v.erase(i);
     }
     --c.entry_depth;
     return Verdict::keep;
 }
 
-Verdict walk_record(const Field& f, json& v, const std::string& path, Ctx& c) {
+Verdict walk_record(const Field& f, json& v, const Path& path, Ctx& c) {
     if (!v.is_object()) return misfit(f, v, path, c, "not a record");
     for (const auto& k : f.keys) {
         if (c.stop()) return Verdict::keep;
@@ -526,13 +540,13 @@ Verdict walk_record(const Field& f, json& v, const std::string& path, Ctx& c) {
         if (it == v.end()) {
             if (!k.required) continue;
             if (c.entry_depth > 0) {
-                if (!c.fixing) c.note(join(path, k.key), true, "missing");
+                if (!c.fixing) c.note(Path{&path, k.key}.str(), true, "missing");
                 return Verdict::reject;
             }
-            c.fatal = "missing " + join(path, k.key);
+            c.fatal = "missing " + Path{&path, k.key}.str();
             return Verdict::keep;
         }
-        const Verdict r = walk(k, *it, join(path, k.key), c);
+        const Verdict r = walk(k, *it, Path{&path, k.key}, c);
         if (r == Verdict::reject) return Verdict::reject;
         if (r == Verdict::erase && c.fixing) v.erase(it);
     }
@@ -540,15 +554,15 @@ Verdict walk_record(const Field& f, json& v, const std::string& path, Ctx& c) {
         std::vector<std::string> erase;
         for (auto it = v.begin(); it != v.end() && !c.stop(); ++it) {
             if (f.find(it.key())) continue;
-            const Verdict r = walk(*f.each, it.value(), join(path, it.key()), c);
+            const Verdict r = walk(*f.each, it.value(), Path{&path, it.key()}, c);
             if (r == Verdict::keep || !c.fixing) continue;
             // A value of the wrong shape: the default record's value of that name, or none.
             if (f.def.is_object() && f.def.contains(it.key())) {
                 it.value() = f.def[it.key()];
-                c.note(join(path, it.key()), true, "");
+                c.note(Path{&path, it.key()}.str(), true, "");
             } else {
                 erase.push_back(it.key());
-                c.note(join(path, it.key()), true, "");
+                c.note(Path{&path, it.key()}.str(), true, "");
             }
         }
         for (const auto& k : erase) v.erase(k);
@@ -556,7 +570,7 @@ Verdict walk_record(const Field& f, json& v, const std::string& path, Ctx& c) {
     return Verdict::keep;
 }
 
-Verdict walk(const Field& f, json& v, const std::string& path, Ctx& c) {
+Verdict walk(const Field& f, json& v, const Path& path, Ctx& c) {
     if (c.stop()) return Verdict::keep;
     if (v.is_null() && f.nullable) return Verdict::keep;
     switch (f.type) {
@@ -628,7 +642,7 @@ Ctx run(const Table& t, json& rec, int64_t hero, bool fixing) {
         }
     }
     if (c.stop()) return c;
-    walk(t.checked, rec, "", c);
+    walk(t.checked, rec, Path{}, c);
     if (c.stop()) return c;
     if (t.after && rec.is_object() && !t.after(rec, c.notes, fixing)) c.note(t.name, true, "keys disagree");
     return c;
@@ -706,7 +720,8 @@ std::optional<std::string> entry_fault(const std::string& table, const std::stri
     Ctx c;
     c.fixing = false;
     c.entry_depth = 1;
-    const Verdict r = walk(*f->each, const_cast<json&>(entry), list + "[]", c);
+    const Path root{nullptr, list};
+    const Verdict r = walk(*f->each, const_cast<json&>(entry), Path{&root, {}, true}, c);
     if (r != Verdict::keep && !c.fault) c.fault = list + "[]: set aside";
     return c.fault;
 }
