@@ -131,6 +131,9 @@ public:
                 for (int x = int(std::ceil(xs[k] - 0.5)); x < int(std::ceil(xs[k + 1] - 0.5)); ++x) put(x, y, c);
         }
     }
+    void mirror() {
+        for (int y = 0; y < h_; ++y) std::reverse(px_.begin() + ptrdiff_t(y) * w_, px_.begin() + ptrdiff_t(y + 1) * w_);
+    }
     void vgradient(Rgba top, Rgba bottom) {
         for (int y = 0; y < h_; ++y) rect(0, y, w_, 1, mix(top, bottom, double(y) / std::max(1, h_ - 1)));
     }
@@ -175,9 +178,11 @@ struct AnimSpec {
 
 using FrameDraw = std::function<void(Canvas&, const std::string& anim, int i, int n)>;
 
-void write_set(const std::string& set, int w, int h, const std::vector<AnimSpec>& anims, const FrameDraw& draw) {
+void write_set(const std::string& set, int w, int h, const std::vector<AnimSpec>& anims, const FrameDraw& draw,
+               const json& stage = nullptr) {
     json meta = json::object();
     meta["size"] = json::array({w, h});
+    if (!stage.is_null()) meta["stage"] = stage;
     json a = json::object();
     for (const auto& s : anims) {
         a[s.name] = json{{"frames", s.frames}, {"fps", s.fps}, {"loop", s.loop}};
@@ -247,6 +252,11 @@ void draw_figure(Canvas& c, Rgba body, Rgba weapon, const std::string& anim, int
     }
 }
 
+double round2(double v) { return std::round(v * 100) / 100 + 0.0; }
+
+// How tall every hero stands on screen, in window pixels.
+constexpr double kHeroHeight = 96;
+
 void make_heroes() {
     // Attack frame counts follow the strike and roll frames of each class (frames counted from 0).
     const int atk_frames[8] = {6, 8, 10, 12, 6, 6, 6, 12};
@@ -267,11 +277,24 @@ void make_heroes() {
         }
         bool caster = job == 1 || job == 4 || job == 6;
         Rgba body = rgb(colours[job]), weapon = rgb(weapons[job]);
-        // The hero scene scales jobs 4 to 7 up (x4, x3.5, x2, x3.5): smaller frames keep every
-        // class about the same height on screen.
-        const int fw[8] = {48, 48, 48, 48, 24, 26, 32, 26}, fh[8] = {64, 64, 64, 64, 32, 36, 48, 36};
-        write_set("hero_" + std::to_string(job), fw[job], fh[job], a,
-                  [&](Canvas& c, const std::string& an, int i, int n) { draw_figure(c, body, weapon, an, i, n, caster); });
+        // The hero scene gives each job a sprite offset and scale (jobs 4 to 7 scaled x4, x3.5, x2,
+        // x3.5; job 4 offset 110 frame pixels ahead) and mirrors job 2. Every figure is cut to stand
+        // kHeroHeight pixels tall on screen, and a stage puts it on the hero's feet: centred on the
+        // hero node, feet on the ground line, facing the monsters after the mirror.
+        const double scale[8] = {1, 1, 1, 1, 4, 3.5, 2, 3.5};
+        const double ox[8] = {0, 0, 0, 0, 110, 50, 0, 0}, oy[8] = {-10, -9, -55, -20, -15, -5, -5, -34};
+        const bool mirrored = job == 2;
+        const int H = int(std::lround((kHeroHeight / scale[job] + 3) / 0.9125)), W = int(std::lround(H * 0.75));
+        const double FW = std::max({double(W), 2 * (ox[job] + 0.45 * W), 2 * (0.55 * W - ox[job])});
+        const double FH = std::max({double(H), 2 * (H - 3 + oy[job]), 2 * (3 - oy[job])});
+        const double at_x = mirrored ? FW / 2 + ox[job] - 0.55 * W : FW / 2 - ox[job] - 0.45 * W;
+        const double at_y = FH / 2 - oy[job] - H + 3;
+        write_set("hero_" + std::to_string(job), W, H, a,
+                  [&](Canvas& c, const std::string& an, int i, int n) {
+                      draw_figure(c, body, weapon, an, i, n, caster);
+                      if (mirrored) c.mirror();  // drawn facing left: the scene's mirror turns it right
+                  },
+                  json::array({round2(FW), round2(FH), round2(at_x), round2(at_y)}));
     }
     // The blood king's summons and the sword master / black hero hit effects.
     write_set("archer", 40, 56, {{"idle", 4, 6, true}, {"atk", 8, 10, true}},

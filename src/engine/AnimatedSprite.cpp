@@ -81,10 +81,14 @@ void AnimatedSprite::_draw() {
     Canvas* c = tree() ? tree()->canvas : nullptr;
     if (!c || anim_.empty()) return;
     Vec2 s = global_scale();
-    Vec2 size{frames.size().x * std::abs(s.x), frames.size().y * std::abs(s.y)};
+    const Vec2 k{std::abs(s.x), std::abs(s.y)};
+    const bool fx = flip_h != (s.x < 0), fy = flip_v != (s.y < 0);
+    const Vec2 img = frames.size(), stage = frames.stage_size(), at = frames.stage_at();
     Vec2 p = global_position() + Vec2{offset.x * s.x, offset.y * s.y};
-    if (centered) p = p - size * 0.5;
-    c->draw_texture(frames.frame_path(anim_, frame_), p, size, flip_h != (s.x < 0), flip_v != (s.y < 0));
+    if (centered) p = p - Vec2{stage.x * k.x, stage.y * k.y} * 0.5;
+    // The image's place on the stage, mirrored with the sprite.
+    p = p + Vec2{(fx ? stage.x - at.x - img.x : at.x) * k.x, (fy ? stage.y - at.y - img.y : at.y) * k.y};
+    c->draw_texture(frames.frame_path(anim_, frame_), p, Vec2{img.x * k.x, img.y * k.y}, fx, fy);
 }
 
 }  // namespace eng

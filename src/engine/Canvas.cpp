@@ -1,10 +1,13 @@
 #include "engine/Canvas.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <imgui.h>
 
 #include "engine/Fonts.h"
+#include "engine/UiTextLog.h"
 
 namespace eng {
 
@@ -59,7 +62,10 @@ static ImDrawList* list(bool fg) { return fg ? ImGui::GetForegroundDrawList() : 
 
 void Canvas::draw_texture(const std::string& path, Vec2 top_left, Vec2 size, bool flip_h, bool flip_v, Color tint) {
     TextureInfo t = texture(path, size);
-    if (!t.tex || alpha <= 0) return;
+    if (alpha <= 0) return;
+    if (canvas_image_log) canvas_image_log({owner_name(), path, float(top_left.x), float(top_left.y), float(size.x),
+                                            float(size.y), flip_h});
+    if (!t.tex) return;
     ImVec2 uv0(flip_h ? 1.f : 0.f, flip_v ? 1.f : 0.f);
     ImVec2 uv1(flip_h ? 0.f : 1.f, flip_v ? 0.f : 1.f);
     list(foreground)->AddImage(reinterpret_cast<ImTextureID>(t.tex), ImVec2(float(top_left.x), float(top_left.y)),
@@ -75,8 +81,40 @@ void Canvas::draw_rect(const Rect2& r, Color c, bool filled, float thickness, fl
     else list(foreground)->AddRect(a, b, to_u32(c, alpha), rounding, 0, thickness);
 }
 
+std::string Canvas::owner_name() const {
+    if (!drawing) return "";
+    return (drawing->parent() ? drawing->parent()->name() + "/" : std::string()) + drawing->name();
+}
+
+void Canvas::note_text(const std::string& text, Vec2 top_left, float font_size, bool outline) const {
+    if (!canvas_text_log) return;
+    CanvasText t;
+    t.owner = owner_name();
+    t.text = text;
+    t.x = float(top_left.x);
+    t.y = float(top_left.y);
+    const Vec2 s = text_size(text, font_size);
+    t.w = float(s.x);
+    t.h = float(s.y);
+    t.size = font_size;
+    t.outline = outline;
+    t.foreground = foreground;
+    ImFont* f = ImGui::GetFont();
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') continue;
+        if (const ImFontGlyph* g = f->FindGlyphNoFallback(ImWchar(ch)))
+            t.digit_h = std::max(t.digit_h, (g->Y1 - g->Y0) * font_size / f->FontSize);
+    }
+    canvas_text_log(t);
+}
+
 void Canvas::draw_text(const std::string& text, Vec2 top_left, float font_size, Color c) {
     if (alpha <= 0 || text.empty()) return;
+    note_text(text, top_left, font_size, false);
+    put_text(text, top_left, font_size, c);
+}
+
+void Canvas::put_text(const std::string& text, Vec2 top_left, float font_size, Color c) {
     want_glyphs(text);
     list(foreground)->AddText(ImGui::GetFont(), font_size, ImVec2(float(top_left.x), float(top_left.y)),
                               to_u32(c, alpha), text.data(), text.data() + text.size());
@@ -84,13 +122,14 @@ void Canvas::draw_text(const std::string& text, Vec2 top_left, float font_size, 
 
 void Canvas::draw_text_outlined(const std::string& text, Vec2 top_left, float font_size, Color c, Color edge) {
     if (alpha <= 0 || text.empty()) return;
+    note_text(text, top_left, font_size, edge.a > 0);
     if (edge.a > 0) {
         const double w = font_size >= 28.f ? 2.0 : 1.0;
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
-                if (dx || dy) draw_text(text, top_left + Vec2{dx * w, dy * w}, font_size, edge);
+                if (dx || dy) put_text(text, top_left + Vec2{dx * w, dy * w}, font_size, edge);
     }
-    draw_text(text, top_left, font_size, c);
+    put_text(text, top_left, font_size, c);
 }
 
 Vec2 Canvas::text_size(const std::string& text, float font_size) const {

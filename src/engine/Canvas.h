@@ -59,12 +59,16 @@ public:
 
     // Set by the UI host around each node's _draw.
     double alpha = 1.0;
+    const Node* drawing = nullptr;  // the node drawing now, named in the window recorder's texts
     bool foreground = false;  // the overlay layer draws over every screen
 
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
     SDL_Texture* placeholder();
+    void put_text(const std::string& text, Vec2 top_left, float font_size, Color c);
+    void note_text(const std::string& text, Vec2 top_left, float font_size, bool outline) const;
+    std::string owner_name() const;
     SDL_Renderer* renderer_;
     std::filesystem::path res_root_;
     struct Entry {

@@ -16,10 +16,18 @@
 namespace eng {
 
 UiTextLog ui_text_log;
+CanvasTextLog canvas_text_log;
+CanvasImageLog canvas_image_log;
 bool ui_log_pictures = false;
 
-WindowRecorder::WindowRecorder() : before_(std::move(ui_text_log)), pictures_before_(ui_log_pictures) {
+WindowRecorder::WindowRecorder()
+    : before_(std::move(ui_text_log)),
+      texts_before_(std::move(canvas_text_log)),
+      images_before_(std::move(canvas_image_log)),
+      pictures_before_(ui_log_pictures) {
     ui_log_pictures = true;
+    canvas_text_log = [this](const CanvasText& t) { texts.push_back(t); };
+    canvas_image_log = [this](const CanvasImage& i) { images.push_back(i); };
     ui_text_log = [this](const std::string& name, const std::string& text) {
         Window w;
         w.title = name.substr(0, name.find("##"));
@@ -38,6 +46,8 @@ WindowRecorder::WindowRecorder() : before_(std::move(ui_text_log)), pictures_bef
 
 WindowRecorder::~WindowRecorder() {
     ui_text_log = std::move(before_);
+    canvas_text_log = std::move(texts_before_);
+    canvas_image_log = std::move(images_before_);
     ui_log_pictures = pictures_before_;
 }
 
@@ -56,6 +66,21 @@ std::string WindowRecorder::dump() const {
             if (nl > at) out += "  " + w.text.substr(at, nl - at) + "\n";
             at = nl + 1;
         }
+    }
+    char tb[160];
+    for (const CanvasText& t : texts) {
+        std::snprintf(tb, sizeof tb, " %d %d %d %d %.1f %.1f %s %s ", int(std::lround(t.x)), int(std::lround(t.y)),
+                      int(std::lround(t.w)), int(std::lround(t.h)), double(t.size), double(t.digit_h),
+                      t.outline ? "outline" : "plain", t.foreground ? "over" : "under");
+        std::string line = t.text;
+        for (char& ch : line)
+            if (ch == '\n') ch = ' ';
+        out += "text " + (t.owner.empty() ? std::string("-") : t.owner) + tb + line + "\n";
+    }
+    for (const CanvasImage& i : images) {
+        std::snprintf(tb, sizeof tb, " %d %d %d %d %s ", int(std::lround(i.x)), int(std::lround(i.y)),
+                      int(std::lround(i.w)), int(std::lround(i.h)), i.flip_h ? "flip" : "plain");
+        out += "image " + (i.owner.empty() ? std::string("-") : i.owner) + tb + i.path + "\n";
     }
     return out;
 }
@@ -207,8 +232,10 @@ void UiHost::draw() {
         if (!refs[i]) continue;
         c->alpha = items[i].alpha;
         c->foreground = items[i].overlay;
+        c->drawing = items[i].n;
         items[i].n->_draw();
     }
+    c->drawing = nullptr;
     c->alpha = 1.0;
     c->foreground = false;
 

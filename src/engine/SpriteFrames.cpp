@@ -32,6 +32,15 @@ SpriteFrames SpriteFrames::from_json(const std::string& set, const std::string& 
                                  (*s)[1].is_number()) {
         f.size_ = {(*s)[0].get<double>(), (*s)[1].get<double>()};
     }
+    if (auto s = j.find("stage"); s != j.end() && s->is_array() && s->size() == 4 &&
+                                  std::all_of(s->begin(), s->end(), [](const auto& v) { return v.is_number(); })) {
+        const Vec2 size{(*s)[0].get<double>(), (*s)[1].get<double>()};
+        if (size.x > 0 && size.y > 0) {
+            f.has_stage_ = true;
+            f.stage_size_ = size;
+            f.stage_at_ = {(*s)[2].get<double>(), (*s)[3].get<double>()};
+        }
+    }
     auto anims = j.find("anims");
     if (anims == j.end() || !anims->is_object()) return f;
     for (auto it = anims->begin(); it != anims->end(); ++it) {

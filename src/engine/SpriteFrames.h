@@ -1,7 +1,9 @@
 #pragma once
 // Frame sets of animated sprites, read from res/textrue/anim/<set>/anim.json:
-//   {"size": [w, h], "anims": {"<name>": {"frames": N, "fps": F, "loop": true|false}, ...}}
-// with frame images res/textrue/anim/<set>/<name>/<i>.png. Each sprite keeps its own copy, so a
+//   {"size": [w, h], "stage": [sw, sh, x, y], "anims": {"<name>": {"frames": N, "fps": F, "loop": true|false}, ...}}
+// with frame images res/textrue/anim/<set>/<name>/<i>.png. The optional stage is the frame the
+// scene's sprite offset and scale were set for; the images, cut tight around the figure, sit at
+// (x, y) on it, so the figure stands where the scene puts it while previews show the images alone. Each sprite keeps its own copy, so a
 // per-animation speed change touches only that sprite.
 #include <filesystem>
 #include <string>
@@ -31,6 +33,10 @@ public:
     const std::string& set() const { return set_; }
     Vec2 size() const { return size_; }
     void set_size(Vec2 s) { size_ = s; }
+    // The stage the images sit on, and their top left corner on it (the images' own size and 0, 0
+    // without one).
+    Vec2 stage_size() const { return has_stage_ ? stage_size_ : size_; }
+    Vec2 stage_at() const { return has_stage_ ? stage_at_ : Vec2{0, 0}; }
 
     bool has(const std::string& anim) const { return find(anim) != nullptr; }
     const AnimInfo* find(const std::string& anim) const;
@@ -51,6 +57,8 @@ private:
     AnimInfo* find_mut(const std::string& anim);
     std::string set_;
     Vec2 size_{64, 64};
+    bool has_stage_ = false;
+    Vec2 stage_size_, stage_at_;
     std::vector<AnimInfo> anims_;  // in file order
     bool ok_ = false;
 };

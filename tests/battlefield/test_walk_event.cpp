@@ -173,7 +173,7 @@ TEST(WalkEvent, LordKillAdvancesTheMapWithFirstClearBonus) {
     EXPECT_EQ(w.env.map_rec["local_lv"], 2);
     EXPECT_EQ(w.env.map_rec["map_lock"][0], json::array({1, 0, -1}));
     EXPECT_EQ(w.env.grants, S{"红宝石 500"});
-    EXPECT_EQ(w.env.toasts, (S{"首次通关，额外获得500红宝石", "首次通关，额外获得500红宝石"}));
+    EXPECT_EQ(w.env.toasts, S{"首次通关，额外获得500红宝石"}) << "one toast for the one payment";
     ASSERT_EQ(w.env.win_boxes.size(), 1u);
     EXPECT_EQ(w.env.win_boxes[0], (json{{"exp", 100}, {"gold", 50}, {"skill", 2}}));
     EXPECT_EQ(w.env.saves, 1);

@@ -36,19 +36,29 @@ TEST_F(Shop, RowShowsTheProductAndFillsTheCounts) {
     EXPECT_TRUE(g.toast_log.empty());
 }
 
-TEST_F(Shop, NumberOfExchangesByTheFirstTickedOption) {
+TEST_F(Shop, NumberOfExchangesByTheOneTickedOption) {
     ShopItem* r = row(two());
     give(1, 350);
     give(4, 250);
+    auto ticked = [&] {
+        std::string t;
+        for (auto o : {ShopItem::kOne, ShopItem::kHundred, ShopItem::kAll}) t += r->ticked(o) ? "x" : "-";
+        return t;
+    };
     EXPECT_EQ(r->get_buy_count(), 1);  // nothing ticked
     r->press_option(ShopItem::kAll);
     EXPECT_EQ(r->get_buy_count(), 2);  // the stone allows two
+    // One choice at a time: "1次" and "100次" are never ticked together.
     r->press_option(ShopItem::kHundred);
+    EXPECT_EQ(ticked(), "-x-");
     EXPECT_EQ(r->get_buy_count(), 100);
     r->press_option(ShopItem::kOne);
+    EXPECT_EQ(ticked(), "x--");
     EXPECT_EQ(r->get_buy_count(), 1);
-    r->press_option(ShopItem::kOne);
-    r->press_option(ShopItem::kHundred);
+    r->press_option(ShopItem::kOne);  // the ticked one again: nothing chosen
+    EXPECT_EQ(ticked(), "---");
+    EXPECT_EQ(r->get_buy_count(), 1);
+    r->press_option(ShopItem::kAll);
     EXPECT_EQ(r->get_buy_count(), 2);
     // An offer that asks for nothing gives no exchange for "all".
     ShopItem* free_row = row(offer("强化石", 1, "", json::array(), json::array()));

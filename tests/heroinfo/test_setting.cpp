@@ -3,6 +3,7 @@
 #include "HeroInfoFixture.h"
 
 #include "asset/main/Setting.h"
+#include "asset/net/CloudSave.h"
 
 struct SettingTest : HeroInfoFixture {
     Setting* st = nullptr;
@@ -166,5 +167,5 @@ TEST_F(SettingTest, GiftCodesAndCloudSaveAnswerOnTheDesktopBuild) {
     st->code = "";
     st->press_redeem();
     st->press_cloud_save();
-    EXPECT_EQ(g.toast_log, (std::vector<std::string>{"请输入兑换码", "TapTap 插件未加载"}));
+    EXPECT_EQ(g.toast_log, (std::vector<std::string>{"请输入兑换码", cloud::kNeedsPhone}));
 }

@@ -157,4 +157,13 @@ TEST_F(BoardTest, ABoardWithoutAnIdentifierIsOffAndGetsNothing) {
     EXPECT_EQ(fake->count("openLeaderboard"), 0u);
 }
 
+TEST_F(OnlineFixture, OnTheDesktopBuildTheBoardsAreGreyedAndSayWhy) {
+    auto* p = static_cast<TapTapLeaderboardScene*>(g.tree.root()->add_child(std::make_unique<TapTapLeaderboardScene>(*sh)));
+    frame();
+    EXPECT_EQ(p->note(), TapTapLeaderboardScene::kNeedsPhone);
+    for (int i = 0; i < TapTapLeaderboardScene::kBoards; ++i) EXPECT_FALSE(p->button_enabled(i)) << i;
+}
+
+TEST_F(BoardTest, WithThePlatformThereIsNoNote) { EXPECT_EQ(open()->note(), ""); }
+
 }  // namespace

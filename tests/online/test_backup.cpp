@@ -111,6 +111,21 @@ TEST_F(BackupTest, AnUnreadableTableKeepsThePreviousArchive) {
     EXPECT_EQ(read(dir.path / "data.compress"), before);
 }
 
+TEST_F(BackupTest, TheExportSaysWhereTheCopyWentOrThatItFailed) {
+    write_hero(1, "甲");
+    bf->export_dir = dir.path / "out";
+    bf->update();
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"备份完成：" + (dir.path / "out" / "data.compress").string()});
+    EXPECT_EQ(read(dir.path / "out" / "data.compress"), read(dir.path / "data.compress"));
+
+    // A file where the export folder should be: the copy cannot be made, and the player hears so.
+    g.toast_log.clear();
+    std::ofstream(dir.path / "blocked") << "x";
+    bf->export_dir = dir.path / "blocked";
+    bf->update();
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"备份失败！"});
+}
+
 TEST_F(BackupTest, TheTimerBacksUpOnlyWhileTheSwitchIsOn) {
     write_hero(1, "甲");
     seconds(Bf::kPeriod + 1);

@@ -21,7 +21,9 @@ struct UploadTest : OnlineFixture {
 
 TEST_F(UploadTest, RefusesWithoutThePluginOrAnAccount) {
     up->press_cloud_save();
-    EXPECT_EQ(g.toast_log, std::vector<std::string>{"TapTap 插件未加载"});
+    // The desktop build has no platform account: the player is told what the upload needs, not
+    // the state of a plugin.
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{cloud::kNeedsPhone});
     phone();
     up->press_cloud_save();
     EXPECT_EQ(g.toast_log.back(), "请先登录 TapTap 再上传云存档");

@@ -80,6 +80,14 @@ TEST_F(LoginOnline, NoServerAtAllSaysTheServerIsBusy) {
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"服务器繁忙！"});
 }
 
+TEST_F(LoginOnline, NoServerSetUpSaysSoInsteadOfBusy) {
+    shell::settings_record(g)["server_host"] = "";
+    open();
+    login->press_version_check();
+    EXPECT_FALSE(login->waiting_visible()) << "nothing is asked of a server that is not there";
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{Login::kNoServer});
+}
+
 TEST_F(LoginOnline, CountdownRunsOutAndALateReplyStillFillsTheBox) {
     open();
     server.set_version("1.0.0", "迟到的公告");
@@ -99,12 +107,12 @@ TEST_F(LoginOnline, CountdownRunsOutAndALateReplyStillFillsTheBox) {
 
 // ---------------------------------------------------------------- cloud restore
 
-TEST_F(LoginOnline, DesktopRestoreSaysThePluginIsMissing) {
+TEST_F(LoginOnline, DesktopRestoreSaysItNeedsThePhoneBuild) {
     open();
     login->press_reback();
     EXPECT_TRUE(login->restore_panel_visible());
     EXPECT_FALSE(login->restore_button_enabled());
-    EXPECT_EQ(login->restore_log(), "TapTap 插件未加载，无法恢复云存档\n");
+    EXPECT_EQ(login->restore_log(), std::string(cloud::kNeedsPhone) + "\n");
     login->press_hf_close();
     EXPECT_FALSE(login->restore_panel_visible());
 }

@@ -38,9 +38,15 @@ void FbScene::show_labels() {
     if (const json* held = g_.bag->find_in_bag(kKey)) key_text_ = "当前拥有副本钥匙：" + util::number_text(util::num((*held)[1]));
 }
 
+std::string FbScene::lock_text() const {
+    const double lv = util::num(g_.role->role_data, "role_lv");
+    if (lv >= kNeedLevel) return "";
+    return "1000级解锁熔岩副本（当前" + util::number_text(lv) + "级）";
+}
+
 void FbScene::press_enter() {
     const json& role = g_.role->role_data;
-    if (util::num(role, "role_lv") < 1000) {
+    if (util::num(role, "role_lv") < kNeedLevel) {
         g_.toast("1000级解锁熔岩副本");
         return;
     }

@@ -21,12 +21,15 @@ public:
     static constexpr double kStep = 0.1;
     static constexpr int kSweepMonsters = 50;
     static constexpr int kRepeat = 10;
+    static constexpr int kNeedLevel = 1000;
 
     void _ready() override;
     void _gui() override;
     // A sweep under way was paid for: closing the screen delivers its remaining draws at once.
     void _exit_tree() override;
 
+    // The level lock, shown on the screen before any press: empty once the hero may enter.
+    std::string lock_text() const;
     void press_enter();
     void press_refresh();
     void press_sweep_button() { sweep_panel_ = true; }

@@ -23,9 +23,14 @@ public:
     std::string img() const;
     static constexpr const char* kAllLabel = "全部";
 
-    // Quantity options (ticked or not); the first ticked one decides.
+    // Quantity options, one choice at most: a press ticks that one alone, a press on the ticked
+    // one unticks it (then one exchange at a time).
     bool ticked(Option o) const { return ticked_[o]; }
-    void press_option(Option o) { ticked_[o] = !ticked_[o]; }
+    void press_option(Option o) {
+        const bool on = !ticked_[o];
+        for (bool& t : ticked_) t = false;
+        ticked_[o] = on;
+    }
     int64_t get_buy_count() const;
     void press_exchange();
 

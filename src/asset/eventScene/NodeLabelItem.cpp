@@ -50,7 +50,7 @@ void NodeLabelItem::_draw() {
     double dur = anim == "show" ? kShowSeconds : kSkillSeconds;
     double k = std::min(1.0, age / dur);
     eng::Vec2 p = global_position();
-    float size = static_cast<float>((anim == "show" ? 16.0 : 20.0) * scale_k);
+    float size = static_cast<float>((anim == "show" ? kShowFont : kSkillFont) * scale_k);
     const float fade = static_cast<float>(1.0 - k * k);
     eng::Color col = parse_colour(colour).with_alpha(fade);
     double rise = anim == "show" ? 0 : 40 * k;

@@ -19,6 +19,9 @@ public:
 
     static constexpr double kShowSeconds = 1.2;
     static constexpr double kSkillSeconds = 1.0;
+    // Font sizes: at 22 px a digit is 15 px of ink, readable over the sky and the clouds.
+    static constexpr double kShowFont = 22.0;
+    static constexpr double kSkillFont = 20.0;
 
     void _process(double dt) override { if (!anim.empty()) age += dt; }
     void _draw() override;

@@ -155,6 +155,11 @@ void Login::press_version_check() {
     if (waiting_) return;  // one check at a time
     game::Game& g = shell_.g;
     const net::ServerConfig cfg = net::ServerConfig::from_settings(g);
+    if (cfg.host.empty()) {
+        // No game server is set up (the desktop build's own state): nothing to ask, and nothing busy.
+        g.toast(kNoServer);
+        return;
+    }
     waiting_ = true;
     time_out_ = kTimeOut;
     eng::TimerOptions opt;
@@ -215,7 +220,9 @@ void Login::press_reback() {
     hf_enabled_ = false;
     auto& tap = *shell_.g.taptap;
     if (!tap.is_available()) {
-        restore_log_ = "TapTap 插件未加载，无法恢复云存档\n";
+        // The desktop build has no platform account: the panel says what the restore needs.
+        restore_log_ = shell_.g.platform.is_phone() ? "TapTap 插件未加载，无法恢复云存档\n"
+                                                    : std::string(cloud::kNeedsPhone) + "\n";
         return;
     }
     const shell::json acc = tap.get_current_account();

@@ -15,6 +15,7 @@
 
 class Login : public eng::Screen {
 public:
+    static constexpr const char* kNoServer = "未设置游戏服务器，无法检查新版本";
     explicit Login(shell::Shell& s);
     ~Login() override;
     void _ready() override;

@@ -3,6 +3,7 @@
 // battlefield up every time they need it (the running scene may have none), through a finder
 // that tests replace.
 #include <functional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -34,3 +35,9 @@ struct HeroFlags {
     bool busy() const { return exists && (atk || in_fb); }
 };
 HeroFlags hero_flags(game::Game& g);
+
+// What keeps the hero from starting something else, for a refusal to name ("正在与哥布林战斗",
+// "副本进行中", "训练中"...); empty when nothing runs.
+std::string hero_busy_reason(game::Game& g);
+// A refusal with its reason: "<text>（<reason>，结束后再试）", or the text alone when nothing runs.
+std::string with_busy_reason(game::Game& g, const std::string& text);

@@ -104,8 +104,8 @@ void Land::clearMoster() {
 void Land::showTv(const std::string& text, const std::string& colour) {
     auto* l = msgbox->make_child<NodeLabelItem>();
     if (!colour.empty()) l->colour = colour;
-    // Lines stack downwards; the box keeps at most eight in view.
-    l->position = {0, 20.0 * static_cast<double>((log_count) % 8)};
+    // Lines stack downwards, a line's height plus a gap apart; the box keeps at most eight in view.
+    l->position = {0, (NodeLabelItem::kShowFont + 6) * static_cast<double>((log_count) % 8)};
     ++log_count;
     env_.tree().call_deferred(l, "_on_show", {text});
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "asset/login/SaveSlots.h"
+#include "asset/main/ChallengeField.h"
 #include "asset/main/Dialog.h"
 #include "asset/main/Popups.h"
 #include "asset/main/WalkEvent.h"
@@ -105,7 +106,7 @@ void MainCard::_on_Panel_pressed() {
         g.broadcast("land", "addYsMoster", {util::str(card, "card_name")});
         return cardReload();
     }
-    if ((type == "事件" || type == "怪物") && h.atk) return g.toast("正在战斗中...");
+    if ((type == "事件" || type == "怪物") && h.atk) return g.toast(with_busy_reason(g, "正在战斗中..."));
     use_effect(card);
     cardReload();
     if (role.is_object()) role["strength"] = util::num(role, "strength") - kStaminaCost;

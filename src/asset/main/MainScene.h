@@ -90,6 +90,11 @@ public:
     // Saving.
     void autosave();
     void forced_save();
+    // The side bar's quit button asks once: the quit sequence (press_quit) runs on the answer's
+    // confirm, and cancel leaves everything as it was.
+    void press_quit_button() { quit_asking_ = true; }
+    bool quit_asking() const { return quit_asking_; }
+    void press_quit_cancel() { quit_asking_ = false; }
     void press_quit();
     void on_close_request();
     void on_pause();
@@ -134,6 +139,7 @@ private:
     bool ad_gift_ = false;
     bool music_ = false;
     bool quitting_ = false;
+    bool quit_asking_ = false;
     bool started_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "asset/YsAsset/DungeonEntry.h"
 #include "asset/YsAsset/FbScene.h"
+#include "asset/main/ChallengeField.h"
 #include "asset/main/SoulTrialScene.h"
 #include "asset/main/SySence.h"
 #include "asset/main/WorldBossScene.h"
@@ -31,6 +32,12 @@ std::string MoreFunctions::caption(int entry) const {
     if (entry == 8 && shell_.g.role->role_data.is_object() && shell_.g.role->role_data.contains("trans"))
         return "转职技能";
     return captions[entry - 1];
+}
+
+std::string MoreFunctions::lock_note(int entry) const {
+    if (entry == 5 && util::num(shell_.g.role->role_data, "role_lv") < FbScene::kNeedLevel)
+        return std::to_string(FbScene::kNeedLevel) + "级解锁";
+    return "";
 }
 
 MoreFunctions::HeroState MoreFunctions::hero() const {
@@ -96,7 +103,7 @@ void MoreFunctions::press_entry(int entry) {
         }
         case 6:
             if (h.in_fb || h.atk || g.role->walk_status() != Utils::WALK) {
-                g.toast("战斗状态无法召唤史莱姆");
+                g.toast(with_busy_reason(g, "战斗状态无法召唤史莱姆"));
                 return;
             }
             g.broadcast("land", "call_slime");

@@ -19,6 +19,8 @@ public:
 
     // Entry 1..15.
     std::string caption(int entry) const;
+    // What an entry still waits for, shown beside its caption ("1000级解锁"); empty when open.
+    std::string lock_note(int entry) const;
     void press_entry(int entry);
     void press_close() { visible = false; }
 

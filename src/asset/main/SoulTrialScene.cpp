@@ -245,6 +245,12 @@ void SoulTrialScene::refresh_buttons() {
     auto_.text = is_auto_challenge ? "停止自动" : "自动挑战";
     rebirth_.disabled = trial || busy || !full;
     rebirth_.text = "灵魂转生";
+    if (trial) buttons_note_ = "灵魂试炼进行中，本层结束后可再挑战";
+    else if (busy) buttons_note_ = hero_busy_reason(shell_.g) + "，结束后可挑战";
+    else if (full) buttons_note_ = "本轮已满层，灵魂转生后可继续挑战";
+    else
+        buttons_note_ = fill("通关本轮%s层后可灵魂转生",
+                             {fmt(static_cast<double>(shell_.g.role->get_soul_trial_rebirth_need_layer()))});
 }
 
 void SoulTrialScene::stop_auto() {

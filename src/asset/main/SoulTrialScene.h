@@ -70,6 +70,8 @@ public:
     const Button& challenge_button() const { return challenge_; }
     const Button& auto_button() const { return auto_; }
     const Button& rebirth_button() const { return rebirth_; }
+    // Why the greyed buttons are greyed, shown under them; empty when all three could be pressed.
+    const std::string& buttons_note() const { return buttons_note_; }
 
     void press_challenge();
     void press_auto();
@@ -122,6 +124,7 @@ private:
     std::string info_, points_label_, reset_label_ = "重置灵魂点";
     std::array<std::string, 5> attr_labels_;
     Button challenge_{false, "挑战一次"}, auto_{false, "自动挑战"}, rebirth_{true, "灵魂转生"};
+    std::string buttons_note_;
     bool notice_visible_ = false;
     bool bless_visible_ = false;
     std::string essence_label_, quality_label_, bless_info_, bless_tip_;

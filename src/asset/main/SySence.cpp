@@ -34,7 +34,7 @@ void SySence::press_toggle() {
 void SySence::press_challenge() {
     game::Game& g = shell_.g;
     if (hero_flags(g).atk) {
-        g.toast(kFighting);
+        g.toast(with_busy_reason(g, kFighting));
         return;
     }
     g.role->set_walk_status(Utils::IDLE);

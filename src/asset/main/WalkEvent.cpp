@@ -197,7 +197,7 @@ void WalkEvent::walkOver() {
     if (util::num(cell(id - 1, lv - 1), -1) != 1) {
         reward["skill"] = 2;
         env_.add_gold("红宝石", 500);
-        env_.toast("首次通关，额外获得500红宝石");
+        // Said once: a second toast reads as a second 500 paid.
         env_.toast("首次通关，额外获得500红宝石");
     }
     // The next level is opened afresh even when cleared before: replaying an earlier level earns

@@ -77,12 +77,17 @@ void WorldBossScene::refresh() {
 bool WorldBossScene::may_challenge(const json& boss) {
     game::Game& g = shell_.g;
     const HeroFlags h = hero_flags(g);
+    // Each refusal says why: what runs now, and the level the boss needs when the hero lacks it.
+    const int64_t lv = util::whole(g.role->role_data, "role_lv"), need = util::whole(boss, "need_lv");
+    const std::string level_note = lv < need ? "需要等级" + std::to_string(need) + "，当前" + std::to_string(lv) : "";
     if (!h.exists || h.in_fb || h.atk) {
-        g.toast(kCannot);
+        std::string why = h.exists ? hero_busy_reason(g) : std::string();
+        if (!level_note.empty()) why += (why.empty() ? "" : "；") + level_note;
+        g.toast(why.empty() ? std::string(kCannot) : std::string(kCannot) + "（" + why + "）");
         return false;
     }
-    if (util::whole(g.role->role_data, "role_lv") < util::whole(boss, "need_lv")) {
-        g.toast(kLowLevel);
+    if (lv < need) {
+        g.toast(std::string(kLowLevel) + "（" + level_note + "）");
         return false;
     }
     return true;

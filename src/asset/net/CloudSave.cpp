@@ -28,6 +28,11 @@ fs::path work_dir(game::Game& g) {
     return ud.parent_path() / (ud.filename().string() + "_cloud");
 }
 
+std::string unavailable_note(game::Game& g) {
+    if (g.taptap->is_available()) return "";
+    return g.platform.is_phone() ? "TapTap 插件未加载" : kNeedsPhone;
+}
+
 fs::path zip_path(game::Game& g) { return work_dir(g) / kZipName; }
 
 bool safe_entry_name(const std::string& name) {
@@ -266,7 +271,7 @@ CloudUpload::CloudUpload(game::Game& g) : eng::Node("CloudUpload"), g_(g) {
 void CloudUpload::press_cloud_save() {
     auto& tap = *g_.taptap;
     if (!tap.is_available()) {
-        g_.toast("TapTap 插件未加载");
+        g_.toast(cloud::unavailable_note(g_));
         return;
     }
     const util::json acc = tap.get_current_account();

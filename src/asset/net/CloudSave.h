@@ -23,6 +23,12 @@ constexpr size_t kMaxEntries = 4096;
 constexpr uint64_t kMaxEntryBytes = 32ull << 20;
 constexpr uint64_t kMaxTotalBytes = 256ull << 20;
 
+// Why the cloud archive cannot be used on this build, for its buttons to show: the desktop build
+// has no platform account at all; a phone build whose platform plugin failed says so. Empty when
+// the plugin is there.
+constexpr const char* kNeedsPhone = "云存档需要安卓版的 TapTap 账号，本版本不可用";
+std::string unavailable_note(game::Game& g);
+
 // The working folder beside the user data folder, and the zip file in it.
 std::filesystem::path work_dir(game::Game& g);
 std::filesystem::path zip_path(game::Game& g);

@@ -219,12 +219,16 @@ void Bf::update() {
         permission->request();
         return;  // the system asks the player; a later press goes on
     }
-    backup_run();
+    if (!backup_run()) return;  // it said why
+    // The press says how it went: the copy is what the player keeps.
     auto bytes = plat::read_file(archive_path());
-    if (!bytes) return;
     std::error_code ec;
     fs::create_directories(export_dir, ec);
-    plat::write_atomic(export_dir / kFile, *bytes);
+    if (!bytes || !plat::write_atomic(export_dir / kFile, *bytes)) {
+        g_.toast("备份失败！");
+        return;
+    }
+    g_.toast("备份完成：" + (export_dir / kFile).string());
 }
 
 void Bf::on_timer() {

@@ -49,7 +49,8 @@ public:
     // One backup run; false when a table could not be read (the previous archive stays) or the
     // archive could not be written.
     bool backup_run();
-    // Export: permission, a backup run, then the copy to export_dir.
+    // Export: permission, a backup run, then the copy to export_dir; a toast tells where it went
+    // or that it failed.
     void update();
     // The timer's tick: a run while `bf` is on.
     void on_timer();

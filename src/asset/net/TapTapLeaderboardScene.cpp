@@ -40,8 +40,10 @@ void TapTapLeaderboardScene::_ready() {
 }
 
 bool TapTapLeaderboardScene::button_enabled(int i) const {
-    return i >= 0 && i < kBoards && !trimmed(config_[i].id).empty();
+    return i >= 0 && i < kBoards && !trimmed(config_[i].id).empty() && shell_.g.taptap->is_available();
 }
+
+std::string TapTapLeaderboardScene::note() const { return shell_.g.taptap->is_available() ? "" : kNeedsPhone; }
 
 std::string TapTapLeaderboardScene::button_label(int i) const {
     static const char* labels[kBoards] = {"暗黑世界", "灵魂试炼", "深渊", "天使之怒"};

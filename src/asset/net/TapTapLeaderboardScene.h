@@ -24,8 +24,12 @@ public:
     void _gui() override;
 
     const Config& boards() const { return config_; }
-    // Button i (0 to 3) of BOARD_ORDER.
+    // Button i (0 to 3) of BOARD_ORDER: enabled when the board has an identifier and the platform
+    // is there to open its page.
     bool button_enabled(int i) const;
+    // Why the buttons are greyed on this build, shown on the panel; empty when the platform is there.
+    std::string note() const;
+    static constexpr const char* kNeedsPhone = "排行榜需要安卓版的 TapTap 账号，本版本不可用";
     std::string button_label(int i) const;
     void press_board(int i);
     void press_backdrop() { queue_free(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "asset/eventScene/NodeLabelItem.h"
+#include "engine/Nodes2D.h"
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
@@ -508,7 +509,11 @@ void BaseMoster::label(const std::string& text, const std::string& colour, int c
     ++label_seq_;
     double jx = static_cast<double>((label_seq_ * 37) % 40), jy = static_cast<double>((label_seq_ * 17) % 30);
     double x = skill ? -40 + 2 * jx : -60 + column * 60 + jx;
-    double y = skill ? -170 : -120 - jy;
+    // Both boxes sit above the name and life bar, however high a big monster carries them.
+    const double name_top = title_y - kTitleGap;
+    // (a big number is 33 px high and jy lifts it at most 29 px; a skill text goes above the numbers)
+    const double tall = NodeLabelItem::kShowFont * 1.5;
+    double y = skill ? std::min(-170.0, name_top - tall - 55) : std::min(-120.0, name_top - tall - 2) - jy;
     l->position = {x, y};
     if (big) { l->scale_k = 1.5; l->z_index = 1; }
     env_.tree().call_deferred(l, skill ? "_on_skill_show" : "_on_show", {text});
@@ -529,6 +534,15 @@ void BaseMoster::showTv(const std::string& text, const std::string& colour) {
         if (kc == colour) { column = col; big = b; break; }
     }
     label(text, colour, column, big, false);
+}
+
+std::string BaseMoster::label_text() const {
+    // An agile monster's name carries its grade ("哥布林普通级▪敏捷型"), which the title already shows.
+    std::string name = util::str(data, "name");
+    const std::string q = util::str(data, "quality");
+    if (!q.empty())
+        if (size_t at = name.find(q + "▪"); at != std::string::npos && at > 0) name.erase(at, q.size());
+    return title + " " + name;
 }
 
 std::string BaseMoster::get_hurt_string(double v) {
@@ -555,7 +569,12 @@ void BaseMoster::_draw() {
     const double w = 90, h = 8;
     double y = p.y + title_y;
     eng::Color tc = tint.empty() ? eng::Color{} : NodeLabelItem::parse_colour(tint);
-    c->draw_text(title + " " + util::str(data, "name"), {p.x - w / 2, y - 22}, 14.f, tc);
+    // The name stays on screen while the monster walks in from past the edge.
+    const std::string name = label_text();
+    const eng::Vec2 ts = c->text_size(name, kTitleFont);
+    const double right = c->screen_size().x - ts.x - 2;
+    const double x = std::max(2.0, std::min(p.x - ts.x / 2, right));
+    c->draw_text_outlined(name, {x, y - kTitleGap}, kTitleFont, tc, eng::Label::edge_for(tc));
     c->draw_rect({{p.x - w / 2, y}, {w, h}}, eng::Color::rgba8(40, 40, 40, 200));
     double k = bar_max > 0 ? std::clamp(bar_value / bar_max, 0.0, 1.0) : 0;
     c->draw_rect({{p.x - w / 2, y}, {w * k, h}}, eng::Color::rgba8(220, 40, 40));

@@ -86,6 +86,10 @@ public:
     eng::Node2D* vfx_anchor = nullptr;
 
     static constexpr double kContactGap = 70;  // body half widths of hero and monster
+    static constexpr float kTitleFont = 16.f;
+    static constexpr double kTitleGap = 22;    // the name's top above the life bar
+    // The name line over the life bar: the title and the name, the grade shown once.
+    std::string label_text() const;
     static constexpr double kBurnSeconds = 1.0;
 
 protected:

@@ -95,13 +95,20 @@ Player::Player(HeroEnv& e) : eng::Node2D("Player"), env(e) {
     sprite = make_child<eng::AnimatedSprite>("player");
     progress = make_child<ShieldBar>("progress");
     progress->visible = false;
+    // The text boxes hang over the hero's head (the node stands on the ground line), clear of the
+    // card row below it.
     number_box = make_child<eng::Node2D>("NumberBox");
+    number_box->position = {-number_box_size.x / 2, -170};
     skill_box = make_child<eng::Node2D>("SkillBox");
+    skill_box->position = {-skill_box_size.x / 2, -260};
     effect = make_child<eng::AnimatedSprite>("effect");
     effect->visible = false;
     alert = make_child<eng::Node2D>("alert");
     alert->visible = false;
+    alert->position = {0, -128};  // over the hero's head
     alert_label = alert->make_child<eng::Label>("Label");
+    alert_label->align = eng::Align::Center;
+    alert_label->outline = eng::Label::edge_for(alert_label->color);
     lvup_mark = make_child<eng::Node2D>("lvup");
     lvup_mark->visible = false;
     anim_player = make_child<eng::AnimationPlayer>("AnimationPlayer");
