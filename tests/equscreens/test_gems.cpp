@@ -34,6 +34,13 @@ TEST_F(GemsTest, CostsAndGainsFollowTheLevel) {
         EXPECT_EQ(equ::gem_breakdown_gain(lv), gain) << lv;
 }
 
+TEST_F(GemsTest, AnEmptyGemBagSaysWhereGemsComeFrom) {
+    auto* v = bag_view();
+    EXPECT_EQ(v->empty_note(), "背包里还没有宝石。\n击杀怪物有机会获得宝石精华；在背包中使用宝石精华，每50个可兑换1个1级宝石。");
+    g->bag->append_bag_gems(36, 1, 1);
+    EXPECT_EQ(v->empty_note(), "");
+}
+
 TEST_F(GemsTest, TwoSocketsThenRefusedAndTakingOutFreesOne) {
     g->bag->append_bag_gems(36, 1, 3);
     auto* v = bag_view();

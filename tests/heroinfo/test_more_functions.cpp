@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "asset/YsAsset/DungeonEntry.h"
 #include "asset/main/MoreFunctions.h"
@@ -148,21 +149,30 @@ TEST_F(MoreTest, TheAbyssRefusesOnlyInTheElementDomain) {
     EXPECT_EQ(opened(), std::vector<std::string>{"深渊领主"});
 }
 
+TEST_F(MoreTest, TheLavaDungeonEntryShowsItsLevelLock) {
+    g.role->role_data["role_lv"] = 32;
+    EXPECT_EQ(more->lock_note(5), "1000级解锁");
+    for (int e : {1, 7, 10, 12, 13, 14, 15}) EXPECT_EQ(more->lock_note(e), "") << e;
+    g.role->role_data["role_lv"] = 1000;
+    EXPECT_EQ(more->lock_note(5), "");
+}
+
 TEST_F(MoreTest, TheSlimeComesOnlyToAWalkingHero) {
-    const std::vector<std::pair<const char*, std::function<void()>>> fights = {
-        {"attacking", [&] { player->is_atk = true; }},
-        {"in a dungeon", [&] { player->is_in_fb = true; }},
-        {"waiting to attack", [&] { g.role->set_walk_status(Utils::WAIT_ATK); }},
-        {"standing", [&] { g.role->set_walk_status(Utils::IDLE); }},
+    // The refusal names what runs when something does.
+    const std::vector<std::tuple<const char*, std::function<void()>, std::string>> fights = {
+        {"attacking", [&] { player->is_atk = true; }, "战斗状态无法召唤史莱姆（正在战斗，结束后再试）"},
+        {"in a dungeon", [&] { player->is_in_fb = true; }, "战斗状态无法召唤史莱姆（副本进行中，结束后再试）"},
+        {"waiting to attack", [&] { g.role->set_walk_status(Utils::WAIT_ATK); }, "战斗状态无法召唤史莱姆"},
+        {"standing", [&] { g.role->set_walk_status(Utils::IDLE); }, "战斗状态无法召唤史莱姆"},
     };
-    for (const auto& [what, set] : fights) {
+    for (const auto& [what, set, toast] : fights) {
         calm();
         set();
         g.toast_log.clear();
         calls.clear();
         more->press_entry(6);
         frame();
-        EXPECT_EQ(g.toast_log, std::vector<std::string>{"战斗状态无法召唤史莱姆"}) << what;
+        EXPECT_EQ(g.toast_log, std::vector<std::string>{toast}) << what;
         EXPECT_EQ(count("land/call_slime"), 0u) << what;
     }
     calm();

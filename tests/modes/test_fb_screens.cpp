@@ -91,6 +91,14 @@ TEST_F(FbScreens, EntryTestsInOrder) {
     }
 }
 
+TEST_F(FbScreens, TheLevelLockShowsBeforeAnyPress) {
+    g.role->role_data["role_lv"] = 999;
+    auto* s = open_scene();
+    EXPECT_EQ(s->lock_text(), "1000级解锁熔岩副本（当前999级）");
+    g.role->role_data["role_lv"] = 1000;
+    EXPECT_EQ(s->lock_text(), "");
+}
+
 TEST_F(FbScreens, RefreshTakesAKey) {
     auto* s = open_scene();
     s->press_refresh();

@@ -288,6 +288,25 @@ TEST_F(Main, QuitWritesEveryTableOfTheHeroThenQuitsAfterAShortWhile) {
     EXPECT_TRUE(sh->quit_requested);
 }
 
+TEST_F(Main, TheQuitButtonAsksOnceBeforeLeaving) {
+    auto* m = enter_new_hero();
+    g.toast_log.clear();
+    m->press_quit_button();
+    EXPECT_TRUE(m->quit_asking());
+    seconds(1);
+    EXPECT_FALSE(sh->quit_requested) << "the first press only asks";
+    EXPECT_TRUE(g.toast_log.empty());
+    m->press_quit_cancel();
+    EXPECT_FALSE(m->quit_asking());
+    seconds(1);
+    EXPECT_FALSE(sh->quit_requested);
+    m->press_quit_button();
+    m->press_quit();  // the answer's confirm
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"正在退出游戏..."});
+    seconds(0.35);
+    EXPECT_TRUE(sh->quit_requested);
+}
+
 TEST_F(Main, ContinueLoadsTheSameHeroAndState) {
     auto* m = enter_new_hero();
     g.role->role_data["gold"] = 4242;

@@ -182,9 +182,13 @@ TEST(Script, TheLoginScreensCloudBackupVersionAndDeleteButtons) {
 
     ASSERT_TRUE(r.then("backup"));
     EXPECT_TRUE(fs::exists(login->bf()->archive_path()));
+    ASSERT_FALSE(r.g->toast_log.empty());
+    EXPECT_EQ(r.g->toast_log.back().rfind("备份完成：", 0), 0u) << r.g->toast_log.back();
 
+    // No game server is set up here: the check says so rather than waiting on one.
     ASSERT_TRUE(r.then("version_check"));
-    EXPECT_TRUE(login->waiting_visible());
+    EXPECT_FALSE(login->waiting_visible());
+    EXPECT_EQ(r.g->toast_log.back(), Login::kNoServer);
 
     // Delete: the delete button, then the confirm button twice within 0.3 s.
     fs::path hero;

@@ -49,9 +49,10 @@ TEST_F(AbyssTest, AChallengeSendsTheBattlefieldAndClosesWithoutAuto) {
 
 TEST_F(AbyssTest, AChallengeDuringAFightChangesNothing) {
     player->is_atk = true;
+    player->atk_moster = shell::json{{"name", "深渊领主"}};
     g.role->set_walk_status(Utils::ATK);
     sy->press_challenge();
-    EXPECT_EQ(g.toast_log, std::vector<std::string>{"正在战斗中..."});
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{"正在战斗中...（正在与深渊领主战斗，结束后再试）"});
     frame();
     EXPECT_TRUE(sy_modes().empty());
     EXPECT_EQ(g.role->walk_status(), Utils::ATK);

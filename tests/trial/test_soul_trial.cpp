@@ -79,6 +79,29 @@ TEST_F(SoulTrialTest, AFullCycleAllowsOnlyTheRebirth) {
     EXPECT_NE(st->info_text().find("当前层数：300\n"), std::string::npos);
 }
 
+TEST_F(SoulTrialTest, TheScreenSaysWhyItsButtonsAreGreyed) {
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::string note;
+    } cases[] = {
+        {"a free hero short of the cap", [] {}, "通关本轮300层后可灵魂转生"},
+        {"a trial fight", [&] { fake.in_trial = true; }, "灵魂试炼进行中，本层结束后可再挑战"},
+        {"a walk fight", [&] { player->is_atk = true; player->atk_moster = json{{"name", "哥布林"}}; },
+         "正在与哥布林战斗，结束后可挑战"},
+        {"a dungeon", [&] { player->is_in_fb = true; }, "副本进行中，结束后可挑战"},
+        {"a full cycle", [&] { trial()["layer"] = 301; }, "本轮已满层，灵魂转生后可继续挑战"},
+    };
+    for (const Case& c : cases) {
+        fake.in_trial = false;
+        player->is_atk = player->is_in_fb = false;
+        trial()["layer"] = 1;
+        c.set();
+        st->refresh_buttons();
+        EXPECT_EQ(st->buttons_note(), c.note) << c.what;
+    }
+}
+
 TEST_F(SoulTrialTest, RebirthsRaiseTheNeedLayerAndTheMultiplier) {
     const std::vector<std::tuple<int, std::string, std::string>> cases = {
         {0, "300", "1"}, {1, "350", "1.65"}, {2, "400", "2.72"}, {3, "450", "4.49"}, {14, "1000", "1108.6"},

@@ -87,16 +87,28 @@ TEST_F(WorldBossTest, ChallengeChecksInOrder) {
         std::function<void()> set;
         std::string toast;
     };
+    // Each refusal says why: what runs, and the level a boss needs when the hero lacks it.
     const std::vector<Case> cases = {
         {[&] { g.role->_player = eng::NodeRef(); }, "当前无法挑战世界BOSS"},
-        {[&] { player->is_in_fb = true; use_tries("wb_a", 10); }, "当前无法挑战世界BOSS"},
-        {[&] { player->is_atk = true; }, "当前无法挑战世界BOSS"},
-        {[&] { wb->press_boss(2); use_tries(7, 10); }, "等级不足，无法挑战"},
+        {[&] { player->is_in_fb = true; use_tries("wb_a", 10); }, "当前无法挑战世界BOSS（副本进行中）"},
+        {[&] { player->is_atk = true; }, "当前无法挑战世界BOSS（正在战斗）"},
+        {[&] {
+             player->is_atk = true;
+             player->atk_moster = json{{"name", "哥布林"}};
+         },
+         "当前无法挑战世界BOSS（正在与哥布林战斗）"},
+        {[&] {
+             player->is_atk = true;
+             wb->press_boss(2);
+         },
+         "当前无法挑战世界BOSS（正在战斗；需要等级9999，当前10）"},
+        {[&] { wb->press_boss(2); use_tries(7, 10); }, "等级不足，无法挑战（需要等级9999，当前10）"},
         {[&] { use_tries("wb_a", 10); }, "该世界BOSS今日挑战次数已用完"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         g.role->_player = player->ref();
         player->is_atk = player->is_in_fb = false;
+        player->atk_moster = json::object();
         role()["world_boss_daily_count"] = json::object();
         wb->press_boss(0);
         cases[i].set();

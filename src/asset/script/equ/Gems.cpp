@@ -37,6 +37,15 @@ std::string YsEquGems::tool_info() const {
     return info;
 }
 
+std::string YsEquGems::empty_note() const {
+    const json& b = g_.bag->bag_data();
+    if (b.is_object() && b.contains("gems") && b["gems"].is_array())
+        for (const json& s : b["gems"])
+            if (g_.goods->getGoodsId(util::whole(s, "id")).is_object()) return "";
+    return "背包里还没有宝石。\n击杀怪物有机会获得宝石精华；在背包中使用宝石精华，每" +
+           std::to_string(GEM_EXCHANGE_COST) + "个可兑换1个1级宝石。";
+}
+
 void YsEquGems::_exit_tree() { g_.broadcast("equ_item", "reload"); }
 
 json* YsEquGems::entry() { return equ_ ? g_.bag->get_equ_id(equ_id_) : nullptr; }

@@ -42,6 +42,8 @@ public:
     // The tool panel's texts of the selected stack: "%s Lv.%s" and the goods' info with its value.
     std::string tool_title() const;
     std::string tool_info() const;
+    // What the bag shows when it holds no gem it can list, and where gems come from; empty otherwise.
+    std::string empty_note() const;
     bool dialog_shown() const { return dialog_; }
     const std::string& dialog_text() const { return dialog_text_; }
     void _gui() override;
