@@ -644,7 +644,9 @@ Ctx run(const Table& t, json& rec, int64_t hero, bool fixing) {
     if (c.stop()) return c;
     walk(t.checked, rec, Path{}, c);
     if (c.stop()) return c;
+    const size_t noted = c.notes.size();
     if (t.after && rec.is_object() && !t.after(rec, c.notes, fixing)) c.note(t.name, true, "keys disagree");
+    c.wrong += static_cast<double>(c.notes.size() - noted);
     return c;
 }
 
@@ -694,6 +696,7 @@ Examined examine(const std::string& table, json record, int64_t hero) {
     for (const auto& [list, n] : c.set_aside)
         out.repairs.push_back((list.empty() ? std::string("列表") : list) + " 移除 " + std::to_string(n) + " 项");
     out.verdict = out.repairs.empty() ? Examined::Verdict::clean : Examined::Verdict::repaired;
+    out.lossless = c.wrong == 0 && c.set_aside.empty();
     out.record = std::move(record);
     return out;
 }

@@ -115,6 +115,8 @@ struct Examined {
     json record;                       // the record as repaired (null when damaged)
     std::vector<std::string> repairs;  // what was repaired: "gold", "equ_array: 1 项"...
     std::string reason;                // why it is damaged
+    // Repaired without losing a value (numbers written as text, read as those numbers).
+    bool lossless = false;
 };
 
 // Checks `record` of `table` for hero `hero` and repairs it. Tables without a description are

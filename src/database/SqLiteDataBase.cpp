@@ -290,8 +290,9 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
     std::lock_guard<std::recursive_mutex> lk(mutex_);
     const fs::path copies[] = {*path, plat::bak_path(*path), plat::tmp_path(*path)};
     std::vector<fs::path> failed;  // copies that exist and are damaged
-    // The first copy that loads only once repaired, taken when no copy loads as it stands: a good
-    // backup is at most one save older and loses no value to a default.
+    // The first copy that loads only once repaired, taken when no later copy loads as it stands (a
+    // good backup is at most one save older and loses no value to a default) or when its repair
+    // loses nothing.
     std::optional<size_t> repaired_at;
     savetables::Examined repaired;
     std::string repaired_text;
@@ -311,6 +312,8 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
                 repaired = std::move(ex);
                 repaired_text = std::move(r.text);
             }
+            // A repair that loses nothing is as good as the copy itself, and newer than the next.
+            if (repaired.lossless) break;
             continue;
         }
         if (i == 0) {

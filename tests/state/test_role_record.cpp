@@ -225,6 +225,36 @@ TEST(RoleRecord, OneBadValueCostsOnlyItsKey) {
     EXPECT_EQ(trial["gold"], 5);
 }
 
+TEST(RoleRecord, AGoodBackupWinsOverARepairThatLosesAValueNotOverOneThatLosesNothing) {
+    const std::string bak = R"({"id":7777,"role_job":0,"role_lv":11,"gold":4})";
+    struct Main {
+        std::string text;
+        double level, gold;  // what loads
+        bool from_backup;
+    };
+    const Main cases[] = {
+        {R"({"id":7777,"role_job":0,"role_lv":"12","gold":5})", 12, 5, false},  // the text reads as 12
+        {R"({"id":7777,"role_job":0,"role_lv":12,"gold":"很多"})", 11, 4, true},  // gold would be lost
+    };
+    for (const auto& c : cases) {
+        RoleWorld v;
+        const auto file = *v.g->sqlite->get_save_file_path("role_table", 7777);
+        v.g->sqlite->make_hero_folder(7777);
+        write_raw(plat::bak_path(file), bak);
+        json rec = v.load(7777, c.text);
+        ASSERT_TRUE(rec.is_object()) << c.text;
+        EXPECT_EQ(util::num(rec, "role_lv"), c.level) << c.text;
+        EXPECT_EQ(util::num(rec, "gold"), c.gold) << c.text;
+        if (c.from_backup) {
+            EXPECT_EQ(read_raw(file), bak) << "the backup took the main file's place";
+            EXPECT_EQ(read_raw(file.string() + ".damaged1"), c.text) << "the main file was kept aside";
+        } else {
+            EXPECT_EQ(read_raw(file), c.text) << "kept aside by the first save";
+            EXPECT_EQ(read_raw(plat::bak_path(file)), bak);
+        }
+    }
+}
+
 TEST(DayKey, FormatAndAbsence) {
     RoleWorld w;
     EXPECT_EQ(w.role.get_today_day_key(), "2025-12-31");
