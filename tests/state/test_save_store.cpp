@@ -39,8 +39,10 @@ TEST(SaveStoreRepair, EachRepairPath) {
         {"bak wins over tmp", "x", good.c_str(), good2.c_str(), json::parse(good), good, good, "x", missing},
         {"null main, good bak", "null", good.c_str(), nullptr, json::parse(good), good, good, "null", missing},
         {"list main, good bak", "[]", good.c_str(), nullptr, json::parse(good), good, good, "[]", missing},
-        {"count as text, good bak", R"({"item_array":[[1,"2"]]})", good.c_str(), nullptr, json::parse(good), good, good,
-         R"({"item_array":[[1,"2"]]})", missing},
+        // Read as the number it writes, which loses nothing: newer than the backup. The first save
+        // keeps the file as it was aside.
+        {"count as text, good bak", R"({"item_array":[[1,"2"]]})", good.c_str(), nullptr,
+         json::parse(R"({"item_array":[[1,2]]})"), R"({"item_array":[[1,"2"]]})", good, missing, missing},
         {"negative count, good bak", R"({"item_array":[[1,-2]]})", good.c_str(), nullptr, json::parse(good), good, good,
          R"({"item_array":[[1,-2]]})", missing},
         {"another hero's bag, good bak", R"({"role_id":5,"item_array":[]})", good.c_str(), nullptr, json::parse(good),
@@ -59,7 +61,9 @@ TEST(SaveStoreRepair, EachRepairPath) {
         EXPECT_EQ(read_raw(bak_aside), c.bak_kept) << c.what;
         EXPECT_FALSE(fs::exists(tmp)) << c.what;
     }
-    EXPECT_TRUE(w.g->toast_log.empty());
+    // Only the repair is news to the player (a good copy taking a bad one's place is not).
+    ASSERT_EQ(w.g->toast_log.size(), 1u);
+    EXPECT_NE(w.g->toast_log[0].find("item_array"), std::string::npos) << w.g->toast_log[0];
     EXPECT_FALSE(db.saving_refused(w.id));
     // Nothing stored at all is a fresh table, not a damaged one.
     EXPECT_TRUE(db.LoadData("camp_table", w.id).is_null());
