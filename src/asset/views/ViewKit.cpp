@@ -124,4 +124,43 @@ void animation(eng::SceneTree* t, const eng::SpriteFrames& frames, const std::st
     ImGui::Dummy(box);
 }
 
+void icon(eng::Node& n, const std::string& path, float size, ImVec4 tint) {
+    eng::Canvas* canvas = n.tree() ? n.tree()->canvas : nullptr;
+    if (!canvas || path.empty()) return;
+    eng::TextureInfo t = canvas->texture(path, {size, size});
+    if (t.tex) ImGui::Image(reinterpret_cast<ImTextureID>(t.tex), ImVec2(size, size), ImVec2(0, 0), ImVec2(1, 1), tint);
+}
+
+bool icon_button(eng::Node& n, const char* id, const std::string& path, float size, ImVec4 tint) {
+    eng::Canvas* canvas = n.tree() ? n.tree()->canvas : nullptr;
+    eng::TextureInfo t = canvas && !path.empty() ? canvas->texture(path, {size, size}) : eng::TextureInfo{};
+    if (!t.tex) return ImGui::Button(id, ImVec2(size, size));
+    ImGui::PushID(id);
+    bool pressed = ImGui::ImageButton(reinterpret_cast<ImTextureID>(t.tex), ImVec2(size, size), ImVec2(0, 0),
+                                      ImVec2(1, 1), 2, ImVec4(0, 0, 0, 0), tint);
+    ImGui::PopID();
+    return pressed;
+}
+
+void fade_begin(double shown_for, double anim, bool closing) {
+    float a = static_cast<float>(std::clamp(shown_for / anim, 0.0, 1.0));
+    if (closing) a = 0.5f;
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, std::max(0.05f, a) * ImGui::GetStyle().Alpha);
+}
+
+bool mask_pressed(eng::Screen& sc, bool inside, bool appearing) {
+    return !appearing && backdrop_pressed(sc, inside);
+}
+
+bool begin_in_dialog(eng::Screen& sc, const char* id, float height) {
+    ImVec2 s = screen();
+    const float w = std::min(460.0f, s.x - 36);
+    const float top = std::max(8.0f, (s.y - 320) / 2) + 92;
+    height = std::min(height, s.y - top - 8);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.18f, 0.17f, 0.14f, 1.0f));
+    bool open = sc.begin_window(id, {(s.x - w) / 2, top}, {w, height});
+    ImGui::PopStyleColor();
+    return open;
+}
+
 }  // namespace views

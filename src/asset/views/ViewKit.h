@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 namespace eng {
+class Node;
 class Screen;
 class SceneTree;
 class SpriteFrames;
@@ -56,5 +57,18 @@ void picture(eng::SceneTree* t, const std::string& path, ImVec2 size);
 // The frame of an animation that is due at the tree's (virtual) time, fitted into `box` with its
 // proportions kept and centred in it; empty space when the set or the animation is missing.
 void animation(eng::SceneTree* t, const eng::SpriteFrames& frames, const std::string& anim, ImVec2 box);
+
+// An icon from res/ (a placeholder when missing), tinted; nothing without a canvas.
+void icon(eng::Node& n, const std::string& path, float size, ImVec4 tint = ImVec4(1, 1, 1, 1));
+// An icon that is also a button.
+bool icon_button(eng::Node& n, const char* id, const std::string& path, float size, ImVec4 tint);
+// Fades a panel in over `anim` seconds (half transparent while it closes); pop the style var after.
+void fade_begin(double shown_for, double anim, bool closing);
+// The press that opened a screen is no press on its mask: a window that appears this frame
+// takes none.
+bool mask_pressed(eng::Screen& sc, bool inside, bool appearing);
+// An event scene inside the event dialog: drawn under the dialog's header (its name and close
+// button), as wide as the dialog.
+bool begin_in_dialog(eng::Screen& sc, const char* id, float height);
 
 }  // namespace views
