@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "game/App.h"

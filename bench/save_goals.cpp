@@ -30,7 +30,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
 #include "game/App.h"
 #include "HeadlessPlay.h"
 #include "game/Game.h"

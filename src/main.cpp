@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
 #include "game/App.h"
+#include "testing/ScreenshotCheck.h"
+#include "testing/ShellDriver.h"
 
 int main(int argc, char** argv) {
     // The shell's own flags (scripted presses, the fake phone build, the hero to create) come out first.
     shell::ShellArgs sargs = shell::take_shell_args(argc, argv);
+    sargs.run_script = testkit::run_script;
     std::vector<char*> rest{argv[0]};
     for (auto& a : sargs.rest) rest.push_back(a.data());
     game::AppOptions opt = game::parse_args(static_cast<int>(rest.size()), rest.data());
@@ -18,5 +21,6 @@ int main(int argc, char** argv) {
     if (opt.headless && sargs.script.empty()) sargs.play = true;
     game::App app(opt);
     app.summary_line = [](game::Game& g) { return shell::play_summary(g); };
+    app.check_screenshot = testkit::check_picture;
     return app.run([&sargs](game::Game& g) { return shell::make_entry(g, sargs); });
 }

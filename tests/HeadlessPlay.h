@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
+#include "testing/ShellDriver.h"
 #include "game/App.h"
 
 namespace headless_play {
@@ -25,6 +26,7 @@ inline std::unique_ptr<game::App> make_app(const std::string& user_data, const s
 inline MainScene* enter_play(game::App& app) {
     shell::ShellArgs args;
     args.play = true;
+    args.run_script = testkit::run_script;
     app.begin([args](game::Game& gg) { return shell::make_entry(gg, args); });
     for (int i = 0; i < 600 && !shell::playing_scene(app.game()); ++i) app.frame();
     return shell::playing_scene(app.game());

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Checks that includes under src/ run one way and close no loop.
 
-Layers, top to bottom: asset (screens, shell, battlefield) -> database (stores)
--> util, config (helpers) -> platform, engine.  src/game is the composition root:
-it may include anything, and anyone may include game/Game.h as long as that header
-itself reaches no further than the platform and the engine.
+Layers, top to bottom: main.cpp -> testing (the scripted driver, the screenshot
+check) -> game (the program) -> asset (screens, shell, battlefield) -> database
+(stores) -> util, config (helpers) -> platform, engine.  src/game is the composition
+root: it may include anything but testing, and anyone may include game/Game.h as long
+as that header itself reaches no further than the platform and the engine.  Only
+main.cpp (and the tests) wire testing in.
 
 A unit is a header with the sources that implement it (X.h, X.cpp and X_part.cpp
 beside them); a loop of includes between units is a cycle.  Prints every upward
@@ -32,7 +34,11 @@ def rank(path):
         return 0
     if top in RANK:
         return RANK[top]
-    return 4  # game/ and main.cpp
+    if top == "testing":
+        return 5
+    if path == "main.cpp":
+        return 6
+    return 4  # game/
 
 
 def layer(path):

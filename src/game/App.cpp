@@ -31,6 +31,7 @@
 #include "engine/UiTextLog.h"
 #include "database/RoleDataBase.h"
 #include "game/Game.h"
+#include "game/Picture.h"
 #include "util/ChangeScene.h"
 #include "util/Toast.h"
 
@@ -343,100 +344,6 @@ std::string_view hero_name(Game& g) {
                                                              : std::string_view();
 }
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;  // RGBA, 0xAABBGGRR on little-endian
-    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
-};
-
-bool read_back(SDL_Renderer* r, Picture* out) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    out->w = w;
-    out->h = h;
-    out->px.assign(size_t(w) * size_t(h), 0);
-    return SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out->px.data(), w * 4) == 0;
-}
-
-bool save_png(const Picture& p, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p.px.data()), p.w, p.h, 32, p.w * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
-}
-
-bool load_png(const std::string& path, Picture* out) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return false;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return false;
-    out->w = c->w;
-    out->h = c->h;
-    out->px.resize(size_t(c->w) * size_t(c->h));
-    for (int y = 0; y < c->h; ++y)
-        std::memcpy(&out->px[size_t(y) * size_t(c->w)], static_cast<char*>(c->pixels) + y * c->pitch, size_t(c->w) * 4);
-    SDL_FreeSurface(c);
-    return true;
-}
-
-int channel(uint32_t p, int i) { return int((p >> (8 * i)) & 0xFF); }
-
-// The screenshot shows the game and the toast: not one flat colour, the toast's box where the column
-// puts it, and in it light text pixels about as wide as the text itself.
-bool check_picture(const Picture& with, const Picture& without, const eng::Rect2& box, double text_w,
-                   const std::vector<uint32_t>& missing_glyphs) {
-    bool ok = true;
-    auto report = [&](bool pass, const std::string& what) {
-        std::printf("check: %s: %s\n", what.c_str(), pass ? "ok" : "FAILED");
-        ok = ok && pass;
-    };
-    report(missing_glyphs.empty(), "every character of the toast is in the font (" +
-                                       std::to_string(missing_glyphs.size()) + " missing)");
-    std::unordered_map<uint32_t, size_t> colours;
-    for (uint32_t p : with.px) ++colours[p | 0xFF000000u];
-    size_t most = 0;
-    for (auto& [c, n] : colours) most = std::max(most, n);
-    const double flat = with.px.empty() ? 1.0 : double(most) / double(with.px.size());
-    report(colours.size() >= 8 && flat < 0.97,
-           "picture is not blank (" + std::to_string(colours.size()) + " colours, commonest " +
-               std::to_string(int(flat * 100)) + "%)");
-    const int x0 = std::max(0, int(box.pos.x)), y0 = std::max(0, int(box.pos.y));
-    const int x1 = std::min(with.w, int(box.pos.x + box.size.x)), y1 = std::min(with.h, int(box.pos.y + box.size.y));
-    size_t area = 0, changed = 0, light = 0, light_before = 0;
-    int lx0 = 1 << 30, lx1 = -1;
-    const bool same_size = without.w == with.w && without.h == with.h;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            ++area;
-            const uint32_t a = with.at(x, y);
-            const bool is_light = channel(a, 0) > 190 && channel(a, 1) > 190 && channel(a, 2) > 190;
-            if (is_light) {
-                ++light;
-                lx0 = std::min(lx0, x);
-                lx1 = std::max(lx1, x);
-            }
-            if (same_size) {
-                const uint32_t b = without.at(x, y);
-                int d = 0;
-                for (int k = 0; k < 3; ++k) d += std::abs(channel(a, k) - channel(b, k));
-                if (d > 40) ++changed;
-                if (channel(b, 0) > 190 && channel(b, 1) > 190 && channel(b, 2) > 190) ++light_before;
-            }
-        }
-    report(area > 0 && same_size && changed * 2 > area,
-           "toast box drawn over the screen (" + std::to_string(changed) + " of " + std::to_string(area) +
-               " pixels differ from the picture after it expired)");
-    const double span = lx1 >= lx0 ? double(lx1 - lx0 + 1) : 0.0;
-    report(light >= 60 && light > light_before * 4 && span > text_w * 0.6 && span < text_w * 1.4 + 4,
-           "toast text drawn (" + std::to_string(light) + " text pixels spanning " + std::to_string(int(span)) +
-               " px, text is " + std::to_string(int(text_w)) + " px; " + std::to_string(light_before) +
-               " after it expired)");
-    return ok;
-}
-
 }  // namespace
 
 int App::run_window(const EntryFactory& entry) {
@@ -623,7 +530,10 @@ int App::run_window(const EntryFactory& entry) {
         if (!have_with || !have_without) {
             std::printf("check: screenshots taken: FAILED (run at least %d frames)\n", after_frame + 1);
             code = 1;
-        } else if (!check_picture(with, without, box, w, missing)) {
+        } else if (!check_screenshot) {
+            std::printf("check: screenshot: FAILED (no checker in this program)\n");
+            code = 1;
+        } else if (!check_screenshot(with, without, box, w, missing)) {
             code = 1;
         }
     }

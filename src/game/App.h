@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "game/Picture.h"
 
 namespace game {
 
@@ -68,6 +69,8 @@ public:
     long frames_done() const { return frames_; }
     // The last line of the headless summary (the played hero); empty: none.
     std::function<std::string(Game&)> summary_line;
+    // The window's --check-screenshot: what judges the picture (none: the check fails).
+    PictureCheck check_screenshot;
 
     // Headless: the lines printed so far ("what happened"), also kept for tests.
     const std::vector<std::string>& log() const { return log_; }

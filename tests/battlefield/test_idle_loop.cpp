@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
 #include "asset/main/GameEnv.h"
 #include "asset/main/Land.h"
 #include "asset/main/MainScene.h"

@@ -22,4 +22,14 @@ if out="$(python3 "$check" "$tree")"; then echo "an upward include passed"; exit
 grep -q "upward: src/util/Help.cpp -> src/database/Store.h" <<<"$out" || { echo "$out"; exit 1; }
 grep -q "cycle of 2 units across database, util" <<<"$out" || { echo "$out"; exit 1; }
 
+# The scripted driver is wired in by main.cpp alone: the program's own code may not reach it.
+printf '#include "util/Help.h"\n' > "$tree/src/util/Help.cpp"
+mkdir -p "$tree/src/testing"
+printf '#pragma once\n#include "game/Game.h"\n' > "$tree/src/testing/Driver.h"
+printf '#include "testing/Driver.h"\n#include "game/Game.h"\n' > "$tree/src/main.cpp"
+python3 "$check" "$tree" >/dev/null || { echo "main.cpp wiring the driver in was refused"; exit 1; }
+printf '#include "testing/Driver.h"\n' > "$tree/src/game/App.cpp"
+if out="$(python3 "$check" "$tree")"; then echo "the program including the driver passed"; exit 1; fi
+grep -q "upward: src/game/App.cpp -> src/testing/Driver.h" <<<"$out" || { echo "$out"; exit 1; }
+
 python3 "$check" "$here"

@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "asset/login/ShellApp.h"
-#include "asset/login/ShellDriver.h"
+#include "game/ShellApp.h"
+#include "testing/ShellDriver.h"
 #include "asset/main/MainScene.h"
 #include "game/App.h"
 #include "game/Game.h"
@@ -38,6 +38,7 @@ struct ScriptedRun {
         g = &app->game();
         if (setup) setup(*app);
         args.script = script;
+        args.run_script = testkit::run_script;
         app->begin([args](game::Game& gg) { return shell::make_entry(gg, args); });
     }
     ~ScriptedRun() {

@@ -411,7 +411,8 @@ TEST_F(Main, BannersEachLeaveAtTheEndOfTheirOwnAnimation) {
 
 // ---- the program's hooks ------------------------------------------------------------------------
 
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
+#include "testing/ShellDriver.h"
 
 TEST_F(Main, WindowCloseAndFocusLossReachTheMainScenesSaving) {
     consent();
@@ -419,6 +420,7 @@ TEST_F(Main, WindowCloseAndFocusLossReachTheMainScenesSaving) {
     char prog[] = "heroidle", flag[] = "--script", steps[] = "continue=1;wait_main", other[] = "--headless";
     char* argv[] = {prog, flag, steps, other};
     shell::ShellArgs args = shell::take_shell_args(4, argv);
+    args.run_script = testkit::run_script;
     EXPECT_EQ(args.script, "continue=1;wait_main");
     EXPECT_EQ(args.rest, std::vector<std::string>{"--headless"});
     g.tree.change_scene_to(shell::make_entry(g, args));

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Support.h"
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
 #include "game/App.h"
 #include "HeadlessPlay.h"
 

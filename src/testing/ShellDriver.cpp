@@ -1,4 +1,4 @@
-#include "asset/login/ShellDriver.h"
+#include "testing/ShellDriver.h"
 
 #include <cstdio>
 
@@ -27,6 +27,8 @@
 #include "asset/script/bag/RewardBox.h"
 #include "asset/script/equ/Gems.h"
 #include "database/RoleDataBase.h"
+#include "engine/SceneTree.h"
+#include "game/Game.h"
 #include "database/SettingDataBase.h"
 #include "util/Json.h"
 #include "util/Utils.h"
@@ -497,4 +499,11 @@ bool ShellDriver::close(const std::string& what) {
     }
     std::printf("script: nothing to close called %s\n", what.c_str());
     return true;
+}
+
+void testkit::run_script(shell::Shell& shell, eng::Node& host, game::Game& g, const std::string& script,
+                         const shell::ShellArgs& args) {
+    auto* d = host.make_child<ShellDriver>(shell, script, args.hero);
+    d->echo = !args.script.empty();  // the game entering play by itself is no script to follow
+    d->screenshot = [&g](const std::string& path) { g.tree.screenshot_requests.push_back(path); };
 }

@@ -48,7 +48,7 @@
 #include <vector>
 
 #include "asset/login/Shell.h"
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
 
 class ShellDriver : public eng::Node {
 public:
@@ -77,3 +77,9 @@ private:
     size_t next_ = 0;
     double waited_ = 0;
 };
+
+namespace testkit {
+// The shell's script runner (shell::ScriptRunner): a driver under `host` that runs `script`.
+void run_script(shell::Shell& shell, eng::Node& host, game::Game& g, const std::string& script,
+                const shell::ShellArgs& args);
+}  // namespace testkit

@@ -3,6 +3,7 @@
 // focus requests of the window routed to the main scene's saving, and the scripted presses of the
 // test flag. The window, the headless mode, the tests and the benchmarks all enter play this way.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ struct HeroChoice {
     int mode = 1;                     // 1 to 3
 };
 
+struct ShellArgs;
+// Runs a script of presses on the shell's screens (the headless mode's own way into play is the
+// script "play"). The driver lives outside the product's code; the program hands it in.
+using ScriptRunner = std::function<void(Shell& shell, eng::Node& host, game::Game& g, const std::string& script,
+                                        const ShellArgs& args)>;
+
 struct ShellArgs {
     std::string script;                  // --script "step;step;..."
     bool fake_phone = false;             // --fake-phone: the phone build with the fake plugin answering
@@ -29,6 +36,7 @@ struct ShellArgs {
     HeroChoice hero;                     // --job J --name NAME --mode M
     std::string error;                   // a bad value of one of these flags
     std::vector<std::string> rest;       // everything else, for the program's own parser
+    ScriptRunner run_script;             // set by the program; a script needs it
 };
 // Takes the shell's own flags out of the command line.
 ShellArgs take_shell_args(int argc, char** argv);

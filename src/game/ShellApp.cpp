@@ -1,4 +1,4 @@
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,6 @@
 
 #include "asset/login/Login.h"
 #include "asset/login/SaveSlots.h"
-#include "asset/login/ShellDriver.h"
 #include "asset/main/GameEnv.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/WalkEvent.h"
@@ -190,9 +189,8 @@ std::unique_ptr<eng::Node> make_entry(game::Game& g, const ShellArgs& args) {
     std::string script = args.script;
     if (script.empty() && args.play) script = "play";
     if (!script.empty()) {
-        auto* d = host->make_child<ShellDriver>(sh, script, args.hero);
-        d->echo = !args.script.empty();  // the game entering play by itself is no script to follow
-        d->screenshot = [&g](const std::string& path) { g.tree.screenshot_requests.push_back(path); };
+        if (args.run_script) args.run_script(sh, *host, g, script, args);
+        else std::fprintf(stderr, "heroidle: no script driver in this program; \"%s\" not run\n", script.c_str());
     }
     return std::make_unique<Login>(sh);
 }
