@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "platform/Files.h"
-#include "state/Support.h"
+#include "database/Support.h"
 
 using namespace testsupport;
 

@@ -1,0 +1,39 @@
+#pragma once
+// A hero of the shipped game data in memory, with an empty bag and no artifacts, on a fresh game.
+#include "game/ShellFixture.h"
+
+#include "database/BagDataBase.h"
+#include "database/GoodsDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/SettingDataBase.h"
+#include "database/SkillDataBase.h"
+#include "database/SqLiteDataBase.h"
+
+using util::json;
+
+struct GrowthFixture : ShellFixture {
+    void SetUp() override {
+        ShellFixture::SetUp();
+        g.settings->role = 1001;
+        g.role->role_data =
+            RoleDataBase::new_role_record(1001, "dev", "阿尔", 0, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
+        g.role->role_hq = json{{"role_id", 1001}, {"hq_array", json::array()}};
+        g.bag->bag_data() = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
+        g.bag->equ() = json{{"equ_array", json::array()}, {"role_id", 1001}};
+        g.skills->role_skill = json::array();
+        g.role->refresh();
+    }
+    json& role() { return g.role->role_data; }
+    int64_t held(int64_t id) {
+        json* p = g.bag->find_in_bag(id);
+        return p ? util::whole((*p)[1]) : 0;
+    }
+    void give(int64_t id, int64_t n) { g.bag->append_bag(id, n); }
+    std::string last_toast() const { return g.toast_log.empty() ? std::string() : g.toast_log.back(); }
+    size_t toasts() const { return g.toast_log.size(); }
+    uint64_t posts() const { return g.sqlite->posts(); }
+    template <class T, class... A>
+    T* open(A&&... a) {
+        return g.tree.root()->make_child<T>(*sh, std::forward<A>(a)...);
+    }
+};
