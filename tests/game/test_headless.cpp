@@ -190,7 +190,7 @@ TEST_F(Headless, AHeroThatCannotBeReadIsLeftAloneAndNoOtherIsCreated) {
 TEST_F(Headless, HelpListsEveryFlagTheBinaryAccepts) {
     // The flags are what the two argument readers compare each argument with.
     std::set<std::string> accepted;
-    for (const char* file : {"src/game/App.cpp", "src/asset/login/ShellApp.cpp"}) {
+    for (const char* file : {"src/game/App.cpp", "src/game/ShellApp.cpp"}) {
         std::ifstream in(fs::path(buildpaths::source_dir()) / file);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         static const std::regex flag(R"re(== "(-[-a-z]+)")re");

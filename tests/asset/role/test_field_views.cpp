@@ -5,7 +5,7 @@
 #include "game/HeadlessUi.h"
 
 namespace {
-struct Views : FieldFixture {
+struct FieldViews : FieldFixture {
     std::unique_ptr<HeadlessUi> ui;
     void SetUp() override {
         FieldFixture::SetUp();
@@ -21,7 +21,7 @@ struct Views : FieldFixture {
 };
 }  // namespace
 
-TEST_F(Views, EveryScreenDraws) {
+TEST_F(FieldViews, EveryScreenDraws) {
     rich();
     auto* f = field_screen<RoleField>(1);
     f->press_choose();

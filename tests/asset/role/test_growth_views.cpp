@@ -12,7 +12,7 @@
 #include "game/HeadlessUi.h"
 
 namespace {
-struct Views : GrowthFixture {
+struct GrowthViews : GrowthFixture {
     std::unique_ptr<HeadlessUi> ui;
     void SetUp() override {
         GrowthFixture::SetUp();
@@ -28,7 +28,7 @@ struct Views : GrowthFixture {
 };
 }  // namespace
 
-TEST_F(Views, EveryScreenDraws) {
+TEST_F(GrowthViews, EveryScreenDraws) {
     g.role->role_hq["hq_array"].push_back(g.goods->getHq("火元素之剑"));
     auto shows = [&](const char* part) { return ui->shows(part); };
     auto* t = open<Talent>();
