@@ -6,6 +6,8 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "database/DataCheck.h"
 #include "util/Json.h"
 
@@ -40,8 +42,9 @@ void write(const fs::path& p, const json& j) { std::ofstream(p) << util::dump(j,
 class Scratch {
 public:
     explicit Scratch(bool with_art) {
-        dir_ = fs::temp_directory_path() / ("datacheck_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + std::to_string(counter_++));
+        // Each test runs in a process of its own under CTest, and other checkouts' suites may run at the
+        // same time: the process id keeps the copies apart.
+        dir_ = fs::temp_directory_path() / ("datacheck_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
         fs::remove_all(dir_);
         for (const auto& e : fs::recursive_directory_iterator(kRes)) {
             if (!e.is_regular_file()) continue;

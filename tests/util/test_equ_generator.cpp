@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include <unistd.h>
+
 #include "equ_test_host.h"
 
 using json = util::json;
@@ -252,7 +254,7 @@ TEST_F(Gen, RerollKeepsLockedPositions) {
 
 TEST_F(Gen, IconsAreListedOnceFromTheFolders) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / "equ_icons_test";
+    fs::path root = fs::temp_directory_path() / ("equ_icons_test_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "textrue/boots");
     for (const char* f : {"b.png", "a.PNG", "c.txt"}) std::ofstream(root / "textrue/boots" / f) << "x";
