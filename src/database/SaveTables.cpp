@@ -238,7 +238,8 @@ Table bag_table() {
     Field pair = list("").entries(count("").aside()).aside();
     pair.lo = 2;  // [goods id, count]
     const Field gem = record("", {count("id").req().aside(), count("lv").req().aside(), count("num").req().aside()}).aside();
-    t.body = record("", {any("role_id", 0), list("item_array").req().entries(pair), list("gems").entries(gem),
+    t.body = record("", {any("role_id", 0), list("item_array").req().entries(pair),
+                         list("gems").entries(gem).added_later(),
                          count("max_size", 999)});
     return t;
 }

@@ -5,6 +5,7 @@
 #include "asset/login/Loading.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
+#include "database/SaveTables.h"
 #include "database/SqLiteDataBase.h"
 #include "engine/SceneTree.h"
 #include "platform/sdk/TapTapPlugin.h"
@@ -185,9 +186,15 @@ bool RoleCreate::role_create() {
                           {"on_body", true},
                           {"lock", false},
                           {"qh", 0}};
-    json equ = json{{"role_id", id}, {"equ_array", json::array({equ_entry})}};
-    json hq = json{{"role_id", id}, {"hq_array", json::array()}};
-    json bag = json{{"role_id", id}, {"item_array", json::array()}, {"max_size", 999}};
+    auto new_table = [id](const char* table) {
+        json t = savetables::new_record(*savetables::find(table));
+        t["role_id"] = id;
+        return t;
+    };
+    json equ = new_table("equ_table");
+    equ["equ_array"].push_back(std::move(equ_entry));
+    json hq = new_table("ys_table");
+    json bag = new_table("bag_table");
 
     // All tables or none: a creation cut short leaves no half-written hero to be listed.
     if (!shell::create_hero_tables(g, id, {{"role_table", role}, {"equ_table", equ}, {"map_table", map},
