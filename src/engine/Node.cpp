@@ -40,6 +40,7 @@ void Node::move_child_to_front(Node* child) {
     std::unique_ptr<Node> keep = std::move(*it);
     children_.erase(it);
     children_.push_back(std::move(keep));
+    if (tree_) tree_->phases_dirty_ = true;  // the walks go in drawing order
 }
 
 Node* Node::get_child(const std::string& name) const {
@@ -110,8 +111,14 @@ bool Node::is_visible_in_tree() const {
     return true;
 }
 
+void Node::no_work_in(int phase) {
+    idle_phases_ |= uint8_t(1u << phase);
+    if (tree_) tree_->phases_dirty_ = true;
+}
+
 void Node::enter_tree(SceneTree* tree) {
     tree_ = tree;
+    tree->phases_dirty_ = true;
     for (auto& g : groups_) tree->register_group(this, g);
     if (queued_free_) tree->queue_free(this);
     _enter_tree();
@@ -128,37 +135,64 @@ void Node::exit_tree() {
     _exit_tree();
     if (tree_->on_node_exiting) tree_->on_node_exiting(this);
     if (tree_->walking_) tree_->walk_exited_.push_back(this);
+    tree_->phases_dirty_ = true;
     for (auto& g : groups_) tree_->unregister_group(this, g);
     tree_ = nullptr;
 }
 
-static const Node2D* parent_2d(const Node* n) {
-    for (Node* p = n->parent(); p; p = p->parent())
-        if (auto* p2 = dynamic_cast<Node2D*>(p)) return p2;
+const Node2D* Node2D::parent_2d() const {
+    for (const Node* p = parent(); p; p = p->parent())
+        if (p->is_2d_) return static_cast<const Node2D*>(p);
     return nullptr;
 }
 
+void Node2D::global_transform(Vec2* scale_out, Vec2* position_out) const {
+    // The chain from this node up, then the same products and sums as a parent-first recursion
+    // would make, top down (so the figures are the same to the last bit).
+    constexpr int kMax = 64;
+    const Node2D* chain[kMax];
+    int n = 0;
+    for (const Node2D* q = this; q && n < kMax; q = q->parent_2d()) chain[n++] = q;
+    Vec2 s{1, 1}, p;
+    int top = n - 1;
+    if (n == kMax && chain[top]->parent_2d()) {
+        chain[top]->parent_2d()->global_transform(&s, &p);  // deeper than any real scene
+        Vec2 ps = s;
+        s = {ps.x * chain[top]->scale.x, ps.y * chain[top]->scale.y};
+        p = p + Vec2{chain[top]->position.x * ps.x, chain[top]->position.y * ps.y};
+    } else {
+        s = {s.x * chain[top]->scale.x, s.y * chain[top]->scale.y};
+        p = chain[top]->position;
+    }
+    for (int i = top - 1; i >= 0; --i) {
+        const Node2D* c = chain[i];
+        p = p + Vec2{c->position.x * s.x, c->position.y * s.y};
+        s = {s.x * c->scale.x, s.y * c->scale.y};
+    }
+    if (scale_out) *scale_out = s;
+    if (position_out) *position_out = p;
+}
+
 Vec2 Node2D::global_scale() const {
-    const Node2D* p = parent_2d(this);
-    Vec2 s = p ? p->global_scale() : Vec2{1, 1};
-    return {s.x * scale.x, s.y * scale.y};
+    Vec2 s;
+    global_transform(&s, nullptr);
+    return s;
 }
 
 Vec2 Node2D::global_position() const {
-    const Node2D* p = parent_2d(this);
-    if (!p) return position;
-    Vec2 s = p->global_scale();
-    return p->global_position() + Vec2{position.x * s.x, position.y * s.y};
+    Vec2 p;
+    global_transform(nullptr, &p);
+    return p;
 }
 
 void Node2D::set_global_position(const Vec2& g) {
-    const Node2D* p = parent_2d(this);
+    const Node2D* p = parent_2d();
     if (!p) {
         position = g;
         return;
     }
-    Vec2 s = p->global_scale();
-    Vec2 o = p->global_position();
+    Vec2 s, o;
+    p->global_transform(&s, &o);
     position = {(g.x - o.x) / (s.x ? s.x : 1), (g.y - o.y) / (s.y ? s.y : 1)};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Scene-tree node: parent and children, names, groups, methods callable by name, per-frame callbacks.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,22 +75,31 @@ public:
     bool visible = true;
     bool is_visible_in_tree() const;
 
-    // Frame callbacks, in frame order: physics, animation, process.
+    // Frame callbacks, in frame order: physics, animation, process. The defaults do nothing and tell
+    // the tree so, which then leaves the node out of that phase's walk: an override never calls them.
     virtual void _ready() {}
     virtual void _enter_tree() {}
     virtual void _exit_tree() {}
-    virtual void _physics_process(double dt) {}
-    virtual void _animate(double dt) {}
-    virtual void _process(double dt) {}
+    virtual void _physics_process(double) { no_work_in(kPhysicsPhase); }
+    virtual void _animate(double) { no_work_in(kAnimatePhase); }
+    virtual void _process(double) { no_work_in(kProcessPhase); }
     // Drawing (window only). The default draws nothing; children are drawn after their parent.
     virtual void _draw() {}
     // ImGui pass for screens (window only).
     virtual void _gui() {}
 
+    static constexpr int kPhysicsPhase = 0, kAnimatePhase = 1, kProcessPhase = 2;
+
+protected:
+    // Set by Node2D, so that the parent chain is walked without a cast per ancestor.
+    bool is_2d_ = false;
+
 private:
     friend class SceneTree;
+    friend class Node2D;
     void enter_tree(SceneTree* tree);
     void exit_tree();
+    void no_work_in(int phase);
 
     std::string name_;
     Node* parent_ = nullptr;
@@ -99,12 +109,13 @@ private:
     std::unordered_map<std::string, std::function<void(const Args&)>> methods_;
     bool queued_free_ = false;
     bool ready_done_ = false;
+    uint8_t idle_phases_ = 0;  // bit per phase whose callback is the default
 };
 
 // A node with a place on screen: position relative to its parent's, scale, tint, z order.
 class Node2D : public Node {
 public:
-    using Node::Node;
+    explicit Node2D(std::string name = "") : Node(std::move(name)) { is_2d_ = true; }
     Vec2 position;
     Vec2 scale{1, 1};
     double rotation = 0;  // radians
@@ -113,6 +124,11 @@ public:
     Vec2 global_scale() const;
     Vec2 global_position() const;
     void set_global_position(const Vec2& p);
+
+private:
+    const Node2D* parent_2d() const;
+    // The global scale and position, computed from the top of the 2D chain down.
+    void global_transform(Vec2* scale_out, Vec2* position_out) const;
 };
 
 }  // namespace eng

@@ -58,32 +58,41 @@ Node* SceneTree::find_node(const std::string& name) const {
     return root_->find_node(name, true);
 }
 
-template <class F>
-void SceneTree::each_node(F&& f) {
-    // Snapshot first: callbacks may add, move or free nodes. Nodes added meanwhile wait for the next
-    // phase; nodes that leave the tree meanwhile are skipped (they may be gone by then).
-    std::vector<Node*> all;
-    all.swap(walk_);  // reuses the buffer of the last phase
-    all.clear();
+void SceneTree::rebuild_phases() {
+    for (auto& v : phase_nodes_) v.clear();
     walk_stack_.clear();
     walk_stack_.push_back(root_.get());
     while (!walk_stack_.empty()) {
         Node* n = walk_stack_.back();
         walk_stack_.pop_back();
-        all.push_back(n);
+        for (int p = 0; p < 3; ++p)
+            if (!(n->idle_phases_ & (1u << p))) phase_nodes_[p].push_back(n);
         const auto& ch = n->children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) walk_stack_.push_back(it->get());
     }
+    phases_dirty_ = false;
+}
+
+template <class F>
+void SceneTree::each_in_phase(int phase, F&& f) {
+    // The list is taken as it stands when the phase begins: callbacks may add, move or free nodes.
+    // Nodes added meanwhile wait for the next phase; nodes that leave the tree meanwhile are skipped
+    // (they may be gone by then).
+    if (phases_dirty_) rebuild_phases();
+    std::vector<Node*> all;
+    all.swap(phase_nodes_[phase]);
     walking_ = true;
     walk_exited_.clear();
     for (Node* n : all) {
         if (!walk_exited_.empty() && std::find(walk_exited_.begin(), walk_exited_.end(), n) != walk_exited_.end())
             continue;
-        if (n->is_inside_tree() && !n->is_queued_for_deletion() && n->can_process()) f(n);
+        if (n->is_queued_for_deletion() || (paused_ && !n->can_process())) continue;
+        f(n);
     }
     walking_ = false;
     walk_exited_.clear();
-    walk_.swap(all);
+    // Kept for the next frame unless the tree changed meanwhile (then rebuilt from the tree anyway).
+    phase_nodes_[phase].swap(all);
 }
 
 void SceneTree::step(double dt) {
@@ -97,13 +106,13 @@ void SceneTree::step(double dt) {
     }
     if (on_input) on_input();
     physics_dt_ = dt;
-    each_node([&](Node* n) { n->_physics_process(dt); });
+    each_in_phase(Node::kPhysicsPhase, [&](Node* n) { n->_physics_process(dt); });
     physics_->step();
     time_ += dt;
     run_timers_dt_ = dt;
     run_timers();
-    each_node([&](Node* n) { n->_animate(dt); });
-    each_node([&](Node* n) { n->_process(dt); });
+    each_in_phase(Node::kAnimatePhase, [&](Node* n) { n->_animate(dt); });
+    each_in_phase(Node::kProcessPhase, [&](Node* n) { n->_process(dt); });
     flush_calls();
     flush_frees();
     ++frames_;

@@ -132,7 +132,8 @@ private:
     void flush_calls();
     void flush_frees();
     template <class F>
-    void each_node(F&& f);
+    void each_in_phase(int phase, F&& f);
+    void rebuild_phases();
 
     // One issued call, shared by the queued deliveries to each member.
     struct CallHead {
@@ -166,9 +167,11 @@ private:
     bool quitting_ = false;
     int quit_code_ = 0;
     std::map<std::string, std::vector<Node*>> groups_;
-    // Per-phase walk: a snapshot of raw pointers, and the nodes that left the tree during the walk
-    // (a node is always taken out of the tree before it can be destroyed).
-    std::vector<Node*> walk_;
+    // Per phase, the nodes with work in it in depth-first order, rebuilt when the tree changed; and
+    // the nodes that left the tree during a walk (a node is always taken out of the tree before it
+    // can be destroyed).
+    std::vector<Node*> phase_nodes_[3];
+    bool phases_dirty_ = true;
     std::vector<Node*> walk_exited_;
     std::vector<Node*> walk_stack_;
     bool walking_ = false;

@@ -73,9 +73,10 @@ void RoleInfo::press_close() {
     });
 }
 
-void RoleInfo::reload() {
+void RoleInfo::refill() {
     game::Game& g = shell_.g;
     const json& r = record();
+    stale_ = false;
     if (!r.is_object()) return;
     name_ = util::str(r, "role_name");
     if (r.contains("title_up") && !r["title_up"].is_null()) {

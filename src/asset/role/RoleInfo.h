@@ -39,8 +39,9 @@ public:
     bool closing() const { return close_timer_ != 0; }
     // Seconds since the screen was last shown (the view's opening animation).
     double shown_for() const;
-    // Fills every element from the stores.
-    void reload();
+    // The elements are filled from the stores when next read: a hidden screen does no work for the
+    // many updates it misses, and reads the stores once when it shows again.
+    void reload() { stale_ = true; }
 
     struct Slot {
         std::string frame;  // quality frame, "" for the empty-slot frame
@@ -49,18 +50,18 @@ public:
         std::string qh;     // "+N" when enhanced, else ""
         std::string quality;
     };
-    const std::string& name_text() const { return name_; }
-    const std::string& title_text() const { return title_; }
-    const std::string& title_colour() const { return title_colour_; }
-    const std::string& level_text() const { return level_; }
-    const std::string& power_text() const { return power_; }
-    const std::string& set_text() const { return set_; }
-    const std::array<std::string, 8>& combat_values() const { return combat_; }  // atk hp mtk mp def crit uncrit speed
-    const std::array<std::string, 5>& base_values() const { return base_; }     // power strong agile spirit intel
-    const std::array<std::string, 5>& element_values() const { return ys_; }    // fire water flash wind poison
-    const std::string& adv_name() const { return adv_name_; }
-    const std::string& adv_img() const { return adv_img_; }
-    const std::array<Slot, 6>& slots() const { return slots_; }
+    const std::string& name_text() const { fresh(); return name_; }
+    const std::string& title_text() const { fresh(); return title_; }
+    const std::string& title_colour() const { fresh(); return title_colour_; }
+    const std::string& level_text() const { fresh(); return level_; }
+    const std::string& power_text() const { fresh(); return power_; }
+    const std::string& set_text() const { fresh(); return set_; }
+    const std::array<std::string, 8>& combat_values() const { fresh(); return combat_; }  // atk hp mtk mp def crit uncrit speed
+    const std::array<std::string, 5>& base_values() const { fresh(); return base_; }     // power strong agile spirit intel
+    const std::array<std::string, 5>& element_values() const { fresh(); return ys_; }    // fire water flash wind poison
+    const std::string& adv_name() const { fresh(); return adv_name_; }
+    const std::string& adv_img() const { fresh(); return adv_img_; }
+    const std::array<Slot, 6>& slots() const { fresh(); return slots_; }
 
     // Equipment slot i (0..5): opens the equipment popup on the piece the active set holds there.
     void press_slot(int i);
@@ -90,19 +91,23 @@ public:
     void press_attr_close();
 
     // Level seal.
-    const std::string& seal_button_text() const { return seal_button_; }
+    const std::string& seal_button_text() const { fresh(); return seal_button_; }
     void press_seal();
     bool seal_panel_visible() const { return seal_open_; }
-    const std::string& seal_title() const { return seal_title_; }
-    const std::string& seal_text() const { return seal_text_; }
-    const std::string& seal_break_text() const { return seal_break_; }
-    bool seal_break_enabled() const { return seal_break_enabled_; }
+    const std::string& seal_title() const { fresh(); return seal_title_; }
+    const std::string& seal_text() const { fresh(); return seal_text_; }
+    const std::string& seal_break_text() const { fresh(); return seal_break_; }
+    bool seal_break_enabled() const { fresh(); return seal_break_enabled_; }
     void press_seal_break();
     void press_seal_close() { seal_open_ = false; }
     void press_seal_backdrop() { seal_open_ = false; }
 
 private:
     shell::json& record();
+    void fresh() const {
+        if (stale_) const_cast<RoleInfo*>(this)->refill();
+    }
+    void refill();
     void fill_slots();
     void fill_seal();
     void drop_pending();
@@ -128,4 +133,5 @@ private:
 
     std::string seal_button_, seal_title_, seal_text_, seal_break_;
     bool seal_open_ = false, seal_break_enabled_ = false;
+    bool stale_ = true;
 };

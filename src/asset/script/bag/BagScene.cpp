@@ -57,7 +57,8 @@ void BagScene::shown() {
     buttons_ = use_all_ = false;
 }
 
-void BagScene::reload() {
+void BagScene::refill() {
+    stale_ = false;
     tiles_.assign(static_cast<size_t>(max_size_), Item{});
     const json& b = g_.bag->bag_data();
     const json* items = b.is_object() && b.contains("item_array") && b["item_array"].is_array() ? &b["item_array"] : nullptr;
@@ -73,12 +74,14 @@ void BagScene::press_tab(int tab) {
 }
 
 const json* BagScene::selected_goods() const {
+    fresh();
     if (temp_item_ < 0 || temp_item_ >= static_cast<int>(tiles_.size())) return nullptr;
     const json& t = tiles_[static_cast<size_t>(temp_item_)].itemData();
     return t.is_object() ? &t : nullptr;
 }
 
 void BagScene::press_tile(int index) {
+    fresh();
     if (index < 0 || index >= static_cast<int>(tiles_.size())) return;
     if (temp_item_ >= 0 && temp_item_ < static_cast<int>(tiles_.size())) tiles_[static_cast<size_t>(temp_item_)].changeStyle(false);
     tiles_[static_cast<size_t>(index)].changeStyle(true);
@@ -130,6 +133,7 @@ void BagScene::_on_show() {
 }
 
 void BagScene::press_close() {
+    fresh();
     click_id_ = 0;
     for (auto& t : tiles_) t.changeStyle(false);
     temp_item_ = -1;

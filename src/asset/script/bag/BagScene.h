@@ -27,8 +27,10 @@ public:
     void _ready() override;
     void _process(double dt) override;
     void _on_show();
+    // The tiles are filled from the bag when next read: a hidden panel does no work for the many
+    // updates it misses, and reads the bag once when it shows again.
     void bagDataUpdate() { reload(); }
-    void reload();
+    void reload() { stale_ = true; }
     void press_tab(int tab);
     void press_tile(int index);
     void press_use();
@@ -40,7 +42,10 @@ public:
     int tab() const { return tab_; }
     EquBag* equ_bag() const { return equ_bag_; }
     int max_size() const { return max_size_; }
-    const std::vector<Item>& tiles() const { return tiles_; }
+    const std::vector<Item>& tiles() const {
+        fresh();
+        return tiles_;
+    }
     int64_t click_id() const { return click_id_; }
     int selected() const { return temp_item_; }
     const std::string& name_text() const { return name_; }
@@ -52,6 +57,10 @@ public:
     void _gui() override;
 
 private:
+    void fresh() const {
+        if (stale_) const_cast<BagScene*>(this)->refill();
+    }
+    void refill();
     const json* selected_goods() const;
     void shown();  // the screen came into view
     game::Game& g_;
@@ -65,6 +74,7 @@ private:
     std::string name_, info_;
     bool buttons_ = false, use_all_ = false, use_all_enabled_ = true, was_visible_ = false;
     int remove_count_ = 0;
+    bool stale_ = false;
 };
 
 // The goods store's popups (the gem exchange, the goods popup) opened over the main scene, and

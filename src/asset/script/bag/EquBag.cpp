@@ -43,11 +43,17 @@ void EquBag::_ready() {
 void EquBag::_process(double) {
     // The panel refreshes itself each time it comes into view.
     const bool v = is_visible_in_tree();
-    if (v && !was_visible_) equ_update();
+    if (v && !was_visible_) refresh();
     was_visible_ = v;
 }
 
 void EquBag::equ_update() {
+    if (is_visible_in_tree()) refresh();
+    else stale_ = true;
+}
+
+void EquBag::refresh() {
+    stale_ = false;
     refresh_tz_filter_options();
     load_equ(temp_index_);
 }
@@ -108,6 +114,7 @@ void EquBag::update_tz_filter_button() {
 }
 
 void EquBag::apply_tz_filter_selection() {
+    fresh();
     // The ticked names in the order the panel offers them.
     selected_.clear();
     for (const auto& n : tz_filter_list_)
@@ -120,30 +127,40 @@ void EquBag::apply_tz_filter_selection() {
     else g_.toast("套装筛选：已选" + std::to_string(selected_.size()) + "项");
 }
 
-bool EquBag::ticked(const std::string& name) const { return contains(ticks_, name); }
+bool EquBag::ticked(const std::string& name) const {
+    fresh();
+    return contains(ticks_, name);
+}
 
 void EquBag::press_tz_filter() {
+    fresh();
     if (!filter_button_enabled()) return;
     filter_shown_ = !filter_shown_;
     if (filter_shown_) ticks_ = selected_;
 }
 
 void EquBag::press_tz_tick(const std::string& name, bool on) {
+    fresh();
     if (!contains(tz_filter_list_, name)) return;
     auto it = std::find(ticks_.begin(), ticks_.end(), name);
     if (on && it == ticks_.end()) ticks_.push_back(name);
     if (!on && it != ticks_.end()) ticks_.erase(it);
 }
 
-void EquBag::press_tz_reset() { ticks_.clear(); }
+void EquBag::press_tz_reset() {
+    fresh();
+    ticks_.clear();
+}
 
 void EquBag::press_tab(int index) {
+    fresh();
     if (index < 0 || index >= kTabs) return;
     temp_index_ = index;
     load_equ(index);
 }
 
 void EquBag::press_tile(int index) {
+    fresh();
     if (index < 0 || index >= max_size()) return;
     const Item& t = tiles_[static_cast<size_t>(index)];
     if (!t.has_sql()) return;
@@ -152,7 +169,7 @@ void EquBag::press_tile(int index) {
 
 void EquBag::press_sell(const std::string& quality) {
     g_.bag->remove_equ_type(quality);
-    equ_update();
+    refresh();
 }
 
 }  // namespace bag

@@ -21,7 +21,8 @@ public:
     void _ready() override;
     void _process(double dt) override;
 
-    // Filter options, then the grid of the current tab.
+    // Filter options, then the grid of the current tab: at once while the panel shows, else when it
+    // is next read (a hidden panel does no work for the many updates it misses).
     void equ_update();
     void load_equ(int type);
     static std::vector<std::string> get_equ_tz_names(const json& body);
@@ -44,25 +45,47 @@ public:
 
     // State for the view and tests.
     int temp_index() const { return temp_index_; }
-    int max_size() const { return static_cast<int>(tiles_.size()); }
-    const std::vector<Item>& tiles() const { return tiles_; }
-    const std::vector<std::string>& tz_filter_list() const { return tz_filter_list_; }
-    const std::vector<std::string>& selected_tz_filters() const { return selected_; }
+    int max_size() const {
+        fresh();
+        return static_cast<int>(tiles_.size());
+    }
+    const std::vector<Item>& tiles() const {
+        fresh();
+        return tiles_;
+    }
+    const std::vector<std::string>& tz_filter_list() const {
+        fresh();
+        return tz_filter_list_;
+    }
+    const std::vector<std::string>& selected_tz_filters() const {
+        fresh();
+        return selected_;
+    }
     bool ticked(const std::string& name) const;
-    const std::string& filter_button_text() const { return filter_text_; }
-    bool filter_button_enabled() const { return !tz_filter_list_.empty(); }
+    const std::string& filter_button_text() const {
+        fresh();
+        return filter_text_;
+    }
+    bool filter_button_enabled() const {
+        fresh();
+        return !tz_filter_list_.empty();
+    }
     bool filter_shown() const { return filter_shown_; }
     bool sale_shown() const { return sale_shown_; }
     static const std::vector<std::string>& sale_qualities();
     void draw();  // the panel's widgets, inside the bag screen's window
 
 private:
+    void fresh() const {
+        if (stale_) const_cast<EquBag*>(this)->refresh();
+    }
+    void refresh();
     game::Game& g_;
     int temp_index_ = 0;
     std::vector<Item> tiles_;
     std::vector<std::string> tz_filter_list_, selected_, ticks_;
     std::string filter_text_ = "套装:全部";
-    bool filter_shown_ = false, sale_shown_ = false, was_visible_ = false;
+    bool filter_shown_ = false, sale_shown_ = false, was_visible_ = false, stale_ = false;
 };
 
 // "熔岩套-恶魔之眼" -> "恶魔之眼": the part between the first and the second "-", else the whole.
