@@ -8,6 +8,7 @@
 // One warm-up run of each, then N runs (argument 1, default 5) taken in turn; medians are printed.
 // Needs Xvfb. Usage: bench_window_launch [RUNS]
 #include "platform/BuildPaths.h"
+#include "WindowBench.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,108 +30,8 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+using namespace window_bench;
 
-struct Run {
-    bool ok = false;
-    double wall_s = 0;           // start to exit
-    double maxrss_mb = 0;        // peak resident set
-    std::vector<std::pair<double, std::string>> lines;  // stdout lines with the time they arrived
-};
-
-// Runs argv with `env_extra` added, stdout read line by line as it comes, stderr passed through.
-Run run_process(const std::vector<std::string>& argv, const std::vector<std::string>& env_extra) {
-    Run r;
-    int out[2];
-    if (pipe(out) != 0) return r;
-    const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return r;
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        for (const auto& e : env_extra) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> a;
-        for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-        a.push_back(nullptr);
-        execv(a[0], a.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string pending;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        const double at = std::chrono::duration<double>(Clock::now() - t0).count();
-        pending.append(buf, size_t(n));
-        for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
-            r.lines.push_back({at, pending.substr(0, nl)});
-    }
-    close(out[0]);
-    int status = 0;
-    struct rusage ru {};
-    if (wait4(pid, &status, 0, &ru) != pid) return r;
-    r.wall_s = std::chrono::duration<double>(Clock::now() - t0).count();
-    r.maxrss_mb = double(ru.ru_maxrss) / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!r.ok) {
-        std::fprintf(stderr, "window_launch: %s ended with status %d\n", argv[0].c_str(), status);
-        for (auto& [t, l] : r.lines) std::fprintf(stderr, "  %s\n", l.c_str());
-    }
-    return r;
-}
-
-// The time of the n-th (0-based) line equal to `text`, or -1.
-double line_time(const Run& r, const std::string& text, int nth) {
-    for (auto& [t, l] : r.lines)
-        if (l == text && nth-- == 0) return t;
-    return -1;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// An Xvfb server on a free display number, ended with the benchmark.
-struct Xvfb {
-    pid_t pid = -1;
-    std::string display;
-    bool start() {
-        int fd[2];
-        if (pipe(fd) != 0) return false;
-        pid = fork();
-        if (pid < 0) return false;
-        if (pid == 0) {
-            close(fd[0]);
-            const std::string dfd = std::to_string(fd[1]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", dfd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fd[1]);
-        std::string num;
-        char c;
-        while (read(fd[0], &c, 1) == 1 && c != '\n') num += c;
-        close(fd[0]);
-        if (num.empty()) return false;
-        display = ":" + num;
-        return true;
-    }
-    ~Xvfb() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

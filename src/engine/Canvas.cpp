@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "engine/Fonts.h"
 #include "engine/UiTextLog.h"
 
@@ -40,6 +42,43 @@ SDL_Texture* Canvas::placeholder() {
     return placeholder_;
 }
 
+namespace {
+
+// The cells of a picture that hold any pixel, and those whose pixels all cover what is under them.
+std::shared_ptr<const Coverage> coverage_of(SDL_Surface* s) {
+    auto c = std::make_shared<Coverage>();
+    c->cols = (s->w + c->cell - 1) / c->cell;
+    c->rows = (s->h + c->cell - 1) / c->cell;
+    c->cells.assign(size_t(c->cols) * size_t(c->rows), Coverage::Opaque);
+    c->opaque_row.assign(size_t(c->rows), true);
+    if (SDL_ISPIXELFORMAT_ALPHA(s->format->format) || SDL_ISPIXELFORMAT_INDEXED(s->format->format) || s->format->Amask ||
+        SDL_HasColorKey(s)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!rgba) return nullptr;
+        SDL_LockSurface(rgba);
+        for (int row = 0; row < c->rows; ++row)
+            for (int col = 0; col < c->cols; ++col) {
+                bool any = false, all = true;
+                for (int y = row * c->cell; y < std::min(s->h, (row + 1) * c->cell); ++y) {
+                    const auto* px = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+                    for (int x = col * c->cell; x < std::min(s->w, (col + 1) * c->cell); ++x) {
+                        const uint8_t a = px[size_t(x) * 4 + 3];
+                        any = any || a != 0;
+                        all = all && a == 255;
+                    }
+                }
+                c->cells[size_t(row) * size_t(c->cols) + size_t(col)] =
+                    all ? Coverage::Opaque : any ? Coverage::Partial : Coverage::Empty;
+                if (!all) c->opaque_row[size_t(row)] = false;
+            }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+    }
+    return c;
+}
+
+}  // namespace
+
 TextureInfo Canvas::texture(const std::string& path, Vec2 fallback_size) {
     auto it = cache_.find(path);
     if (it == cache_.end()) {
@@ -49,12 +88,13 @@ TextureInfo Canvas::texture(const std::string& path, Vec2 fallback_size) {
                 e.tex = SDL_CreateTextureFromSurface(renderer_, s);
                 e.w = s->w;
                 e.h = s->h;
+                e.coverage = coverage_of(s);
                 SDL_FreeSurface(s);
             }
         }
         it = cache_.emplace(path, e).first;
     }
-    if (it->second.tex) return {it->second.tex, it->second.w, it->second.h, false};
+    if (it->second.tex) return {it->second.tex, it->second.w, it->second.h, false, it->second.coverage.get()};
     return {placeholder(), int(fallback_size.x), int(fallback_size.y), true};
 }
 
@@ -71,6 +111,14 @@ void Canvas::draw_texture(const std::string& path, Vec2 top_left, Vec2 size, boo
     list(foreground)->AddImage(reinterpret_cast<ImTextureID>(t.tex), ImVec2(float(top_left.x), float(top_left.y)),
                                ImVec2(float(top_left.x + size.x), float(top_left.y + size.y)), uv0, uv1,
                                to_u32(tint, alpha));
+}
+
+void Canvas::draw_texture_part(const TextureInfo& t, Vec2 top_left, Vec2 size, Vec2 uv0, Vec2 uv1) {
+    if (!t.tex || alpha <= 0) return;
+    list(foreground)->AddImage(reinterpret_cast<ImTextureID>(t.tex), ImVec2(float(top_left.x), float(top_left.y)),
+                               ImVec2(float(top_left.x + size.x), float(top_left.y + size.y)),
+                               ImVec2(float(uv0.x), float(uv0.y)), ImVec2(float(uv1.x), float(uv1.y)),
+                               to_u32(Color{}, alpha));
 }
 
 void Canvas::draw_rect(const Rect2& r, Color c, bool filled, float thickness, float rounding) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Node.h"
 
@@ -29,10 +30,22 @@ struct Rect2 {
     bool contains(Vec2 p) const { return p.x >= pos.x && p.y >= pos.y && p.x < pos.x + size.x && p.y < pos.y + size.y; }
 };
 
+// Where a picture has pixels, on a grid of cells of `cell` pixels: what a layer drawn over the whole
+// screen needs to draw only what shows.
+struct Coverage {
+    enum : uint8_t { Empty = 0, Partial = 1, Opaque = 2 };
+    int cell = 16;
+    int cols = 0, rows = 0;
+    std::vector<uint8_t> cells;  // rows * cols, row by row
+    std::vector<bool> opaque_row;  // every cell of the row opaque
+    uint8_t at(int col, int row) const { return cells[size_t(row) * size_t(cols) + size_t(col)]; }
+};
+
 struct TextureInfo {
     SDL_Texture* tex = nullptr;  // also usable as an ImTextureID for ImGui::Image
     int w = 0, h = 0;
     bool placeholder = false;
+    const Coverage* coverage = nullptr;  // null for a placeholder
 };
 
 class Canvas {
@@ -49,6 +62,8 @@ public:
     // Window-pixel coordinates. Everything is multiplied by `alpha` (set per node by the UI host).
     void draw_texture(const std::string& path, Vec2 top_left, Vec2 size, bool flip_h = false, bool flip_v = false,
                       Color tint = {});
+    // The part of a loaded texture between uv0 and uv1 (0..1) over the rectangle.
+    void draw_texture_part(const TextureInfo& t, Vec2 top_left, Vec2 size, Vec2 uv0, Vec2 uv1);
     void draw_rect(const Rect2& r, Color c, bool filled = true, float thickness = 1.f, float rounding = 0.f);
     void draw_text(const std::string& text, Vec2 top_left, float font_size, Color c);
     // The text over copies of it in `edge` shifted one pixel (two for large text) every way, so it
@@ -74,6 +89,7 @@ private:
     struct Entry {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
+        std::shared_ptr<const Coverage> coverage;
     };
     std::unordered_map<std::string, Entry> cache_;  // a null tex marks a missing file
     SDL_Texture* placeholder_ = nullptr;

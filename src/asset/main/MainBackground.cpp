@@ -1,5 +1,6 @@
 #include "asset/main/MainBackground.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Canvas.h"
@@ -8,6 +9,29 @@
 namespace {
 const char* kLayerNames[8] = {"pg_bg", "pg_sky_1", "pg_sky_2", "pg_sky_3", "pg_sky_4", "pg_sky_5", "pg_sky_6", "pg_land"};
 const double kMotion[8] = {0.2, 0.3, 0.4, 0.55, 0.7, 0.85, 1.0, 1.0};
+}  // namespace
+
+namespace {
+using Bands = std::vector<std::pair<double, double>>;
+
+// Adds [a, b) to sorted, merged bands.
+void add_band(Bands& bands, double a, double b) {
+    if (b <= a) return;
+    bands.push_back({a, b});
+    std::sort(bands.begin(), bands.end());
+    Bands merged;
+    for (auto& r : bands) {
+        if (!merged.empty() && r.first <= merged.back().second) merged.back().second = std::max(merged.back().second, r.second);
+        else merged.push_back(r);
+    }
+    bands.swap(merged);
+}
+
+bool inside(const Bands& bands, double a, double b) {
+    for (auto& r : bands)
+        if (r.first <= a && b <= r.second) return true;
+    return false;
+}
 }  // namespace
 
 void BgLayer::_draw() {
@@ -20,7 +44,58 @@ void BgLayer::_draw() {
     double tw = w * k;
     double off = std::fmod(scroll * motion_scale, tw);
     if (off > 0) off -= tw;
-    for (double x = off; x < screen.x; x += tw) c->draw_texture(texture, {x, 0}, {tw, screen.y});
+    const eng::Coverage* cov = info.coverage;
+    if (!cov) {
+        for (double x = off; x < screen.x; x += tw) c->draw_texture(texture, {x, 0}, {tw, screen.y});
+        return;
+    }
+    // Row by row of cells: the runs of cells that hold pixels, in every repeat that reaches the screen.
+    for (int row = 0; row < cov->rows; ++row) {
+        const double v0 = double(row * cov->cell) / h, v1 = std::min(h, double((row + 1) * cov->cell)) / h;
+        const double y0 = v0 * screen.y, y1 = v1 * screen.y;
+        if (inside(hidden, y0, y1)) continue;
+        for (int col = 0; col < cov->cols;) {
+            if (cov->at(col, row) == eng::Coverage::Empty) {
+                ++col;
+                continue;
+            }
+            int end = col + 1;
+            while (end < cov->cols && cov->at(end, row) != eng::Coverage::Empty) ++end;
+            const double u0 = double(col * cov->cell) / w, u1 = std::min(w, double(end * cov->cell)) / w;
+            for (double x = off; x < screen.x; x += tw) {
+                const double x0 = x + u0 * tw, x1 = x + u1 * tw;
+                if (x1 <= 0 || x0 >= screen.x) continue;
+                c->draw_texture_part(info, {x0, y0}, {x1 - x0, y1 - y0}, {u0, v0}, {u1, v1});
+            }
+            col = end;
+        }
+    }
+}
+
+std::vector<std::pair<double, double>> BgLayer::opaque_bands() const {
+    Bands out;
+    eng::Canvas* c = tree() ? tree()->canvas : nullptr;
+    if (!c || texture.empty() || !visible || modulate_alpha < 1) return out;
+    const eng::TextureInfo info = c->texture(texture, c->screen_size());
+    if (!info.coverage || info.h <= 0) return out;
+    const double sy = c->screen_size().y, h = info.h;
+    for (int row = 0; row < info.coverage->rows; ++row)
+        if (info.coverage->opaque_row[size_t(row)])
+            add_band(out, row * info.coverage->cell / h * sy, std::min(h, double((row + 1) * info.coverage->cell)) / h * sy);
+    return out;
+}
+
+void MainBackground::_draw() {
+    eng::Canvas* c = tree() ? tree()->canvas : nullptr;
+    if (!c) return;
+    // Top layer down: each is told what the ones above cover. Nothing is hidden when the whole
+    // background is see-through (a fading scene).
+    Bands covered;
+    for (int i = 7; i >= 0; --i) {
+        layers[i]->hidden = covered;
+        if (c->alpha < 1) continue;
+        for (auto& b : layers[i]->opaque_bands()) add_band(covered, b.first, b.second);
+    }
 }
 
 MainBackground::MainBackground(BattleEnv& env) : eng::Node2D("MainBackground"), env_(env) {

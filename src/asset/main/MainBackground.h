@@ -3,11 +3,14 @@
 // which drift or scroll, most of them only while the hero walks.
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "asset/script/moster/BattleEnv.h"
 #include "engine/Node.h"
 
-// One parallax layer with one picture, repeated across the screen.
+// One parallax layer with one picture, repeated across the screen. Only the cells of the picture
+// that hold pixels are drawn, and none in the bands of the screen that a layer above covers whole.
 class BgLayer : public eng::Node2D {
 public:
     explicit BgLayer(std::string name) : eng::Node2D(std::move(name)) {}
@@ -15,6 +18,11 @@ public:
     double scroll = 0;        // horizontal scroll offset in pixels
     double motion_scale = 1;  // parallax factor of the scene
     void _draw() override;
+    // Screen rows [from, to) that this layer covers whole for any scroll, merged and in order
+    // (the rows of its picture whose pixels are all opaque); empty without a loaded picture.
+    std::vector<std::pair<double, double>> opaque_bands() const;
+    // Set before drawing by the background: the rows that the layers above cover whole.
+    std::vector<std::pair<double, double>> hidden;
 };
 
 class MainBackground : public eng::Node2D {
@@ -22,6 +30,8 @@ public:
     explicit MainBackground(BattleEnv& env);
     void _ready() override;
     void _process(double dt) override;
+    // Tells each layer which rows the layers above it hide (drawn before the layers).
+    void _draw() override;
 
     void changeBackGround(int lv);
     // Pictures of a layer set, back to front (bg, ly1..ly6); "" for none.

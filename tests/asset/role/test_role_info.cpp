@@ -328,3 +328,23 @@ TEST_F(RoleInfoTest, BreakingTheSealTakesTheKeyAndARefusalRefillsThePanel) {
     EXPECT_FALSE(ri->seal_break_enabled());
     EXPECT_EQ(disk_role()["lv_seal_break"], true);
 }
+
+TEST_F(RoleInfoTest, HiddenItMissesUpdatesAndShowsTheLatestStateWhenOpened) {
+    ASSERT_FALSE(ri->visible);
+    for (int lv = 2; lv <= 40; ++lv) {
+        role()["role_lv"] = lv;
+        g.broadcast("role_data", "roleDataUpdate");
+        frame();
+    }
+    // The starter weapon taken off while hidden: its slot shows empty once the screen opens.
+    const std::string key = "equ_" + std::to_string(util::whole(role(), "equ_index", 1));
+    role()[key][0] = nullptr;
+    g.broadcast("role_data", "roleDataUpdate");
+    frame();
+    m->press_menu(0);
+    frame();
+    ASSERT_TRUE(ri->visible);
+    EXPECT_EQ(ri->level_text(), "Lv.40");
+    EXPECT_EQ(ri->slots()[0].level, "");
+    EXPECT_EQ(ri->slots()[0].icon, "textrue/UI/equ_1.png");
+}

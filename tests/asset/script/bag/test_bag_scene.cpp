@@ -3,6 +3,8 @@
 
 #include "database/StoresFixture.h"
 #include "asset/script/bag/BagScene.h"
+#include "asset/script/bag/EquBag.h"
+#include "database/BagDataBase.h"
 
 namespace {
 
@@ -62,6 +64,47 @@ TEST_F(BagSceneTest, ThrowAwayNeedsTwoPressesWithinTwoSeconds) {
     EXPECT_EQ(held(22), 0);
     flush();
     EXPECT_TRUE(s->tiles()[0].empty());  // the broadcast refreshed the grid
+}
+
+TEST_F(BagSceneTest, HiddenTheGoodsGridAndTheEquipmentBagCatchUpWhenShown) {
+    g->bag->append_bag(22, 5);
+    auto* s = open();
+    ASSERT_FALSE(s->visible);
+    // Goods come and go while the panel is hidden; the selection stays on its tile.
+    s->press_tile(0);
+    for (int i = 0; i < 20; ++i) {
+        g->bag->append_bag(22, 1);
+        flush();
+    }
+    g->bag->remove_bag_id(22);
+    g->bag->append_bag(23, 2);
+    flush();
+    s->_on_show();
+    ASSERT_TRUE(s->visible);
+    EXPECT_EQ(util::whole(s->tiles()[0].itemData(), "id"), 23);
+    EXPECT_EQ(util::whole(s->tiles()[0].itemData(), "num"), 2);
+    EXPECT_TRUE(s->tiles()[1].empty());
+    EXPECT_EQ(s->selected(), 0);
+
+    // The equipment tab: a piece gained while the bag was hidden is on its grid when it shows.
+    s->press_close();
+    g->tree.step(1.0 / 60);
+    const size_t before = s->equ_bag()->tiles().size();
+    util::json piece = util::json::object();
+    piece["id"] = 9001;
+    piece["type"] = 0;
+    piece["on_body"] = false;
+    piece["last_equ"] = {{"name", "铁剑"}, {"quality", "普通"}, {"lv", 1}, {"point", 5}, {"img", "textrue/UI/equ_1.png"}};
+    g->bag->equ()["equ_array"].push_back(piece);
+    g->broadcast("equ_bag", "equ_update");
+    flush();
+    s->_on_show();
+    s->press_tab(bag::BagScene::EQUIPMENT);
+    g->tree.step(1.0 / 60);
+    bool shown = false;
+    for (const auto& t : s->equ_bag()->tiles()) shown = shown || (t.has_sql() && t.sql_id() == 9001);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(s->equ_bag()->tiles().size(), before + 1);
 }
 
 }  // namespace
