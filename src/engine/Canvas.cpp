@@ -22,8 +22,10 @@ Canvas::Canvas(SDL_Renderer* renderer, std::filesystem::path res_root)
     : renderer_(renderer), res_root_(std::move(res_root)) {}
 
 Canvas::~Canvas() {
-    for (auto& [k, e] : cache_)
+    for (auto& [k, e] : cache_) {
         if (e.tex) SDL_DestroyTexture(e.tex);
+        if (e.opaque) SDL_DestroyTexture(e.opaque);
+    }
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
@@ -89,12 +91,18 @@ TextureInfo Canvas::texture(const std::string& path, Vec2 fallback_size) {
                 e.w = s->w;
                 e.h = s->h;
                 e.coverage = coverage_of(s);
+                if (e.coverage && std::find(e.coverage->cells.begin(), e.coverage->cells.end(), Coverage::Opaque) !=
+                                      e.coverage->cells.end()) {
+                    e.opaque = SDL_CreateTextureFromSurface(renderer_, s);
+                    if (e.opaque) SDL_SetTextureBlendMode(e.opaque, SDL_BLENDMODE_NONE);
+                }
                 SDL_FreeSurface(s);
             }
         }
         it = cache_.emplace(path, e).first;
     }
-    if (it->second.tex) return {it->second.tex, it->second.w, it->second.h, false, it->second.coverage.get()};
+    if (it->second.tex)
+        return {it->second.tex, it->second.w, it->second.h, false, it->second.coverage.get(), it->second.opaque};
     return {placeholder(), int(fallback_size.x), int(fallback_size.y), true};
 }
 
@@ -113,9 +121,10 @@ void Canvas::draw_texture(const std::string& path, Vec2 top_left, Vec2 size, boo
                                to_u32(tint, alpha));
 }
 
-void Canvas::draw_texture_part(const TextureInfo& t, Vec2 top_left, Vec2 size, Vec2 uv0, Vec2 uv1) {
+void Canvas::draw_texture_part(const TextureInfo& t, Vec2 top_left, Vec2 size, Vec2 uv0, Vec2 uv1, bool opaque) {
     if (!t.tex || alpha <= 0) return;
-    list(foreground)->AddImage(reinterpret_cast<ImTextureID>(t.tex), ImVec2(float(top_left.x), float(top_left.y)),
+    SDL_Texture* tex = opaque && t.opaque && alpha >= 1 ? t.opaque : t.tex;
+    list(foreground)->AddImage(reinterpret_cast<ImTextureID>(tex), ImVec2(float(top_left.x), float(top_left.y)),
                                ImVec2(float(top_left.x + size.x), float(top_left.y + size.y)),
                                ImVec2(float(uv0.x), float(uv0.y)), ImVec2(float(uv1.x), float(uv1.y)),
                                to_u32(Color{}, alpha));

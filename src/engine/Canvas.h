@@ -46,6 +46,9 @@ struct TextureInfo {
     int w = 0, h = 0;
     bool placeholder = false;
     const Coverage* coverage = nullptr;  // null for a placeholder
+    // The same pixels drawn without blending, for the cells that cover whole what is under them
+    // (a software renderer then writes without reading); null for a picture with no opaque cell.
+    SDL_Texture* opaque = nullptr;
 };
 
 class Canvas {
@@ -62,8 +65,9 @@ public:
     // Window-pixel coordinates. Everything is multiplied by `alpha` (set per node by the UI host).
     void draw_texture(const std::string& path, Vec2 top_left, Vec2 size, bool flip_h = false, bool flip_v = false,
                       Color tint = {});
-    // The part of a loaded texture between uv0 and uv1 (0..1) over the rectangle.
-    void draw_texture_part(const TextureInfo& t, Vec2 top_left, Vec2 size, Vec2 uv0, Vec2 uv1);
+    // The part of a loaded texture between uv0 and uv1 (0..1) over the rectangle; `opaque`: a part
+    // whose pixels are all opaque, drawn without blending unless the canvas fades.
+    void draw_texture_part(const TextureInfo& t, Vec2 top_left, Vec2 size, Vec2 uv0, Vec2 uv1, bool opaque = false);
     void draw_rect(const Rect2& r, Color c, bool filled = true, float thickness = 1.f, float rounding = 0.f);
     void draw_text(const std::string& text, Vec2 top_left, float font_size, Color c);
     // The text over copies of it in `edge` shifted one pixel (two for large text) every way, so it
@@ -90,6 +94,7 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         std::shared_ptr<const Coverage> coverage;
+        SDL_Texture* opaque = nullptr;
     };
     std::unordered_map<std::string, Entry> cache_;  // a null tex marks a missing file
     SDL_Texture* placeholder_ = nullptr;

@@ -59,13 +59,17 @@ void BgLayer::_draw() {
                 ++col;
                 continue;
             }
+            // A run of opaque cells, or of cells with some see-through pixels.
+            const bool opaque = cov->at(col, row) == eng::Coverage::Opaque;
             int end = col + 1;
-            while (end < cov->cols && cov->at(end, row) != eng::Coverage::Empty) ++end;
+            while (end < cov->cols && cov->at(end, row) != eng::Coverage::Empty &&
+                   (cov->at(end, row) == eng::Coverage::Opaque) == opaque)
+                ++end;
             const double u0 = double(col * cov->cell) / w, u1 = std::min(w, double(end * cov->cell)) / w;
             for (double x = off; x < screen.x; x += tw) {
                 const double x0 = x + u0 * tw, x1 = x + u1 * tw;
                 if (x1 <= 0 || x0 >= screen.x) continue;
-                c->draw_texture_part(info, {x0, y0}, {x1 - x0, y1 - y0}, {u0, v0}, {u1, v1});
+                c->draw_texture_part(info, {x0, y0}, {x1 - x0, y1 - y0}, {u0, v0}, {u1, v1}, opaque);
             }
             col = end;
         }
