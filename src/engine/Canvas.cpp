@@ -19,7 +19,7 @@ static ImU32 to_u32(Color c, double alpha) {
 }
 
 Canvas::Canvas(SDL_Renderer* renderer, std::filesystem::path res_root)
-    : renderer_(renderer), res_root_(std::move(res_root)) {}
+    : renderer_(renderer), res_root_(std::move(res_root)), splitter_(std::make_unique<ImDrawListSplitter>()) {}
 
 Canvas::~Canvas() {
     for (auto& [k, e] : cache_) {
@@ -104,6 +104,44 @@ TextureInfo Canvas::texture(const std::string& path, Vec2 fallback_size) {
     if (it->second.tex)
         return {it->second.tex, it->second.w, it->second.h, false, it->second.coverage.get(), it->second.opaque};
     return {placeholder(), int(fallback_size.x), int(fallback_size.y), true};
+}
+
+void Canvas::begin_frame() {
+    covers.clear();
+    deferred_.clear();
+    ImDrawList* bg = ImGui::GetBackgroundDrawList();
+    splitter_->Split(bg, kChannels);
+    splitter_->SetCurrentChannel(bg, 0);
+    channel_ = 0;
+    in_frame_ = true;
+}
+
+void Canvas::defer(std::function<void()> fn) {
+    if (!in_frame_ || foreground || channel_ + 2 >= kChannels) {
+        fn();
+        return;
+    }
+    deferred_.push_back({channel_ + 1, alpha, std::move(fn)});
+    channel_ += 2;
+    splitter_->SetCurrentChannel(ImGui::GetBackgroundDrawList(), channel_);
+}
+
+void Canvas::end_frame() {
+    if (!in_frame_) return;
+    ImDrawList* bg = ImGui::GetBackgroundDrawList();
+    const double keep_alpha = alpha;
+    const bool keep_fg = foreground;
+    for (auto& d : deferred_) {
+        splitter_->SetCurrentChannel(bg, d.channel);
+        alpha = d.alpha;
+        foreground = false;
+        d.fn();
+    }
+    deferred_.clear();
+    alpha = keep_alpha;
+    foreground = keep_fg;
+    splitter_->Merge(bg);
+    in_frame_ = false;
 }
 
 static ImDrawList* list(bool fg) { return fg ? ImGui::GetForegroundDrawList() : ImGui::GetBackgroundDrawList(); }

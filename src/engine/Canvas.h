@@ -2,6 +2,7 @@
 // Drawing for the window: textures by res/ path (a placeholder for a missing file), rectangles, text.
 // Nodes draw through the tree's canvas from _draw(); there is no canvas headless.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct ImDrawListSplitter;
 
 namespace eng {
 
@@ -34,7 +36,7 @@ struct Rect2 {
 // screen needs to draw only what shows.
 struct Coverage {
     enum : uint8_t { Empty = 0, Partial = 1, Opaque = 2 };
-    int cell = 16;
+    int cell = 8;
     int cols = 0, rows = 0;
     std::vector<uint8_t> cells;  // rows * cols, row by row
     std::vector<bool> opaque_row;  // every cell of the row opaque
@@ -81,6 +83,16 @@ public:
     const Node* drawing = nullptr;  // the node drawing now, named in the window recorder's texts
     bool foreground = false;  // the overlay layer draws over every screen
 
+    // The screen rectangles that this frame's opaque windows cover whole (noted as each window
+    // begins): world drawing hidden under them need not be drawn.
+    std::vector<Rect2> covers;
+    // Runs `fn` once the UI pass has placed this frame's windows (so it can read `covers`), its
+    // drawing kept at this place in the world's order, with this alpha. At once outside a frame.
+    void defer(std::function<void()> fn);
+    // Around a frame's world and UI passes (the UI host).
+    void begin_frame();
+    void end_frame();
+
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
@@ -98,6 +110,16 @@ private:
     };
     std::unordered_map<std::string, Entry> cache_;  // a null tex marks a missing file
     SDL_Texture* placeholder_ = nullptr;
+    struct Deferred {
+        int channel;
+        double alpha;
+        std::function<void()> fn;
+    };
+    static constexpr int kChannels = 9;  // the world's own, and two for each of four deferred draws
+    std::vector<Deferred> deferred_;
+    std::unique_ptr<::ImDrawListSplitter> splitter_;
+    int channel_ = 0;
+    bool in_frame_ = false;
 };
 
 }  // namespace eng

@@ -142,8 +142,18 @@ bool Screen::begin_window(const std::string& title, Vec2 pos, Vec2 size, int img
     const int flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                       ImGuiWindowFlags_NoBringToFrontOnFocus | imgui_flags;
+    const float bg_alpha = ImGui::GetStyleColorVec4(ImGuiCol_WindowBg).w * ImGui::GetStyle().Alpha;
     const bool open = ImGui::Begin(window_id(title).c_str(), nullptr, flags);
     if (modeless_owner(this)) modeless_now.push_back(ImGui::GetCurrentWindow()->ID);
+    // An opaque window hides the world under it (inside its rounded corners).
+    if (Canvas* c = tree() ? tree()->canvas : nullptr; c && open && bg_alpha >= 1.0f && !(flags & ImGuiWindowFlags_NoBackground)) {
+        const ImGuiWindow* w = ImGui::GetCurrentWindow();
+        if (!w->Hidden) {
+            const double r = w->WindowRounding;
+            c->covers.push_back({{w->Pos.x + r, w->Pos.y}, {w->Size.x - 2 * r, w->Size.y}});
+            c->covers.push_back({{w->Pos.x, w->Pos.y + r}, {w->Size.x, w->Size.y - 2 * r}});
+        }
+    }
     if (s.y != 1.0) ImGui::SetWindowFontScale(float(std::max(0.05, s.y)));
     if (ui_text_log && open && !GImGui->LogEnabled) {
         ImGui::LogToBuffer(0);  // depth 0: logging opens no tree node
@@ -211,6 +221,7 @@ void UiHost::draw() {
     Canvas* c = tree_.canvas;
     if (!c) return;
     tree_.ui_input().frame_begin();
+    c->begin_frame();
     struct Item {
         Node* n;
         double alpha;
@@ -273,6 +284,7 @@ void UiHost::draw() {
     if (disabled) ImGui::EndDisabled();
     ImGui::PopStyleVar();
     stack_windows_in_begin_order();
+    c->end_frame();
     tree_.ui_input().frame_end();
 }
 

@@ -27,14 +27,13 @@ void add_band(Bands& bands, double a, double b) {
     bands.swap(merged);
 }
 
-bool inside(const Bands& bands, double a, double b) {
-    for (auto& r : bands)
-        if (r.first <= a && b <= r.second) return true;
-    return false;
-}
 }  // namespace
 
 void BgLayer::_draw() {
+    if (!drawn_by_background) draw_visible({});
+}
+
+void BgLayer::draw_visible(const std::vector<eng::Rect2>& hidden) {
     eng::Canvas* c = tree() ? tree()->canvas : nullptr;
     if (!c || texture.empty()) return;
     eng::Vec2 screen = c->screen_size();
@@ -49,11 +48,15 @@ void BgLayer::_draw() {
         for (double x = off; x < screen.x; x += tw) c->draw_texture(texture, {x, 0}, {tw, screen.y});
         return;
     }
-    // Row by row of cells: the runs of cells that hold pixels, in every repeat that reaches the screen.
+    std::vector<std::pair<double, double>> cut;  // x spans hidden over the whole of a row
     for (int row = 0; row < cov->rows; ++row) {
         const double v0 = double(row * cov->cell) / h, v1 = std::min(h, double((row + 1) * cov->cell)) / h;
         const double y0 = v0 * screen.y, y1 = v1 * screen.y;
-        if (inside(hidden, y0, y1)) continue;
+        cut.clear();
+        for (const auto& r : hidden)
+            if (r.pos.y <= y0 && y1 <= r.pos.y + r.size.y && r.size.x > 0) cut.push_back({r.pos.x, r.pos.x + r.size.x});
+        std::sort(cut.begin(), cut.end());
+        if (!cut.empty() && cut.front().first <= 0 && cut.front().second >= screen.x) continue;  // all hidden
         for (int col = 0; col < cov->cols;) {
             if (cov->at(col, row) == eng::Coverage::Empty) {
                 ++col;
@@ -67,9 +70,15 @@ void BgLayer::_draw() {
                 ++end;
             const double u0 = double(col * cov->cell) / w, u1 = std::min(w, double(end * cov->cell)) / w;
             for (double x = off; x < screen.x; x += tw) {
-                const double x0 = x + u0 * tw, x1 = x + u1 * tw;
-                if (x1 <= 0 || x0 >= screen.x) continue;
-                c->draw_texture_part(info, {x0, y0}, {x1 - x0, y1 - y0}, {u0, v0}, {u1, v1}, opaque);
+                // The run on screen, less the spans hidden over the whole row.
+                double a = std::max(0.0, x + u0 * tw);
+                const double run_end = std::min(screen.x, x + u1 * tw);
+                auto u_at = [&](double sx) { return (sx - x) / tw; };
+                for (size_t i = 0; a < run_end && i <= cut.size(); ++i) {
+                    const double b = i < cut.size() ? std::min(run_end, cut[i].first) : run_end;
+                    if (b > a) c->draw_texture_part(info, {a, y0}, {b - a, y1 - y0}, {u_at(a), v0}, {u_at(b), v1}, opaque);
+                    if (i < cut.size()) a = std::max(a, cut[i].second);
+                }
             }
             col = end;
         }
@@ -92,14 +101,29 @@ std::vector<std::pair<double, double>> BgLayer::opaque_bands() const {
 void MainBackground::_draw() {
     eng::Canvas* c = tree() ? tree()->canvas : nullptr;
     if (!c) return;
-    // Top layer down: each is told what the ones above cover. Nothing is hidden when the whole
-    // background is see-through (a fading scene).
-    Bands covered;
-    for (int i = 7; i >= 0; --i) {
-        layers[i]->hidden = covered;
-        if (c->alpha < 1) continue;
-        for (auto& b : layers[i]->opaque_bands()) add_band(covered, b.first, b.second);
-    }
+    for (auto* l : layers) l->drawn_by_background = true;
+    c->defer([c, self = eng::NodeRef(this)] {
+        auto* bg = self.as<MainBackground>();
+        if (!bg) return;
+        // Top layer down, what hides each: this frame's opaque windows, and the rows that the
+        // layers above cover whole. Nothing is hidden behind a see-through background (a fading
+        // scene) but the windows.
+        std::vector<std::vector<eng::Rect2>> hidden(8);
+        std::vector<eng::Rect2> acc = c->covers;
+        const double base_alpha = c->alpha;
+        for (int i = 7; i >= 0; --i) {
+            hidden[size_t(i)] = acc;
+            if (base_alpha < 1 || !bg->layers[i]->visible) continue;
+            for (auto& b : bg->layers[i]->opaque_bands()) acc.push_back({{-1e9, b.first}, {2e9, b.second - b.first}});
+        }
+        for (int i = 0; i < 8; ++i) {
+            BgLayer* l = bg->layers[i];
+            if (!l->visible) continue;
+            c->alpha = base_alpha * l->modulate_alpha;
+            l->draw_visible(hidden[size_t(i)]);
+        }
+        c->alpha = base_alpha;
+    });
 }
 
 MainBackground::MainBackground(BattleEnv& env) : eng::Node2D("MainBackground"), env_(env) {

@@ -7,22 +7,25 @@
 #include <vector>
 
 #include "asset/script/moster/BattleEnv.h"
+#include "engine/Canvas.h"
 #include "engine/Node.h"
 
 // One parallax layer with one picture, repeated across the screen. Only the cells of the picture
-// that hold pixels are drawn, and none in the bands of the screen that a layer above covers whole.
+// that hold pixels are drawn, and nothing under what hides them: the layers above that cover some
+// rows whole, and this frame's opaque windows.
 class BgLayer : public eng::Node2D {
 public:
     explicit BgLayer(std::string name) : eng::Node2D(std::move(name)) {}
     std::string texture;      // empty: the layer stays empty
     double scroll = 0;        // horizontal scroll offset in pixels
     double motion_scale = 1;  // parallax factor of the scene
+    bool drawn_by_background = false;  // the background draws its layers together
     void _draw() override;
+    // Draws the layer but for what lies wholly inside one of `hidden` (screen rectangles).
+    void draw_visible(const std::vector<eng::Rect2>& hidden);
     // Screen rows [from, to) that this layer covers whole for any scroll, merged and in order
     // (the rows of its picture whose pixels are all opaque); empty without a loaded picture.
     std::vector<std::pair<double, double>> opaque_bands() const;
-    // Set before drawing by the background: the rows that the layers above cover whole.
-    std::vector<std::pair<double, double>> hidden;
 };
 
 class MainBackground : public eng::Node2D {
@@ -30,7 +33,7 @@ public:
     explicit MainBackground(BattleEnv& env);
     void _ready() override;
     void _process(double dt) override;
-    // Tells each layer which rows the layers above it hide (drawn before the layers).
+    // The layers, back to front, once this frame's windows are placed.
     void _draw() override;
 
     void changeBackGround(int lv);

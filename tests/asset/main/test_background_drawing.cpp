@@ -1,0 +1,132 @@
+// The walking world's layers draw only the cells of their pictures that hold pixels and nothing
+// under what hides them, on a software renderer with the draw list read back.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <imgui.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "asset/main/MainBackground.h"
+#include "engine/SceneTree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 32 x 16 picture; `alpha(x, y)` gives each pixel's alpha.
+template <class F>
+void save_picture(const fs::path& file, F alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = px + y * s->pitch + x * 4;
+            p[0] = 200, p[1] = 100, p[2] = 50, p[3] = uint8_t(alpha(x, y));
+        }
+    fs::create_directories(file.parent_path());
+    IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+}
+
+struct BackgroundDrawing : ::testing::Test {
+    fs::path res = fs::temp_directory_path() / ("heroidle_bg_test_" + std::to_string(getpid()));
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::Canvas> canvas;
+    eng::SceneTree tree;
+
+    void SetUp() override {
+        fs::remove_all(res);
+        const fs::path dir = res / "textrue" / "background" / "t";
+        // A cloud: one 8 x 8 cell of pixels at the top left, half of them see-through.
+        save_picture(dir / "cloud.png", [](int x, int y) { return x < 8 && y < 8 ? (x % 2 ? 255 : 120) : 0; });
+        // Hills: the lower half opaque, one partial cell above it at column 2.
+        save_picture(dir / "hills.png", [](int x, int y) { return y >= 8 ? 255 : (x >= 16 && x < 24 && y >= 4) ? 255 : 0; });
+        target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr);
+        canvas = std::make_unique<eng::Canvas>(renderer, res);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(540, 960);
+        unsigned char* px;
+        int w, h;
+        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+        tree.canvas = canvas.get();
+    }
+    void TearDown() override {
+        tree.canvas = nullptr;
+        ImGui::DestroyContext();
+        canvas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+        fs::remove_all(res);
+    }
+    BgLayer* layer(const std::string& picture, double scroll = 0) {
+        auto* l = tree.root()->make_child<BgLayer>("layer");
+        l->texture = "textrue/background/t/" + picture;
+        l->scroll = scroll;
+        return l;
+    }
+    struct Drawn {
+        double area = 0;  // on screen
+        std::vector<ImDrawVert> verts;
+    };
+    // The background list of one frame in which `draw` runs.
+    template <class F>
+    Drawn frame(F draw) {
+        ImGui::GetIO().DeltaTime = 1.0f / 60;
+        ImGui::NewFrame();
+        draw();
+        ImGui::Render();
+        Drawn d;
+        const ImDrawList* bg = ImGui::GetDrawData()->CmdLists[0];
+        for (int i = 0; i + 2 < bg->IdxBuffer.Size; i += 3) {
+            const ImVec2 a = bg->VtxBuffer[bg->IdxBuffer[i]].pos, b = bg->VtxBuffer[bg->IdxBuffer[i + 1]].pos,
+                         c = bg->VtxBuffer[bg->IdxBuffer[i + 2]].pos;
+            d.area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        }
+        for (const auto& v : bg->VtxBuffer) d.verts.push_back(v);
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST_F(BackgroundDrawing, OnlyTheCellsThatHoldPixelsAreDrawn) {
+    // 16 px tall on a 960 px screen: 60 screen pixels a picture pixel; each repeat is 1920 px wide.
+    BgLayer* cloud = layer("cloud.png");
+    EXPECT_DOUBLE_EQ(frame([&] { cloud->draw_visible({}); }).area, 480.0 * 480.0) << "one cell of the picture";
+    cloud->visible = false;
+    BgLayer* hills = layer("hills.png");
+    // The opaque lower half, and the one cell above it at 960..1440 px, cut at the screen's edge.
+    EXPECT_DOUBLE_EQ(frame([&] { hills->draw_visible({}); }).area, 540.0 * 480.0);
+    hills->scroll = -1200;  // the repeat moves left: the partial cell now lies at -240..240
+    EXPECT_DOUBLE_EQ(frame([&] { hills->draw_visible({}); }).area, 540.0 * 480.0 + 240.0 * 480.0);
+    const auto bands = hills->opaque_bands();
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands[0], (std::pair<double, double>{480, 960}));
+}
+
+TEST_F(BackgroundDrawing, WhatHidesAWholeRowIsCutOutAndTheRestKeepsItsPlaceInThePicture) {
+    BgLayer* hills = layer("hills.png");
+    // A window over the left 100 px of the lower rows, and another over all of the upper half.
+    const std::vector<eng::Rect2> hidden = {{{0, 480}, {100, 480}}, {{0, 0}, {540, 480}}};
+    Drawn d = frame([&] { hills->draw_visible(hidden); });
+    EXPECT_DOUBLE_EQ(d.area, 440.0 * 480.0);
+    // The piece left of the cut starts at x = 100 with the picture's column 100 / 1920 there.
+    bool found = false;
+    for (const auto& v : d.verts)
+        if (std::abs(v.pos.x - 100) < 1e-3) {
+            found = true;
+            EXPECT_NEAR(v.uv.x, 100.0 / 1920.0, 1e-6);
+        }
+    EXPECT_TRUE(found);
+    // A window that covers only part of a row's height hides nothing of it.
+    EXPECT_DOUBLE_EQ(frame([&] { hills->draw_visible({{{0, 500}, {540, 460}}}); }).area, 540.0 * 480.0);
+}
