@@ -1,7 +1,8 @@
 // Launch of the real window, measured as whole processes under Xvfb against a bare SDL window of the
 // same size (bare_window, built beside this program), on a hero that has played ten game minutes:
-//   - launch to the first drawn frame (`heroidle --frames 1`, wall time of the process), as a ratio
-//     of the bare window's;
+//   - launch to the first presented frame (`heroidle --frames 1`), as a ratio of the bare window's,
+//     both timed at their first SDL_RenderPresent by the frame shim (libpresent_shim.so, built beside
+//     this program), so that neither's exit counts; the whole processes' wall times beside them;
 //   - peak memory (maximum resident set) of that process, as the difference from the bare window's;
 //   - entering the main scene from the login screen by a script: the time from the login screen's
 //     first frame to the main scene's first frame, in one process.
@@ -68,6 +69,27 @@ int main(int argc, char** argv) {
     }
     // The same environment for both programs; the sound device is SDL's dummy one under Xvfb.
     const std::vector<std::string> env{"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy"};
+    std::error_code ec2;
+    const std::string shim = (fs::read_symlink("/proc/self/exe", ec2).parent_path() / "libpresent_shim.so").string();
+    const fs::path shim_out = tmp / "shim.txt";
+    std::vector<std::string> timed_env = env;
+    if (fs::is_regular_file(shim)) {
+        timed_env.push_back("LD_PRELOAD=" + shim);
+        timed_env.push_back("FRAME_SHIM_OUT=" + shim_out.string());
+    } else {
+        std::fprintf(stderr, "window_launch: no %s: first presents are not timed\n", shim.c_str());
+    }
+    // Seconds from the process's start to its first present, or -1.
+    auto first_present = [&] {
+        FILE* f = std::fopen(shim_out.c_str(), "r");
+        if (!f) return -1.0;
+        char key[64];
+        double v = -1, out = -1;
+        while (std::fscanf(f, "%63s %lf", key, &v) == 2)
+            if (std::string(key) == "first_present_s") out = v;
+        std::fclose(f);
+        return out;
+    };
 
     // Every game run starts from its own copy of the played hero, so each sees the same folder.
     int copy_no = 0;
@@ -76,22 +98,34 @@ int main(int argc, char** argv) {
         fs::copy(hero, d, fs::copy_options::recursive);
         return d;
     };
-    auto first_frame = [&] {
-        return run_process({game, "--user-data", fresh_copy().string(), "--frames", "1"}, env);
+    auto first_frame = [&](double* present) {
+        fs::remove(shim_out);
+        Run r = run_process({game, "--user-data", fresh_copy().string(), "--frames", "1"}, timed_env);
+        *present = first_present();
+        return r;
     };
     const std::string login_shot = (tmp / "login.png").string(), main_shot = (tmp / "main.png").string();
     // A screenshot ends the steps of its frame, so the "wait=0" after it is done on the next frame:
     // its line arrives once that frame (login, then main) is drawn. Both times include one screenshot.
     const std::string script = "shot=" + login_shot + ";wait=0;continue=1;wait_main;shot=" + main_shot + ";wait=0;quit";
     auto enter_main = [&] { return run_process({game, "--user-data", fresh_copy().string(), "--script", script}, env); };
-    auto bare_run = [&] { return run_process({bare}, env); };
+    auto bare_run = [&](double* present) {
+        fs::remove(shim_out);
+        Run r = run_process({bare}, timed_env);
+        *present = first_present();
+        return r;
+    };
 
-    if (!bare_run().ok || !first_frame().ok || !enter_main().ok) return 1;  // warm-up
+    double bp = 0, gp = 0;
+    if (!bare_run(&bp).ok || !first_frame(&gp).ok || !enter_main().ok) return 1;  // warm-up
 
-    std::vector<double> bare_wall, bare_mem, game_wall, game_mem, login_t, main_t, entry_ms, entry_mem;
+    std::vector<double> bare_wall, bare_mem, game_wall, game_mem, login_t, main_t, entry_ms, entry_mem, bare_present,
+        game_present;
     for (int i = 0; i < runs; ++i) {
-        Run b = bare_run(), f = first_frame(), m = enter_main();
+        Run b = bare_run(&bp), f = first_frame(&gp), m = enter_main();
         if (!b.ok || !f.ok || !m.ok) return 1;
+        bare_present.push_back(bp);
+        game_present.push_back(gp);
         const double tl = line_time(m, "script: wait=0", 0), tm = line_time(m, "script: wait=0", 1);
         if (tl < 0 || tm < 0) {
             std::fprintf(stderr, "window_launch: the script did not reach the main scene\n");
@@ -108,13 +142,16 @@ int main(int argc, char** argv) {
     }
 
     const double bw = median(bare_wall), gw = median(game_wall), bm = median(bare_mem), gm = median(game_mem);
-    const double ratio = gw / bw, mem_diff = gm - bm, entry = median(entry_ms);
+    const double bpm = median(bare_present), gpm = median(game_present);
+    // At the first present when the shim timed it, else the whole process.
+    const double ratio = bpm > 0 && gpm > 0 ? gpm / bpm : gw / bw, mem_diff = gm - bm, entry = median(entry_ms);
     std::printf("window launch, %d runs after a warm-up (medians), display %s\n", runs, x.display.c_str());
-    std::printf("  bare window:  first frame %7.3f s  peak %7.1f MB\n", bw, bm);
-    std::printf("  game window:  first frame %7.3f s  peak %7.1f MB   (--frames 1, a played hero)\n", gw, gm);
+    std::printf("  bare window:  first present %7.3f s  process %7.3f s  peak %7.1f MB\n", bpm, bw, bm);
+    std::printf("  game window:  first present %7.3f s  process %7.3f s  peak %7.1f MB   (--frames 1, a played hero)\n",
+                gpm, gw, gm);
     std::printf("  scripted entry: login first frame at %.3f s, main scene first frame at %.3f s, peak %.1f MB\n",
                 median(login_t), median(main_t), median(entry_mem));
-    std::printf("launch to first frame:   %5.2fx the bare window's   (goal at most 1.50x)   %s\n", ratio,
+    std::printf("launch to first present: %5.2fx the bare window's   (goal at most 1.50x)   %s\n", ratio,
                 ratio <= 1.5 ? "ok" : "over");
     std::printf("peak memory difference:  %+6.1f MB                 (goal at most +60 MB)  %s\n", mem_diff,
                 mem_diff <= 60 ? "ok" : "over");
