@@ -17,6 +17,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "engine/UiInput.h"
 #include "util/Utils.h"
 
 using shell::json;
@@ -559,4 +560,53 @@ TEST_F(Main, TheTopBarShowsHitPointsFromZeroAndDistancesWithoutBinaryNoise) {
         EXPECT_TRUE(ui.shows(r.walked_text)) << r.walked << "\n" << ui.text;
         EXPECT_TRUE(ui.shows(r.left_text)) << r.walked << "\n" << ui.text;
     }
+}
+
+// ---- presses through the views -----------------------------------------------------------------
+
+TEST_F(Main, TheSideBarsQuitAsksOnceAndItsAnswersLieApart) {
+    auto* m = enter_new_hero();
+    ASSERT_NE(m, nullptr);
+    HeadlessUi ui(g.tree, shell_res_root().string());
+    eng::UiInput& in = g.tree.ui_input();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            in.feed(ImGui::GetIO(), true);
+            ui.draw();
+            g.tree.step(1.0 / 60);
+        }
+    };
+    // A tap as a finger gives it: on the button's middle, through ImGui's input.
+    auto press = [&](const std::string& what) {
+        frames(2);
+        const eng::UiItem* b = in.find(what);
+        if (!b || !b->enabled()) return false;
+        in.tap(b->centre());
+        frames(3);
+        return true;
+    };
+    // The first-run tip and the new-player choice go first (not what this test is about).
+    seconds(2.05);
+    if (auto* tip = dynamic_cast<tip_main*>(m->find_node("tip_main"))) tip->press_close();
+    m->press_new_player();
+
+    ASSERT_TRUE(press("SideBar/退出游戏"));
+    ASSERT_TRUE(ui.shows("确定退出游戏吗？")) << ui.text;
+    const eng::UiItem* leave = in.find("退出游戏/退出");
+    const eng::UiItem* stay = in.find("退出游戏/取消");
+    ASSERT_NE(leave, nullptr);
+    ASSERT_NE(stay, nullptr);
+    EXPECT_GT(stay->rect.pos.x - (leave->rect.pos.x + leave->rect.size.x), 100) << "leaving and staying lie apart";
+    seconds(1);
+    EXPECT_FALSE(sh->quit_requested) << "the first press only asks";
+
+    ASSERT_TRUE(press("退出游戏/取消"));
+    EXPECT_FALSE(ui.shows("确定退出游戏吗？"));
+    seconds(1);
+    EXPECT_FALSE(sh->quit_requested);
+
+    ASSERT_TRUE(press("SideBar/退出游戏"));
+    ASSERT_TRUE(press("退出游戏/退出"));
+    seconds(0.35);
+    EXPECT_TRUE(sh->quit_requested);
 }

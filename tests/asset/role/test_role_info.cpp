@@ -266,7 +266,10 @@ TEST_F(RoleInfoTest, ButtonsOpenTheBuffListTheSkillPanelTheRankTheArtifactsAndTh
     ri->press_buff();
     EXPECT_FALSE(ri->attr_buff()->visible);
     ri->press_skill();
-    EXPECT_NE(ri->find<Skill>("Skill"), nullptr);
+    ASSERT_NE(ri->find<Skill>("Skill"), nullptr);
+    // A new hero has learned nothing yet: the panel says where skills come from.
+    EXPECT_EQ(ri->find<Skill>("Skill")->empty_note(),
+              "还没有学会技能。\n遇到「冒险者协会」事件时，可在「技能学习」中消耗技能点学习技能。");
     ri->press_adv();
     ASSERT_NE(ri->adventurer(), nullptr);
     EXPECT_TRUE(ri->adventurer()->visible);

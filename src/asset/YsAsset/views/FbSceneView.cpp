@@ -17,6 +17,7 @@ void FbScene::_gui() {
     if (begin_popup(*this, "熔岩副本", ImVec2(460, sweep_panel_open() ? 560 : 240))) {
         ImGui::TextUnformatted(fb_text().c_str());
         ImGui::TextUnformatted(key_text().c_str());
+        if (!lock_text().empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.35f, 1), "%s", lock_text().c_str());
         if (ImGui::Button("进入副本", ImVec2(130, 36))) press_enter();
         ImGui::SameLine();
         if (ImGui::Button("刷新副本", ImVec2(130, 36))) press_refresh();

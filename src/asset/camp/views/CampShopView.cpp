@@ -39,8 +39,7 @@ void ShopItem::draw_row() {
     views::wrapped(info());
     static const char* options[] = {"1次", "100次", kAllLabel};
     for (int o = 0; o < 3; ++o) {
-        bool on = ticked(static_cast<Option>(o));
-        if (ImGui::Checkbox(options[o], &on)) press_option(static_cast<Option>(o));
+        if (ImGui::RadioButton(options[o], ticked(static_cast<Option>(o)))) press_option(static_cast<Option>(o));
         ImGui::SameLine();
     }
     dimmed_begin(!product_found());

@@ -50,7 +50,7 @@ void MainScene::_gui() {
         if (ImGui::Button("帮助", ImVec2(-1, 0))) press_help();
         if (ImGui::Button("设置", ImVec2(-1, 0))) press_settings();
         if (ImGui::Button("更多", ImVec2(-1, 0))) press_more();
-        if (ImGui::Button("退出游戏", ImVec2(-1, 0))) press_quit();
+        if (ImGui::Button("退出游戏", ImVec2(-1, 0))) press_quit_button();
     }
     end_window();
     // Menu bar.
@@ -78,6 +78,17 @@ void MainScene::_gui() {
             if (ImGui::Button("新玩家")) press_new_player();
             ImGui::SameLine();
             if (ImGui::Button("老玩家")) press_old_player();
+        }
+        end_window();
+    }
+    // The quit button asks once; leaving and staying lie at the two ends of the row.
+    if (quit_asking()) {
+        static const std::string kText = "确定退出游戏吗？退出前会保存全部进度。";
+        if (begin_popup(*this, "退出游戏", ImVec2(360, popup_height(360, kText)))) {
+            views::wrapped(kText);
+            if (ImGui::Button("退出", ImVec2(100, 36))) press_quit();
+            ImGui::SameLine(ImGui::GetWindowWidth() - 100 - ImGui::GetStyle().WindowPadding.x);
+            if (ImGui::Button("取消", ImVec2(100, 36))) press_quit_cancel();
         }
         end_window();
     }

@@ -22,9 +22,14 @@ void MoreFunctions::_gui() {
         const float w = (ImGui::GetContentRegionAvail().x - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
         for (int e = 1; e <= kEntries; ++e) {
             std::string label = caption(e) + "##more" + std::to_string(e);
+            const bool locked = !lock_note(e).empty();
+            dimmed_begin(locked);
             if (ImGui::Button(label.c_str(), ImVec2(w, 40))) press_entry(e);
+            dimmed_end(locked);
             if (e % 3 != 0) ImGui::SameLine();
         }
+        for (int e = 1; e <= kEntries; ++e)
+            if (!lock_note(e).empty()) ImGui::TextDisabled("%s：%s", caption(e).c_str(), lock_note(e).c_str());
         ImGui::Separator();
         if (ImGui::Button("关闭")) press_close();
     }

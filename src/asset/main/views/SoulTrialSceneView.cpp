@@ -92,6 +92,8 @@ void SoulTrialScene::_gui() {
             if (button(rebirth_button().text.c_str(), rebirth_button().disabled, ImVec2(120, 36))) press_rebirth();
             ImGui::SameLine();
             if (ImGui::Button("关闭", ImVec2(80, 36))) press_close();
+            // Why the greyed buttons are greyed.
+            if (!buttons_note().empty()) ImGui::TextDisabled("%s", buttons_note().c_str());
         }
     }
     end_window();

@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include "asset/views/TextWrap.h"
 #include "asset/views/ViewKit.h"
 
 void TapTapLeaderboardScene::_gui() {
@@ -10,6 +11,7 @@ void TapTapLeaderboardScene::_gui() {
     if (views::begin_popup(*this, "排行榜", ImVec2(320, 250))) {
         inside = views::hovered();
         if (views::close_button()) press_backdrop();
+        if (!note().empty()) views::wrapped(note());
         for (int i = 0; i < kBoards; ++i) {
             const bool on = button_enabled(i);
             if (!on) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);

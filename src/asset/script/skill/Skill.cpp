@@ -178,6 +178,11 @@ std::vector<SkillItem*> Skill::items() const {
     return out;
 }
 
+std::string Skill::empty_note() const {
+    if (!items().empty()) return "";
+    return "还没有学会技能。\n遇到「冒险者协会」事件时，可在「技能学习」中消耗技能点学习技能。";
+}
+
 void Skill::_on_close_pressed() { queue_free(); }
 
 void Skill::_gui() {
@@ -198,6 +203,7 @@ void Skill::_gui() {
             if (ImGui::SmallButton("知道了")) help_pressed();
         }
         ImGui::Separator();
+        if (!empty_note().empty()) views::wrapped(empty_note());
         int id = 0;
         for (auto* item : items()) {
             ImGui::PushID(id++);

@@ -71,6 +71,8 @@ public:
     void help_pressed() { help_visible = false; }
 
     std::vector<SkillItem*> items() const;
+    // What the panel shows while the hero has learned no skill: where skills are learned.
+    std::string empty_note() const;
 
     int64_t is_open = 0;
     std::string skill_num_tv;

@@ -67,19 +67,23 @@ void Talent::_gui() {
             }
             ImGui::Separator();
         }
-        if (info_visible()) {
-            ImGui::BeginChild("info", ImVec2(0, 130), true);
+        if (!info_visible() && !icon_hit && info_was_open && hovered() && ImGui::IsMouseClicked(0) &&
+            !ImGui::IsAnyItemHovered())
+            press_panel();
+    }
+    end_window();
+    // The detail opens in the middle of the screen, over the grid, with its own close: it never
+    // lies below the fold of the talent list nor scrolls its close away.
+    if (info_visible()) {
+        if (begin_popup(*this, "天赋详情", ImVec2(420, 260))) {
+            inside = inside || hovered();
+            if (views::close_button()) press_info_panel();
             ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.3f, 1), "%s", name_text().c_str());
             views::wrapped(info_text());
             ImGui::TextUnformatted(lv_text().c_str());
-            if (ImGui::Button(learn_text().c_str())) press_learn();
-            else if (ImGui::IsWindowHovered() && ImGui::IsMouseClicked(0) && !ImGui::IsAnyItemHovered())
-                press_info_panel();
-            ImGui::EndChild();
-        } else if (!icon_hit && info_was_open && hovered() && ImGui::IsMouseClicked(0) && !ImGui::IsAnyItemHovered()) {
-            press_panel();
+            if (ImGui::Button((learn_text() + "##learn").c_str(), ImVec2(120, 36))) press_learn();
         }
+        end_window();
     }
-    end_window();
     if (backdrop_pressed(*this, inside)) press_backdrop();
 }

@@ -22,6 +22,7 @@ void equ::YsEquGems::_gui() {
     if (begin_popup(*this, only_show() ? "宝石背包" : "宝石镶嵌", ImVec2(460, 460))) {
         const json& b = g_.bag->bag_data();
         ImGui::BeginChild("gems", ImVec2(0, 250), true);
+        if (!empty_note().empty()) views::wrapped(empty_note());
         if (b.is_object() && b.contains("gems") && b["gems"].is_array())
             for (const json& s : b["gems"]) {
                 const json rec = g_.goods->getGoodsId(util::whole(s, "id"));
