@@ -143,12 +143,17 @@ void RoleDataBase::ensure_world_boss_daily_state() {
         role_data["world_boss_daily_count"] = json::object();
         changed = true;
     }
-    const std::string today = get_today_day_key();
+    // A device clock off the plausible window gives no day: nothing resets.
+    const std::string today =
+        util::plausible_time(game_.platform.clock.unix_time()) ? get_today_day_key() : std::string();
     const json& stored = role_data["world_boss_daily_date"];
     const std::string stored_text = stored.is_string() ? stored.get<std::string>() : "";
-    if (util::is_later_day(today, stored_text)) {
-        role_data["world_boss_daily_date"] = today;
-        role_data["world_boss_daily_count"] = json::object();
+    const char* held_key = "world_boss_daily_held";
+    const util::DayTurn turn = util::turn_day(today, stored_text, util::whole(role_data, held_key, 0));
+    if (turn.changed) {
+        role_data["world_boss_daily_date"] = turn.key;
+        if (turn.held > 0 || role_data.contains(held_key)) role_data[held_key] = turn.held;
+        if (turn.fresh) role_data["world_boss_daily_count"] = json::object();
         changed = true;
     }
     if (changed) post_save();

@@ -41,6 +41,8 @@ Game::Game(const Options& opt) {
 }
 
 Game::~Game() {
+    // Requests still out end first: none may outlive the game (nor run while the process exits).
+    platform.tasks.stop();
     // Nodes may reference stores: take the tree's children down first.
     while (!tree.root()->children().empty()) tree.root()->remove_child(tree.root()->children().back().get());
     // Let the saver finish what was posted before the stores go.

@@ -91,6 +91,14 @@ double Random::randf_range(double a, double b) {
     return d(gen_);
 }
 
+int64_t Random::binomial(int64_t n, double p) {
+    if (n <= 0 || !(p > 0)) return 0;
+    if (p >= 1) return n;
+    std::binomial_distribution<int64_t> d(n, p);
+    const int64_t k = d(gen_);
+    return k < 0 ? 0 : (k > n ? n : k);
+}
+
 std::string Platform::device_id() {
     const fs::path dir = paths.user_data();
     if (!device_id_.empty() && device_id_dir_ == dir) return device_id_;

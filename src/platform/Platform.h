@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Files.h"
+#include "platform/Tasks.h"
 
 namespace plat {
 
@@ -63,6 +64,9 @@ public:
     int64_t randi_mod(int64_t n);
     // A real in [a, b] (or [b, a]).
     double randf_range(double a, double b);
+    // How many of n independent trials succeed, each with probability p: one draw whatever n, with
+    // the distribution of n separate ones. Scripted values are not used here.
+    int64_t binomial(int64_t n, double p);
     // Scripted draws: randi_mod returns value % n, randf_range returns the value clamped to the range.
     void script(std::initializer_list<double> values) { script_.insert(script_.end(), values); }
     void clear_script() { script_.clear(); }
@@ -94,6 +98,9 @@ struct Platform {
 
     // A random identifier of this installation, made once and kept in the user data folder.
     std::string device_id();
+
+    // The threads every network request runs on; last, so they end before anything else here.
+    TaskPool tasks;
 
 private:
     std::string device_id_;

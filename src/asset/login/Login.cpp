@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <cstdio>
-#include <thread>
 
 #include "asset/login/Loading.h"
 #include "asset/net/CloudSave.h"
@@ -177,12 +176,14 @@ void Login::press_version_check() {
     rq.timeout = cfg.timeout;
     auto gate = version_gate_;
     std::weak_ptr<char> life = this->life();
-    std::thread([rq, gate, life, this] {
-        net::HttpReply r = net::http_request(rq);
+    const bool started = g.platform.tasks.run([rq, gate, life, this](const std::atomic<bool>& stop) {
+        net::HttpReply r = net::http_request(rq, &stop);
+        if (stop) return;
         gate->post([this, life, status = r.status, body = std::move(r.body)] {
             if (!life.expired()) on_version_reply(status, body);
         });
-    }).detach();
+    });
+    if (!started) on_version_reply(0, "");  // told as a server that did not answer
 }
 
 void Login::on_version_reply(int status, const std::string& body) {

@@ -25,7 +25,13 @@ double num(const json& o, const char* k) {
     double v = util::num(o, k);
     return std::isfinite(v) ? v : 0.0;
 }
-int64_t whole(double v) { return std::isfinite(v) ? static_cast<int64_t>(std::trunc(v)) : 0; }
+// Saturates: a count beyond the 64-bit range (ages away) is held at its end, not undefined.
+int64_t whole(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= 9.2e18) return INT64_C(9200000000000000000);
+    if (v <= -9.2e18) return -INT64_C(9200000000000000000);
+    return static_cast<int64_t>(std::trunc(v));
+}
 json* building(json& camp, const char* name) {
     if (!camp.is_object() || !camp.contains("build") || !camp["build"].is_object()) return nullptr;
     json& b = camp["build"];
@@ -42,6 +48,16 @@ double& ore(json& mine, size_t slot) {
     return c[slot].get_ref<double&>();
 }
 }  // namespace
+
+int64_t LoginGifs::mithril_chests(plat::Random& random, int64_t chests) {
+    if (chests <= kChestsDrawnOneByOne) {
+        int64_t mithril = 0;
+        for (int64_t i = 0; i < chests; ++i)
+            if (random.randi_mod(10) < 3) ++mithril;
+        return mithril;
+    }
+    return random.binomial(chests, 0.3);
+}
 
 void LoginGifs::showWinBox(int64_t S) {
     if (S <= 0) return;
@@ -126,13 +142,8 @@ void LoginGifs::showWinBox(int64_t S) {
     goods.emplace_back(35, whole((S / 5) * 0.05));
     if (role.contains("trans"))
         goods.emplace_back(72, whole(g_.platform.random.randf_range(S / 60 * 0.03, S / 40 * 0.02)));
-    int64_t black = 0, mithril = 0;
-    for (int64_t i = 0; i < S / 200; ++i) {
-        if (g_.platform.random.randi_mod(10) < 3)
-            ++mithril;
-        else
-            ++black;
-    }
+    const int64_t chests = S / 200;
+    const int64_t mithril = mithril_chests(g_.platform.random, chests), black = chests - mithril;
     if (black > 0) goods.emplace_back(23, black);
     if (mithril > 0) goods.emplace_back(24, mithril);
     if (num(role, "dark_map_max") > 1) {

@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 
 namespace game { class Game; }
+namespace plat { class Random; }
 
 class LoginGifs : public eng::Screen {
 public:
@@ -29,6 +30,11 @@ public:
     bool note_visible() const { return note_visible_; }
     double exp_granted() const { return exp_; }
     double gold_granted() const { return gold_; }
+    // Of `chests` chests, each a mithril one in three out of ten, how many are mithril. Up to this
+    // many are drawn one by one; beyond, in one draw of the same distribution, so any time away
+    // costs the same.
+    static constexpr int64_t kChestsDrawnOneByOne = 1024;
+    static int64_t mithril_chests(plat::Random& random, int64_t chests);
     static constexpr const char* kNote = "建造营地后，离线时营地也会持续产出收益";
 
     void _gui() override;

@@ -10,11 +10,16 @@
 #include "database/SqLiteDataBase.h"
 #include "engine/Node.h"
 #include "game/Game.h"
+#include "util/DayKey.h"
 #include "util/Json.h"
 
 namespace {
 int64_t stored_time(const util::json& r) {
     int64_t v = util::whole(r, OfflineSync::kKey, 0);
+    return v > 0 ? v : 0;
+}
+int64_t held_time(const util::json& r) {
+    int64_t v = util::whole(r, OfflineSync::kHeldKey, 0);
     return v > 0 ? v : 0;
 }
 }  // namespace
@@ -68,22 +73,40 @@ void OfflineSync::complete(int64_t t) {
     in_progress_ = false;
     if (measured_) return;  // one measure per main scene
     if (!ensure_key()) return;
-    if (t <= 0) t = g_.platform.clock.unix_time();
-    // The reply may come late: the time away ends at the moment of entry, not of the reply.
-    int64_t at_entry = t - elapsed_seconds();
+    // A reading outside the plausible window is a failed one; the device clock is judged the same.
+    if (!util::plausible_time(t)) t = g_.platform.clock.unix_time();
     measured_ = true;
-    measured_away_ = entry_last_ > 0 && at_entry > entry_last_ ? at_entry - entry_last_ : 0;
-    // A clock behind the stored time (set back, or the same second) pays nothing and counts on from
-    // the stored time, so the stretch it hides is never paid again later.
-    base_unix_ = std::max<int64_t>({at_entry, entry_last_, 1});
+    util::json& r = g_.role->role_data;
+    if (util::plausible_time(t)) {
+        // The reply may come late: the time away ends at the moment of entry, not of the reply.
+        const int64_t at_entry = t - elapsed_seconds();
+        const Measure m = measure(entry_last_, held_time(r), at_entry);
+        measured_away_ = m.away;
+        base_unix_ = std::max<int64_t>(m.base, 1);
+        if (m.held > 0 || r.contains(kHeldKey)) r[kHeldKey] = m.held;
+    } else if (entry_last_ > 0) {
+        // No time to trust: nothing is paid and the stored time counts on with the play.
+        measured_away_ = 0;
+        base_unix_ = entry_last_;
+    }
     int64_t pay = measured_away_;
     if (pending_outside_ > 0) pay = std::min<int64_t>(pay, static_cast<int64_t>(pending_outside_));
     open(pay);
-    util::json& r = g_.role->role_data;
-    r[kKey] = std::max(stored_time(r), estimate());
+    if (const int64_t e = estimate(); e > 0) r[kKey] = e;
     g_.sqlite->post();
     if (!timer_running())
         timer_ = g_.tree.start_timer(owner_, OFFLINE_SYNC_INTERVAL, [this] { store(false); }, {.repeat = true});
+}
+
+OfflineSync::Measure OfflineSync::measure(int64_t last, int64_t held, int64_t now) {
+    if (last <= 0) return {0, now, 0};  // never synced: nothing to pay
+    const int64_t hold = last + held;    // the latest moment already played or paid
+    if (now >= hold) return {now - hold, now, 0};
+    if (now > last) return {now - last, now, held};
+    if (now == last) return {0, last, held};
+    // Behind the stored time: this clock or the one before lies. Counting on from here lets the
+    // real date go on; the stretch up to the stored time stays held, so it is never paid again.
+    return {0, now, hold - now};
 }
 
 bool OfflineSync::timer_running() const { return timer_ && g_.tree.timer_active(timer_); }
@@ -93,14 +116,15 @@ int64_t OfflineSync::estimate() const {
     // Before the time reply: the stored time moved on by the play since entry, so a store made now
     // neither pays the play nor takes the time away from the next measure.
     if (entry_last_ > 0) return entry_last_ + elapsed_seconds();
-    return g_.platform.clock.unix_time();
+    const int64_t device = g_.platform.clock.unix_time();
+    return util::plausible_time(device) ? device : 0;
 }
 
 void OfflineSync::store(bool forced) {
     util::json& r = g_.role->role_data;
     if (r.is_object()) {
         int64_t e = estimate();
-        if (e > 0) r[kKey] = std::max(stored_time(r), e);
+        if (e > 0) r[kKey] = e;
     }
     if (forced) {
         if (!r.is_object()) return;

@@ -3,7 +3,10 @@
 // dialog for it, once. The role record's `last_offline_sync_unix` follows the time of play: it is
 // taken from the network time on entry (the device clock when there is none), then advanced on the
 // monotonic clock, so play time and changes of the device clock while playing are never paid.
-// The stored value never goes back: a clock set back pays nothing and leaves the stored time intact.
+// A reading outside the plausible window counts as none. A reading behind the stored time pays
+// nothing and moves the stored time back to it, so that a time once read far ahead (a device
+// clock in 2106) does not stop the real date from paying; what lay between is kept as held
+// seconds, and a later reading pays only what lies beyond the held time: no stretch twice.
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +19,15 @@ class OfflineSync {
 public:
     static constexpr double OFFLINE_SYNC_INTERVAL = 30.0;
     static constexpr const char* kKey = "last_offline_sync_unix";
+    static constexpr const char* kHeldKey = "last_offline_sync_held";  // seconds; absent: none
+
+    // One entry's measure from the stored time, its held seconds and the time of entry.
+    struct Measure {
+        int64_t away;  // seconds to pay
+        int64_t base;  // the time the sync counts on from
+        int64_t held;  // held seconds to store
+    };
+    static Measure measure(int64_t last, int64_t held, int64_t now);
 
     // The network time request: sends it and later calls `done` on the main thread with the unix
     // time of the reply's Date header (0 on any failure). Returns false when it cannot be sent.

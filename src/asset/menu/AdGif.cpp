@@ -27,7 +27,7 @@ AdGif::AdGif(shell::Shell& s, TimeRequest time_request)
     if (time_request_) return;
     time_request_ = [this](std::function<void(int64_t)> done) {
         const net::ServerConfig cfg = net::ServerConfig::from_settings(shell_.g);
-        return net::request_network_time(gate_, *this, cfg.time_url, cfg.timeout,
+        return net::request_network_time(shell_.g.platform.tasks, gate_, *this, cfg.time_url, cfg.timeout,
                                          [done](std::optional<int64_t> t) { done(t ? *t : 0); });
     };
 }
@@ -86,7 +86,7 @@ void AdGif::refresh(bool start_ad) {
     auto done = [this, life](int64_t t) {
         if (life.expired()) return;
         syncing_ = false;
-        apply_day(t > 0 ? net::network_day_key(t) : net::local_day_key(shell_.g));
+        apply_day(util::plausible_time(t) ? net::network_day_key(t) : net::local_day_key(shell_.g));
     };
     if (!time_request_ || !time_request_(done)) {
         syncing_ = false;
@@ -96,10 +96,14 @@ void AdGif::refresh(bool start_ad) {
 
 void AdGif::apply_day(const std::string& key) {
     json& r = shell_.g.role->role_data;
-    if (r.is_object() && util::is_later_day(key, util::str(r, "ad_daily_date"))) {
-        r["ad_daily_date"] = key;
-        r["ad_daily_count"] = 0;
-        shell_.g.sqlite->post();
+    if (r.is_object()) {
+        const util::DayTurn turn = util::turn_day(key, util::str(r, "ad_daily_date"), util::whole(r, kHeldKey, 0));
+        if (turn.changed) {
+            r["ad_daily_date"] = turn.key;
+            if (turn.held > 0 || r.contains(kHeldKey)) r[kHeldKey] = turn.held;
+            if (turn.fresh) r["ad_daily_count"] = 0;
+            shell_.g.sqlite->post();
+        }
     }
     if (want_ad_) {
         want_ad_ = false;

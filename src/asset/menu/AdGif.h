@@ -13,6 +13,8 @@
 class AdGif : public eng::Screen {
 public:
     static constexpr int64_t MAX_DAILY_AD_COUNT = 10;
+    // Days the ad day key was moved back by a clock far behind it (see util::turn_day).
+    static constexpr const char* kHeldKey = "ad_daily_held";
     static constexpr const char* kLimit = "已达到每日上限";
     static constexpr const char* kAndroidOnly = "只支持安卓平台";
     static constexpr const char* kSkillIcon = "textrue/book/1.png";

@@ -34,12 +34,12 @@ void Chat::_ready() {
     message = {{"nick_name", r.is_object() && r.contains("role_name") ? r["role_name"] : json("")},
                {"level", r.is_object() && r.contains("role_lv") ? r["role_lv"] : json(1)},
                {"content", ""}};
-    polling_ = ws_.connect(cfg_.chat_ws_url(), cfg_.timeout);
+    polling_ = ws_.connect(cfg_.chat_ws_url(), cfg_.timeout, kMaxPayload);
 }
 
 void Chat::_process(double) {
     if (!polling_) return;
-    for (auto& ev : ws_.poll()) {
+    for (auto& ev : ws_.poll(kEventsPerFrame)) {
         if (ev.kind == net::WsClient::Kind::Closed || ev.kind == net::WsClient::Kind::Error) {
             polling_ = false;  // not retried: the window stays as it is until reopened
             continue;
@@ -47,9 +47,11 @@ void Chat::_process(double) {
         if (ev.kind != net::WsClient::Kind::Data) continue;
         auto v = util::parse(ev.text);
         if (!v) continue;
-        if (v->is_array())
-            for (const auto& m : *v) addTextInfo(m);
-        else
+        if (v->is_array()) {
+            // Only the latest entries can stay in the window.
+            const size_t from = v->size() > kMaxMessages ? v->size() - kMaxMessages : 0;
+            for (size_t i = from; i < v->size(); ++i) addTextInfo((*v)[i]);
+        } else
             addTextInfo(*v);
     }
 }
@@ -67,7 +69,18 @@ void Chat::addTextInfo(const json& data) {
                       content = as_text(data["content"]);
     if (name.size() > kMaxField || lv.size() > kMaxField || content.size() > kMaxField) return;
     const std::string name_line = plain(name) + " Lv." + plain(lv) + "：";
-    chat_text += "\n\n [b]" + name_line + "[/b]\n" + "[indent]" + plain(content) + "[/indent]";
+    Shown s;
+    s.rich = "\n\n [b]" + name_line + "[/b]\n" + "[indent]" + plain(content) + "[/indent]";
+    s.lines = net::chat_lines(s.rich);
+    messages_.push_back(std::move(s));
+    if (messages_.size() > kMaxMessages) messages_.pop_front();
+    ++revision_;
+}
+
+std::string Chat::chat_text() const {
+    std::string out;
+    for (const auto& m : messages_) out += m.rich;
+    return out;
 }
 
 void Chat::set_input(const std::string& text) {

@@ -1,11 +1,15 @@
 #pragma once
 // The chat window's logic: its own websocket to /chatsocket, the outgoing message, and the chat
 // text. Messages from others are shown as plain text: their markup characters are escaped, only
-// the window's own [b]/[indent] framing is markup.
+// the window's own [b]/[indent] framing is markup. The window keeps the latest messages only, each
+// read into its lines once, and takes a bounded number of the channel's events a frame.
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "asset/net/ChatText.h"
 #include "asset/net/NetIo.h"
 #include "asset/net/NetTime.h"
 #include "engine/Screen.h"
@@ -19,8 +23,15 @@ public:
     Chat(game::Game& g, const net::ServerConfig& cfg);
     explicit Chat(game::Game& g);
 
+    static constexpr size_t kMaxMessages = 300;
+    static constexpr size_t kEventsPerFrame = 64;
+    static constexpr size_t kMaxPayload = 256 << 10;  // a history of kMaxMessages fits well within
+    struct Shown {
+        std::string rich;                  // the message's rich text
+        std::vector<net::ChatLine> lines;  // and the lines drawn for it
+    };
+
     json message;            // {"nick_name", "level", "content"}, made when the window opens
-    std::string chat_text;   // the rich text shown
     std::string input_line;
     std::string hint;
 
@@ -31,6 +42,12 @@ public:
     void set_input(const std::string& text);  // the input line changed
     void send_pressed();
     void backdrop_tapped() { queue_free(); }
+
+    // The messages kept, oldest first; `revision` moves whenever they change.
+    const std::deque<Shown>& messages() const { return messages_; }
+    uint64_t revision() const { return revision_; }
+    // The rich text of the messages kept.
+    std::string chat_text() const;
 
     // Text with every '[' turned into the markup escape, so it reads as typed.
     static std::string plain(const std::string& text);
@@ -44,4 +61,6 @@ private:
     net::ServerConfig cfg_;
     net::WsClient ws_;
     bool polling_ = false;
+    std::deque<Shown> messages_;
+    uint64_t revision_ = 0;
 };

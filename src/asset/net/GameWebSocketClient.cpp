@@ -29,7 +29,7 @@ bool GameWebSocketClient::retry_timer_active() const { return retry_ && tree() &
 
 void GameWebSocketClient::connect_now() {
     if (cfg_.host.empty()) return;  // no game server set: the game plays offline, nothing to retry
-    if (ws_.connect(cfg_.user_ws_url(), cfg_.timeout)) {
+    if (ws_.connect(cfg_.user_ws_url(), cfg_.timeout, kMaxMessage)) {
         is_connect = true;
         if (retry_ && tree()) tree()->stop_timer(retry_);
         retry_ = 0;
@@ -48,7 +48,7 @@ void GameWebSocketClient::start_retry() {
 }
 
 void GameWebSocketClient::_process(double) {
-    for (auto& ev : ws_.poll()) {
+    for (auto& ev : ws_.poll(kEventsPerFrame)) {
         switch (ev.kind) {
             case net::WsClient::Kind::Established: {
                 json id = game_.role && game_.role->role_data.is_object() && game_.role->role_data.contains("id")
@@ -87,7 +87,7 @@ void GameWebSocketClient::on_message(const std::string& text) {
 void GameWebSocketClient::sign_in() {
     if (sign_in_pending) return;
     sign_in_pending = true;
-    const bool started = net::request_network_time(gate_, *this, cfg_.time_url, cfg_.timeout,
+    const bool started = net::request_network_time(game_.platform.tasks, gate_, *this, cfg_.time_url, cfg_.timeout,
                                                    [this](std::optional<int64_t> t) {
                                                        sign_in_pending = false;
                                                        finish_sign_in(t ? net::network_day_key(*t)
@@ -100,7 +100,7 @@ void GameWebSocketClient::sign_in() {
 }
 
 bool GameWebSocketClient::request_time(std::function<void(int64_t)> done) {
-    return net::request_network_time(gate_, *this, cfg_.time_url, cfg_.timeout,
+    return net::request_network_time(game_.platform.tasks, gate_, *this, cfg_.time_url, cfg_.timeout,
                                      [done = std::move(done)](std::optional<int64_t> t) { done(t.value_or(0)); });
 }
 
@@ -111,11 +111,12 @@ void GameWebSocketClient::finish_sign_in(const std::string& day_key) {
     }
     json& rec = game_.role->role_data;
     if (!rec.contains("daily_sign_in_date") || !rec["daily_sign_in_date"].is_string()) rec["daily_sign_in_date"] = "";
-    if (!util::is_later_day(day_key, rec["daily_sign_in_date"].get<std::string>())) {
-        on_day_gifs.emit(nullptr);
-        return;
+    const util::DayTurn turn =
+        util::turn_day(day_key, rec["daily_sign_in_date"].get<std::string>(), util::whole(rec, kHeldKey, 0));
+    if (turn.changed) {
+        rec["daily_sign_in_date"] = turn.key;
+        if (turn.held > 0 || rec.contains(kHeldKey)) rec[kHeldKey] = turn.held;
+        if (game_.sqlite) game_.sqlite->post();
     }
-    rec["daily_sign_in_date"] = day_key;
-    if (game_.sqlite) game_.sqlite->post();
-    on_day_gifs.emit(DAILY_SIGN_REWARDS());
+    on_day_gifs.emit(turn.fresh ? DAILY_SIGN_REWARDS() : json(nullptr));
 }

@@ -25,10 +25,17 @@ public:
     ~GameWebSocketClient() override;
 
     static const json& DAILY_SIGN_REWARDS();
+    // Days the sign-in's day key was moved back by a clock far behind it (see util::turn_day).
+    static constexpr const char* kHeldKey = "daily_sign_in_held";
     // An "off_line" above this is no time away the game can have been closed for.
     static constexpr double MAX_OFF_LINE_SECONDS = 10.0 * 365 * 86400;
 
     double retry_period = 10.0;  // seconds between reconnection attempts
+    // A frame takes at most this many of the channel's events; the rest wait (or are dropped
+    // oldest first when the channel's queue is full).
+    static constexpr size_t kEventsPerFrame = 32;
+    // Nothing the server says on this channel is anywhere near this long.
+    static constexpr size_t kMaxMessage = 64 << 10;
     bool is_connect = false;
     bool sign_in_pending = false;
 

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "asset/login/SaveSlots.h"
 #include "asset/net/NetIo.h"
@@ -116,15 +115,15 @@ void GiftCode::press_redeem(const std::string& code) {
     rq.verify_tls = true;
     rq.extra_ca_pem = extra_ca_pem;
     if (auto u = net::parse_url(rq.url); !u || u->scheme != "https") return;  // never in the clear
-    running_ = true;
     auto gate = gate_;
     std::weak_ptr<char> life = this->life();
-    std::thread([rq, gate, life, this] {
-        net::HttpReply rep = net::http_request(rq);
+    running_ = g_.platform.tasks.run([rq, gate, life, this](const std::atomic<bool>& stop) {
+        net::HttpReply rep = net::http_request(rq, &stop);
+        if (stop) return;
         gate->post([this, life, status = rep.status, body = std::move(rep.body)] {
             if (!life.expired()) on_reply(status, body);
         });
-    }).detach();
+    });
 }
 
 void GiftCode::on_reply(int status, const std::string& body) {

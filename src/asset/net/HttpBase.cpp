@@ -1,6 +1,5 @@
 #include "asset/net/HttpBase.h"
 
-#include <thread>
 
 #include "asset/net/NetIo.h"
 #include "game/Game.h"
@@ -17,7 +16,8 @@ bool endpoint_ok(const std::string& url) {
 }  // namespace
 
 HttpBase::HttpBase(game::Game& g, const net::ServerConfig& cfg)
-    : eng::Node("HttpBase"), http_url(cfg.api_base()), timeout(cfg.timeout), gate_(net::MainGate::make(g.tree)) {}
+    : eng::Node("HttpBase"), http_url(cfg.api_base()), timeout(cfg.timeout), tasks_(g.platform.tasks),
+      gate_(net::MainGate::make(g.tree)) {}
 
 HttpBase::~HttpBase() { gate_->close(); }
 
@@ -63,12 +63,17 @@ void HttpBase::start() {
     }
     auto gate = gate_;
     auto life = this->life();
-    std::thread([rq, gate, life, this] {
-        net::HttpReply r = net::http_request(rq);
+    const bool started = tasks_.run([rq, gate, life, this](const std::atomic<bool>& stop) {
+        net::HttpReply r = net::http_request(rq, &stop);
+        if (stop) return;
         gate->post([this, life, status = r.status, body = std::move(r.body)] {
             if (!life.expired()) finish(status, body);
         });
-    }).detach();
+    });
+    if (!started)  // too many requests out, or the game is leaving: a failed connection
+        gate_->post([this, life] {
+            if (!life.expired()) finish(0, "");
+        });
 }
 
 void HttpBase::finish(int status, const std::string& body) {

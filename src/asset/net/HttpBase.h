@@ -12,6 +12,7 @@
 #include "util/Json.h"
 
 namespace game { class Game; }
+namespace plat { class TaskPool; }
 
 class HttpBase : public eng::Node {
 public:
@@ -40,5 +41,6 @@ public:
 private:
     void start();
     void finish(int status, const std::string& body);
+    plat::TaskPool& tasks_;
     std::shared_ptr<net::MainGate> gate_;
 };

@@ -48,7 +48,7 @@ void NetClient::role_login() {
 }
 
 void NetClient::_process(double) {
-    for (auto& ev : link_.poll()) {
+    for (auto& ev : link_.poll(kEventsPerFrame)) {
         switch (ev.kind) {
             case net::RelayLink::Kind::Connected:
                 connected_ = true;

@@ -32,6 +32,10 @@ public:
     // but in order. Sent when the connection comes up.
     void role_login();
 
+    // A frame takes at most this many of the relay's packets; the rest wait (or are dropped oldest
+    // first when the link's queue is full).
+    static constexpr size_t kEventsPerFrame = 64;
+
     bool is_connected() const { return connected_; }
     const json& history() const { return history_; }  // the latest chat history, not shown
     int local_port() const { return link_.local_port(); }

@@ -12,6 +12,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <cctype>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -135,7 +136,7 @@ asio::awaitable<void> run_request(const HttpRequest& req, const Url& u, HttpRepl
 
 }  // namespace
 
-HttpReply http_request(const HttpRequest& req) {
+HttpReply http_request(const HttpRequest& req, const std::atomic<bool>* stop) {
     HttpReply out;
     auto u = parse_url(req.url);
     if (!u || u->scheme == "ws") {
@@ -166,10 +167,12 @@ HttpReply http_request(const HttpRequest& req) {
     guard.async_wait([&](beast::error_code ec) {
         if (!ec && !finished) ioc.stop();
     });
-    ioc.run();
+    // In slices, so that a game leaving ends the request at once, in the middle of a handshake too.
+    while (!ioc.stopped() && !(stop && *stop)) ioc.run_for(std::chrono::milliseconds(10));
     if (!finished) {
+        ioc.stop();
         out = HttpReply{};
-        out.error = "timed out";
+        out.error = stop && *stop ? "cancelled" : "timed out";
     }
     return out;
 }
@@ -183,7 +186,9 @@ struct WsClient::Impl {
     std::optional<websocket::stream<beast::tcp_stream>> ws;
     std::thread worker;
     std::mutex mu;
-    std::vector<Event> events;
+    std::deque<Event> events;
+    size_t queued_data = 0, queued_bytes = 0;
+    uint64_t dropped = 0;
     std::deque<std::string> outbox;
     bool writing = false;
     bool open = false;
@@ -193,7 +198,23 @@ struct WsClient::Impl {
         std::lock_guard lk(mu);
         if (ended) return;
         if (k == Kind::Closed || k == Kind::Error) ended = true;
+        if (k == Kind::Data) {
+            while (queued_data > 0 && (queued_data >= kMaxQueued || queued_bytes + text.size() > kMaxQueuedBytes))
+                drop_oldest_data();
+            ++queued_data;
+            queued_bytes += text.size();
+        }
         events.push_back({k, std::move(text)});
+    }
+    void drop_oldest_data() {
+        for (auto it = events.begin(); it != events.end(); ++it)
+            if (it->kind == Kind::Data) {
+                --queued_data;
+                queued_bytes -= it->text.size();
+                ++dropped;
+                events.erase(it);
+                return;
+            }
     }
 
     asio::awaitable<void> run(Url u, std::chrono::milliseconds timeout) {
@@ -250,7 +271,7 @@ WsClient::~WsClient() {
     if (impl_->worker.joinable()) impl_->worker.join();
 }
 
-bool WsClient::connect(const std::string& url, std::chrono::milliseconds timeout) {
+bool WsClient::connect(const std::string& url, std::chrono::milliseconds timeout, size_t max_message) {
     auto u = parse_url(url);
     if (!u || u->scheme != "ws") return false;
     if (impl_) {
@@ -259,7 +280,7 @@ bool WsClient::connect(const std::string& url, std::chrono::milliseconds timeout
     }
     impl_ = std::make_shared<Impl>();
     impl_->ws.emplace(impl_->ioc);
-    impl_->ws->read_message_max(kBodyLimit);
+    impl_->ws->read_message_max(std::min(max_message, kBodyLimit));
     Impl* impl = impl_.get();
     asio::co_spawn(impl->ioc, impl->run(*u, timeout), asio::detached);
     impl->worker = std::thread([impl] { impl->ioc.run(); });
@@ -284,12 +305,26 @@ void WsClient::close() {
     });
 }
 
-std::vector<WsClient::Event> WsClient::poll() {
+std::vector<WsClient::Event> WsClient::poll(size_t max_events) {
     if (!impl_) return {};
     std::lock_guard lk(impl_->mu);
     std::vector<Event> out;
-    out.swap(impl_->events);
+    auto& q = impl_->events;
+    while (!q.empty() && out.size() < max_events) {
+        if (q.front().kind == Kind::Data) {
+            --impl_->queued_data;
+            impl_->queued_bytes -= q.front().text.size();
+        }
+        out.push_back(std::move(q.front()));
+        q.pop_front();
+    }
     return out;
+}
+
+uint64_t WsClient::dropped() const {
+    if (!impl_) return 0;
+    std::lock_guard lk(impl_->mu);
+    return impl_->dropped;
 }
 
 }  // namespace net

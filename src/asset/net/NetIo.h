@@ -2,7 +2,9 @@
 // Blocking HTTP(S) and websocket transport on Beast. Every operation has a deadline; TLS peers are
 // verified against the system's trust store and the host name. Nothing here touches the game:
 // callers run it on a worker and hand results to the main thread.
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,10 +39,13 @@ struct HttpRequest {
     bool verify_tls = true;
     std::string extra_ca_pem;  // trusted beside the system's store (a pinned or a test authority)
 };
-HttpReply http_request(const HttpRequest& req);
+// Blocks until the reply, the time-out, or `stop` turning true (checked every few milliseconds).
+HttpReply http_request(const HttpRequest& req, const std::atomic<bool>* stop = nullptr);
 
 // One websocket connection run on its own thread. Events are queued and taken by poll() on the
-// main thread, in the order they happened.
+// main thread, in the order they happened. A peer that sends faster than the game takes cannot
+// grow the queue: beyond kMaxQueued messages or kMaxQueuedBytes the oldest messages are dropped
+// (the connection's own events never are).
 class WsClient {
 public:
     enum class Kind { Established, Data, Closed, Error };
@@ -53,11 +58,19 @@ public:
     WsClient(const WsClient&) = delete;
     WsClient& operator=(const WsClient&) = delete;
 
-    // false when the attempt cannot start (bad address, already open).
-    bool connect(const std::string& url, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    static constexpr size_t kMaxQueued = 256;
+    static constexpr size_t kMaxQueuedBytes = 4 << 20;
+    static constexpr size_t kMaxMessage = 1 << 20;
+
+    // false when the attempt cannot start (bad address, already open). A message larger than
+    // max_message ends the connection with an error.
+    bool connect(const std::string& url, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000),
+                 size_t max_message = kMaxMessage);
     void send(const std::string& text);
     void close();
-    std::vector<Event> poll();
+    // At most `max_events` of the oldest events.
+    std::vector<Event> poll(size_t max_events = SIZE_MAX);
+    uint64_t dropped() const;  // messages dropped so far for want of room
 
 private:
     struct Impl;

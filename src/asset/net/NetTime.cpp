@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "asset/net/NetIo.h"
 #include "database/SettingDataBase.h"
 #include "game/Game.h"
+#include "util/DayKey.h"
 
 namespace net {
 
@@ -22,16 +22,6 @@ std::optional<int64_t> whole_text(const std::string& s) {
         v = v * 10 + (c - '0');
     }
     return v;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 bool leap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -61,7 +51,8 @@ std::optional<int64_t> parse_date(const std::vector<std::string>& lines) {
         if (p[2] == months[i]) month = static_cast<int64_t>(i) + 1;
     if (month == 0) return std::nullopt;
     auto day = whole_text(p[1]);
-    auto year = whole_text(p[3]);
+    // An HTTP date's year has four digits: a longer one is no date this parse reads.
+    auto year = p[3].size() == 4 ? whole_text(p[3]) : std::nullopt;
     if (!day || !year || *year < 1970) return std::nullopt;
     static const int mdays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int64_t dim = mdays[month - 1] + (month == 2 && leap(*year) ? 1 : 0);
@@ -79,7 +70,7 @@ std::optional<int64_t> parse_date(const std::vector<std::string>& lines) {
     if (t.size() != 3) return std::nullopt;
     auto hh = whole_text(t[0]), mm = whole_text(t[1]), ss = whole_text(t[2]);
     if (!hh || !mm || !ss || *hh > 23 || *mm > 59 || *ss > 59) return std::nullopt;
-    const int64_t secs = days_from_civil(*year, month, *day) * 86400 + *hh * 3600 + *mm * 60 + *ss;
+    const int64_t secs = util::days_from_civil(*year, month, *day) * 86400 + *hh * 3600 + *mm * 60 + *ss;
     if (secs <= 0) return std::nullopt;
     return secs;
 }
@@ -87,23 +78,11 @@ std::optional<int64_t> parse_date(const std::vector<std::string>& lines) {
 std::string network_day_key(int64_t unix_time) {
     int64_t days = (unix_time + 8 * 3600) / 86400;
     if ((unix_time + 8 * 3600) % 86400 < 0) --days;
-    // civil_from_days
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t y = yoe + era * 400;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp + (mp < 10 ? 3 : -9);
-    y += m <= 2;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
-    return buf;
+    return util::day_key_of(days);
 }
 
 std::string local_day_key(game::Game& g) {
+    if (!util::plausible_time(g.platform.clock.unix_time())) return "";
     auto d = g.platform.clock.local_date_opt();
     if (!d) return "";
     char buf[32];
@@ -142,8 +121,9 @@ ServerConfig ServerConfig::from_settings(game::Game& g) {
     return c;
 }
 
-bool request_network_time(const std::shared_ptr<MainGate>& gate, const eng::Owner& owner, const std::string& url,
-                          std::chrono::milliseconds timeout, std::function<void(std::optional<int64_t>)> done) {
+bool request_network_time(plat::TaskPool& tasks, const std::shared_ptr<MainGate>& gate, const eng::Owner& owner,
+                          const std::string& url, std::chrono::milliseconds timeout,
+                          std::function<void(std::optional<int64_t>)> done) {
     auto u = parse_url(url);
     if (!u || u->scheme == "ws") return false;
     HttpRequest rq;
@@ -152,15 +132,16 @@ bool request_network_time(const std::shared_ptr<MainGate>& gate, const eng::Owne
     rq.timeout = timeout;
     rq.verify_tls = true;
     std::weak_ptr<char> life = owner.life();
-    std::thread([rq, gate, life, done = std::move(done)]() mutable {
-        HttpReply r = http_request(rq);
+    return tasks.run([rq, gate, life, done = std::move(done)](const std::atomic<bool>& stop) mutable {
+        HttpReply r = http_request(rq, &stop);
+        if (stop) return;
         std::optional<int64_t> t;
         if (r.status == 200) t = parse_date(r.header_lines);
+        if (t && !util::plausible_time(*t)) t.reset();  // a server far off in time has failed
         gate->post([life, done = std::move(done), t] {
             if (!life.expired()) done(t);
         });
-    }).detach();
-    return true;
+    });
 }
 
 int64_t EstimatedClock::now(int64_t device_unix, double monotonic_now) const {

@@ -12,6 +12,7 @@
 #include "engine/Value.h"
 
 namespace game { class Game; }
+namespace plat { class TaskPool; }
 
 namespace net {
 
@@ -20,7 +21,7 @@ namespace net {
 std::optional<int64_t> parse_date(const std::vector<std::string>& header_lines);
 // "%04d-%02d-%02d" of the UTC+8 calendar date of a unix time.
 std::string network_day_key(int64_t unix_time);
-// The device's own local date; "" when the system gives none.
+// The device's own local date; "" when the system gives none or its clock reads off the plausible window.
 std::string local_day_key(game::Game& g);
 
 // Addresses of the outside services. Read from the settings record when a key is there, so a
@@ -42,11 +43,13 @@ struct ServerConfig {
     static ServerConfig from_settings(game::Game& g);
 };
 
-// One HEAD request to the time source on a worker; `done` runs on the main thread through `gate`
-// with the parsed unix time (nullopt on any failure), unless the owner ended first. false when
-// the request cannot start (then `done` is not called).
-bool request_network_time(const std::shared_ptr<MainGate>& gate, const eng::Owner& owner, const std::string& url,
-                          std::chrono::milliseconds timeout, std::function<void(std::optional<int64_t>)> done);
+// One HEAD request to the time source on one of the game's workers; `done` runs on the main thread
+// through `gate` with the parsed unix time (nullopt on any failure, a time outside the plausible
+// window among them), unless the owner ended first. false when the request cannot start (then
+// `done` is not called).
+bool request_network_time(plat::TaskPool& tasks, const std::shared_ptr<MainGate>& gate, const eng::Owner& owner,
+                          const std::string& url, std::chrono::milliseconds timeout,
+                          std::function<void(std::optional<int64_t>)> done);
 
 // The estimated network clock of the offline sync: synced value plus whole monotonic seconds since.
 class EstimatedClock {

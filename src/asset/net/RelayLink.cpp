@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <deque>
 #include <cctype>
 #include <mutex>
 #include <thread>
@@ -26,7 +27,9 @@ bool plain_host(const std::string& h) {
 
 struct RelayLink::Impl {
     std::mutex mu;
-    std::vector<Event> events;
+    std::deque<Event> events;
+    size_t queued_data = 0, queued_bytes = 0;
+    uint64_t dropped = 0;
     std::vector<std::pair<std::string, bool>> outgoing;
     std::atomic<bool> stop{false};
     std::atomic<bool> connected{false};
@@ -35,7 +38,23 @@ struct RelayLink::Impl {
 
     void push(Kind k, std::string bytes = {}) {
         std::lock_guard lk(mu);
+        if (k == Kind::Data) {
+            while (queued_data > 0 && (queued_data >= kMaxQueued || queued_bytes + bytes.size() > kMaxQueuedBytes))
+                drop_oldest_data();
+            ++queued_data;
+            queued_bytes += bytes.size();
+        }
         events.push_back({k, std::move(bytes)});
+    }
+    void drop_oldest_data() {
+        for (auto it = events.begin(); it != events.end(); ++it)
+            if (it->kind == Kind::Data) {
+                --queued_data;
+                queued_bytes -= it->bytes.size();
+                ++dropped;
+                events.erase(it);
+                return;
+            }
     }
 
     void run(std::string host_name, int port, std::chrono::milliseconds timeout) {
@@ -123,14 +142,28 @@ bool RelayLink::connect(const std::string& host, int port, std::chrono::millisec
 void RelayLink::send(const std::string& bytes, bool reliable) {
     if (!impl_->connected) return;
     std::lock_guard lk(impl_->mu);
+    if (impl_->outgoing.size() >= kMaxOutgoing) return;
     impl_->outgoing.emplace_back(bytes, reliable);
 }
 
-std::vector<RelayLink::Event> RelayLink::poll() {
+std::vector<RelayLink::Event> RelayLink::poll(size_t max_events) {
     std::lock_guard lk(impl_->mu);
     std::vector<Event> out;
-    out.swap(impl_->events);
+    auto& q = impl_->events;
+    while (!q.empty() && out.size() < max_events) {
+        if (q.front().kind == Kind::Data) {
+            --impl_->queued_data;
+            impl_->queued_bytes -= q.front().bytes.size();
+        }
+        out.push_back(std::move(q.front()));
+        q.pop_front();
+    }
     return out;
+}
+
+uint64_t RelayLink::dropped() const {
+    std::lock_guard lk(impl_->mu);
+    return impl_->dropped;
 }
 
 int RelayLink::local_port() const { return impl_->local_port; }

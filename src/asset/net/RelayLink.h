@@ -1,8 +1,12 @@
 #pragma once
 // The chat relay's peer connection: one ENet client host with a single peer, run on its own thread.
 // Events are queued and taken by poll() on the main thread, in the order they happened. Only the
-// relay's own peer is ever read: the host has no slot for anyone else.
+// relay's own peer is ever read: the host has no slot for anyone else. A relay that sends faster
+// than the game takes cannot grow the queue: beyond kMaxQueued packets or kMaxQueuedBytes the
+// oldest packets are dropped (the connection's own events never are).
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +41,12 @@ public:
     bool connect(const std::string& host, int port, std::chrono::milliseconds timeout);
     // Sent on channel 0 while connected (dropped otherwise): reliable, or unreliable but in order.
     void send(const std::string& bytes, bool reliable);
-    std::vector<Event> poll();
+    static constexpr size_t kMaxQueued = 256;
+    static constexpr size_t kMaxQueuedBytes = 4 << 20;
+    static constexpr size_t kMaxOutgoing = 256;  // sends waiting for the link beyond this are dropped
+    // At most `max_events` of the oldest events.
+    std::vector<Event> poll(size_t max_events = SIZE_MAX);
+    uint64_t dropped() const;  // packets dropped so far for want of room
     int local_port() const;  // this end's UDP port once connected, else 0
 
 private:

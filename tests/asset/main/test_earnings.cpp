@@ -144,3 +144,38 @@ TEST_F(Earnings, TheMainCityPaysExperienceOfflineAtLevelThousandAndAbove) {
         g.tree.step(1.0 / 60);
     }
 }
+
+TEST(OfflineChests, AnyTimeAwayDrawsLikeOneDrawPerStretch) {
+    // Mithril chests among n, each one in 3 of 10: mean 0.3 n and variance 0.21 n per the rule of
+    // one draw per 200 s. Checked on many seeded draws at a day, a thousand days and 10^9 days.
+    for (const int64_t days : {int64_t(1), int64_t(1000), int64_t(1'000'000'000)}) {
+        SCOPED_TRACE(days);
+        const int64_t n = days * 86400 / 200;
+        plat::Random r;
+        r.seed(static_cast<uint64_t>(days) + 3);
+        constexpr int kTrials = 4000;
+        double sum = 0, sq = 0;
+        for (int i = 0; i < kTrials; ++i) {
+            const int64_t k = LoginGifs::mithril_chests(r, n);
+            ASSERT_GE(k, 0);
+            ASSERT_LE(k, n);
+            sum += double(k);
+            sq += double(k) * double(k);
+        }
+        const double mean = sum / kTrials, var = sq / kTrials - mean * mean;
+        const double want_mean = 0.3 * double(n), want_var = 0.21 * double(n);
+        // Five standard errors of the sample mean; the sample variance within 12 %.
+        EXPECT_NEAR(mean, want_mean, 5 * std::sqrt(want_var / kTrials));
+        EXPECT_NEAR(var / want_var, 1.0, 0.12);
+    }
+}
+
+TEST_F(Earnings, AgesAwayAreGrantedAtOnceAndEveryChestCounted) {
+    const int64_t S = int64_t(1'000'000'000) * 86400;  // 10^9 days
+    map(1, 1, 100);
+    LoginGifs* b = open(S);
+    EXPECT_EQ(held(23) + held(24), S / 200);
+    EXPECT_GT(held(24), 0);
+    EXPECT_EQ(util::num(g.role->role_data, "strength"), 200);
+    EXPECT_FALSE(b->items().empty());
+}

@@ -76,25 +76,125 @@ TEST_F(Sync, QuitBeforeTheReplyKeepsTheStretchForTheNextEntry) {
     }
 }
 
-TEST_F(Sync, ClockSetBackPaysNothingAndKeepsTheStoredTime) {
+TEST_F(Sync, ClockSetBackPaysNothingAndPuttingItRightPaysOnlyTheRealStretches) {
     g.role->role_data[OfflineSync::kKey] = kStart;
     away(120);
     shift_device_clock(-10 * 86400);
     {
         Entry e(g, false);  // no network, clock ten days behind
         EXPECT_TRUE(e.paid.empty());
-        EXPECT_EQ(key(), kStart);  // not moved back
+        EXPECT_EQ(key(), now());  // counts on from the clock it has
         play(60);
         e.sync->store(true);
-        EXPECT_EQ(key(), kStart + 60);
+        EXPECT_EQ(key(), now());
+    }
+    away(86400);  // a day away with the clock still behind: a real day
+    {
+        Entry e(g, false);
+        EXPECT_EQ(e.paid, std::vector<int64_t>({86400}));
+        play(30);
+        e.sync->store(true);
     }
     shift_device_clock(10 * 86400);  // clock put right, then two hours away
     away(7200);
     {
         Entry e(g, false);
-        // 120 s before the clock trick and the two hours: the ten days and the play are not paid.
-        ASSERT_EQ(e.paid.size(), 1u);
-        EXPECT_EQ(e.paid[0], 120 + 7200);
+        // 120 s before the clock trick and the two hours: the ten days and the play are not paid,
+        // nor the day a second time.
+        EXPECT_EQ(e.paid, std::vector<int64_t>({120 + 7200}));
+    }
+}
+
+TEST_F(Sync, AReadingFarAheadDoesNotStopTheRealDateFromPaying) {
+    const int64_t y2106 = 4'300'000'000;  // a device clock run past 32 bits
+    g.role->role_data[OfflineSync::kKey] = kStart;
+    const int64_t ahead = y2106 - now();
+    shift_device_clock(ahead);
+    {
+        Entry e(g, false);
+        ASSERT_EQ(e.paid.size(), 1u);  // inside the window: that reading is paid
+        EXPECT_EQ(e.paid[0], y2106 - kStart);
+        play(10);
+        e.sync->store(true);
+    }
+    shift_device_clock(-ahead);  // back on the real date
+    {
+        Entry e(g, false);
+        EXPECT_TRUE(e.paid.empty());
+        EXPECT_EQ(key(), kStart + 10);
+        play(60);
+        e.sync->store(true);
+    }
+    away(86400);
+    {
+        Entry e(g, false);  // the next real day pays as always
+        EXPECT_EQ(e.paid, std::vector<int64_t>({86400}));
+        play(5);
+        e.sync->store(true);
+    }
+    away(500);
+    shift_device_clock(ahead);
+    {
+        // The far clock once more, as far ahead as before: only the 500 s away are paid, not its
+        // 82 years a second time.
+        Entry e(g, false);
+        EXPECT_EQ(e.paid, std::vector<int64_t>({500}));
+    }
+}
+
+TEST_F(Sync, ReadingsOffThePlausibleWindowAreRefused) {
+    struct Case {
+        const char* what;
+        int64_t network;  // 0: no network reply
+        int64_t device;
+        int64_t paid;     // the stretch of 600 s away, or nothing
+    };
+    const Case cases[] = {
+        {"time server in the year 3000", 32'503'680'000, kStart + 600, 600},  // the device clock stands in
+        {"time server before the game", 1'000'000'000, kStart + 600, 600},
+        {"device clock 1e11 s ahead", 0, kStart + 100'000'000'000, 0},
+        {"device clock at 4e12 s", 0, 4'000'000'000'000, 0},
+        {"device clock in 1990", 0, 631'152'000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.role->role_data = json{{"id", 1}, {"role_lv", 10}, {OfflineSync::kKey, kStart}};
+        g.platform.clock.pin_unix_ms(c.device * 1000);
+        Entry e(g, c.network != 0);
+        if (c.network != 0) e.reply(c.network);
+        EXPECT_EQ(e.paid, c.paid ? std::vector<int64_t>{c.paid} : std::vector<int64_t>{});
+        play(30);
+        e.sync->store(true);
+        // Refused: the stored time counts on with the play only.
+        EXPECT_EQ(key(), c.paid ? kStart + 600 + 30 : kStart + 30);
+        e.sync.reset();
+        g.platform.clock.pin_unix_ms((kStart + 30 + 900) * 1000);  // the right clock again
+        Entry next(g, false);
+        EXPECT_EQ(next.paid, std::vector<int64_t>({c.paid ? 900 - 600 : 900}));
+    }
+}
+
+TEST(SyncMeasure, EachEntryPaysWhatLiesBeyondWhatWasPlayedOrPaid) {
+    using M = OfflineSync::Measure;
+    struct Case {
+        int64_t last, held, now;
+        M want;
+    };
+    const int64_t T = 1'800'000'000;
+    const Case cases[] = {
+        {0, 0, T, {0, T, 0}},                    // never synced
+        {T, 0, T + 50, {50, T + 50, 0}},         // the ordinary stretch
+        {T, 0, T, {0, T, 0}},                    // no time away
+        {T, 0, T - 100, {0, T - 100, 100}},      // behind: counts on from there, 100 s held
+        {T, 100, T + 30, {30, T + 30, 100}},     // ahead of the stored time, within the held
+        {T, 100, T + 130, {30, T + 130, 0}},     // beyond the held time: only what lies beyond
+        {T, 100, T - 5, {0, T - 5, 105}},        // further behind: the same held moment
+    };
+    for (const Case& c : cases) {
+        const M m = OfflineSync::measure(c.last, c.held, c.now);
+        EXPECT_EQ(m.away, c.want.away) << c.last << " " << c.held << " " << c.now;
+        EXPECT_EQ(m.base, c.want.base) << c.now;
+        EXPECT_EQ(m.held, c.want.held) << c.now;
     }
 }
 

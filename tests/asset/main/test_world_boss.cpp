@@ -312,3 +312,27 @@ TEST_F(WorldBossTest, ADeviceDateSetBackReopensNoTries) {
     }
     EXPECT_NE(wb->info_text().find("今日剩余挑战次数：10/10\n"), std::string::npos);
 }
+
+TEST_F(WorldBossTest, ADeviceDateFarAheadLocksTheTriesOneRealDayAtMost) {
+    const int64_t day_ms = 86'400'000;
+    const int64_t now = g.platform.clock.system_ms();
+    g.platform.clock.pin_unix_ms(4'300'000'000'000);  // a device clock in 2106
+    use_tries("wb_a", 10);
+    struct Step {
+        const char* what;
+        int64_t at_ms;
+        const char* challenge;
+    };
+    for (const Step& s : {Step{"in 2106", 4'300'000'000'000, "今日次数已用完"},
+                          Step{"back on the real date", now, "今日次数已用完"},
+                          Step{"the next real day", now + day_ms, "挑战"}}) {
+        g.platform.clock.pin_unix_ms(s.at_ms);
+        wb->refresh();
+        EXPECT_EQ(wb->challenge_text(), s.challenge) << s.what;
+    }
+    // Tries of the new day are used up as usual, and the far date opens nothing more.
+    use_tries("wb_a", 10);
+    g.platform.clock.pin_unix_ms(4'300'000'000'000);
+    wb->refresh();
+    EXPECT_EQ(wb->challenge_text(), "今日次数已用完");
+}

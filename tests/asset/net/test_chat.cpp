@@ -20,15 +20,15 @@ TEST_F(ChatTest, HistoryArrayFillsTheWindowInOrder) {
                                                {{"nick_name", "丙"}},  // wrong shape: dropped
                                                42}));
     auto* c = open();
-    ASSERT_TRUE(pump_until([&] { return !c->chat_text.empty(); }));
+    ASSERT_TRUE(pump_until([&] { return !c->chat_text().empty(); }));
     pump_ms(30);
-    EXPECT_EQ(c->chat_text, shown("甲 Lv.3：", "你好") + shown("乙 Lv.7：", "hi"));
+    EXPECT_EQ(c->chat_text(), shown("甲 Lv.3：", "你好") + shown("乙 Lv.7：", "hi"));
 }
 
 TEST_F(ChatTest, OthersMarkupIsShownAsTyped) {
     Chat c(g, config());
     c.addTextInfo({{"nick_name", "[color=red]x"}, {"level", 1}, {"content", "[url]evil[/url]"}});
-    EXPECT_EQ(c.chat_text, shown("[lb]color=red]x Lv.1：", "[lb]url]evil[lb]/url]"));
+    EXPECT_EQ(c.chat_text(), shown("[lb]color=red]x Lv.1：", "[lb]url]evil[lb]/url]"));
 }
 
 TEST_F(ChatTest, SendGoesOutAndComesBackToEveryWindow) {
@@ -47,16 +47,16 @@ TEST_F(ChatTest, SendGoesOutAndComesBackToEveryWindow) {
     a->send_pressed();
     EXPECT_EQ(a->input_line, "");
     EXPECT_EQ(a->hint, "");
-    EXPECT_TRUE(a->chat_text.empty());  // shown only when the server sends it back
-    ASSERT_TRUE(pump_until([&] { return !a->chat_text.empty() && !b->chat_text.empty(); }));
+    EXPECT_TRUE(a->chat_text().empty());  // shown only when the server sends it back
+    ASSERT_TRUE(pump_until([&] { return !a->chat_text().empty() && !b->chat_text().empty(); }));
     // The hero's own name with "[" goes out as it is and is shown as plain text.
-    EXPECT_EQ(a->chat_text, shown("阿[lb]b] Lv.12：", "大家好"));
-    EXPECT_EQ(b->chat_text, a->chat_text);
+    EXPECT_EQ(a->chat_text(), shown("阿[lb]b] Lv.12：", "大家好"));
+    EXPECT_EQ(b->chat_text(), a->chat_text());
 
     a->set_input("");
     a->send_pressed();  // empty: nothing sent
     pump_ms(50);
-    EXPECT_EQ(a->chat_text, shown("阿[lb]b] Lv.12：", "大家好"));
+    EXPECT_EQ(a->chat_text(), shown("阿[lb]b] Lv.12：", "大家好"));
 }
 
 TEST_F(ChatTest, BroadcastReachesEveryOpenWindowAndBackdropCloses) {
@@ -64,8 +64,8 @@ TEST_F(ChatTest, BroadcastReachesEveryOpenWindowAndBackdropCloses) {
     auto* b = open();
     g.broadcast("chat", "addTextInfo", {eng::Value(util::json{{"nick_name", "n"}, {"level", 2}, {"content", "c"}})});
     frame();
-    EXPECT_EQ(a->chat_text, shown("n Lv.2：", "c"));
-    EXPECT_EQ(b->chat_text, a->chat_text);
+    EXPECT_EQ(a->chat_text(), shown("n Lv.2：", "c"));
+    EXPECT_EQ(b->chat_text(), a->chat_text());
     a->backdrop_tapped();
     frame();
     EXPECT_EQ(g.tree.group_size("chat"), 1u);
@@ -76,7 +76,7 @@ TEST_F(ChatTest, UnreachableChannelLeavesTheWindowEmpty) {
     cfg.chat_port = closed_port();
     auto* c = static_cast<Chat*>(g.tree.root()->add_child(std::make_unique<Chat>(g, cfg)));
     pump_ms(200);
-    EXPECT_TRUE(c->chat_text.empty());
+    EXPECT_TRUE(c->chat_text().empty());
 }
 
 }  // namespace

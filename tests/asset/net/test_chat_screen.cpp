@@ -25,12 +25,12 @@ TEST_F(SocialFixture, EachPressOfTheChatButtonOpensAWindowOnItsOwnConnection) {
     auto open = windows(m);
     ASSERT_EQ(open.size(), 2u);
     EXPECT_EQ(m->children().back().get(), open.back());  // over the scene
-    ASSERT_TRUE(pump_until([&] { return server.chat_connections() == 2 && !open[0]->chat_text.empty() &&
-                                        !open[1]->chat_text.empty(); }));
+    ASSERT_TRUE(pump_until([&] { return server.chat_connections() == 2 && !open[0]->chat_text().empty() &&
+                                        !open[1]->chat_text().empty(); }));
     EXPECT_EQ(open[0]->message, (json{{"nick_name", "旅人"}, {"level", 7}, {"content", ""}}));
     const std::vector<net::ChatLine> history = {
         {"甲 Lv.3：", true, false}, {"你好", false, true}, {"乙 Lv.9：", true, false}, {"[b]粗[/b]", false, true}};
-    auto lines = net::chat_lines(open[0]->chat_text);
+    auto lines = net::chat_lines(open[0]->chat_text());
     ASSERT_EQ(lines.size(), history.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].text, history[i].text) << i;
@@ -42,9 +42,9 @@ TEST_F(SocialFixture, EachPressOfTheChatButtonOpensAWindowOnItsOwnConnection) {
     open[0]->set_input("大家好");
     open[0]->send_pressed();
     EXPECT_EQ(open[0]->input_line, "");
-    ASSERT_TRUE(pump_until([&] { return net::chat_lines(open[1]->chat_text).size() == 6; }));
-    ASSERT_TRUE(pump_until([&] { return net::chat_lines(open[0]->chat_text).size() == 6; }));
-    EXPECT_EQ(net::chat_lines(open[1]->chat_text)[5].text, "大家好");
+    ASSERT_TRUE(pump_until([&] { return net::chat_lines(open[1]->chat_text()).size() == 6; }));
+    ASSERT_TRUE(pump_until([&] { return net::chat_lines(open[0]->chat_text()).size() == 6; }));
+    EXPECT_EQ(net::chat_lines(open[1]->chat_text())[5].text, "大家好");
 
     // A tap on the backdrop closes one window; the other stays with its connection.
     open[0]->backdrop_tapped();
@@ -62,7 +62,7 @@ TEST_F(SocialFixture, WithoutAServerTheChatWindowOpensEmpty) {
     open[0]->set_input("有人吗");
     open[0]->send_pressed();
     seconds(2);
-    EXPECT_TRUE(open[0]->chat_text.empty());
+    EXPECT_TRUE(open[0]->chat_text().empty());
     EXPECT_EQ(server.chat_connections(), 0u);
     EXPECT_TRUE(g.toast_log.empty());
 }

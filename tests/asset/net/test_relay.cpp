@@ -171,7 +171,7 @@ TEST_F(RelayTest, HistoryIsStoredNotShownAndBlockedNamesAreDropped) {
     auto* c = connected_client();
     ASSERT_TRUE(pump_until([&] { return !c->history().empty(); }));
     EXPECT_EQ(c->history(), json::array({a, b}));  // the well-formed ones, in order
-    EXPECT_TRUE(w->chat_text.empty());
+    EXPECT_TRUE(w->chat_text().empty());
 
     for (const json& m : {json{{"nick_name", "SB"}, {"level", 1}, {"content", "x"}},
                           json{{"nick_name", "大sB哥"}, {"level", 1}, {"content", "x"}},
@@ -179,9 +179,9 @@ TEST_F(RelayTest, HistoryIsStoredNotShownAndBlockedNamesAreDropped) {
                           json{{"name", "xsbx"}, {"nick_name", "好名字"}, {"level", 1}, {"content", "x"}}})
         relay.broadcast_chat(m);
     relay.broadcast_chat({{"nick_name", "好人"}, {"level", 5}, {"content", "S B 不算"}});
-    ASSERT_TRUE(pump_until([&] { return !w->chat_text.empty(); }));
+    ASSERT_TRUE(pump_until([&] { return !w->chat_text().empty(); }));
     pump_ms(30);
-    EXPECT_EQ(w->chat_text, shown("好人 Lv.5：", "S B 不算"));
+    EXPECT_EQ(w->chat_text(), shown("好人 Lv.5：", "S B 不算"));
     EXPECT_EQ(c->history(), json::array({a, b}));
 }
 
@@ -226,7 +226,7 @@ TEST_F(RelayTest, MalformedPacketsAreDroppedAndTheConnectionCarriesOn) {
     pump_ms(30);
     EXPECT_EQ(trace, (std::vector<std::string>{"chat.addTextInfo " + good_chat.dump(),
                                                "role_data.role_login_gifs " + good_back.dump()}));
-    EXPECT_EQ(w->chat_text, shown("[lb]color=red]客 Lv.2：", "[lb]url]x[lb]/url]"));  // shown as typed
+    EXPECT_EQ(w->chat_text(), shown("[lb]color=red]客 Lv.2：", "[lb]url]x[lb]/url]"));  // shown as typed
     EXPECT_TRUE(c->is_connected());
     EXPECT_EQ(g.toast_log, std::vector<std::string>{kConnected});
 }
@@ -253,8 +253,8 @@ TEST_F(RelayTest, NoOneButTheRelayIsHeard) {
     EXPECT_FALSE(accepted);
     // The relay's own connection is untouched.
     relay.broadcast_chat({{"nick_name", "甲"}, {"level", 1}, {"content", "在"}});
-    ASSERT_TRUE(pump_until([&] { return !w->chat_text.empty(); }));
-    EXPECT_EQ(w->chat_text, shown("甲 Lv.1：", "在"));
+    ASSERT_TRUE(pump_until([&] { return !w->chat_text().empty(); }));
+    EXPECT_EQ(w->chat_text(), shown("甲 Lv.1：", "在"));
     EXPECT_TRUE(c->is_connected());
 }
 
@@ -279,9 +279,9 @@ TEST_F(RelayTest, TheMainScenesClientFeedsEveryOpenChatWindowAndGoesWithTheScene
     auto open = windows(m);
     ASSERT_EQ(open.size(), 2u);
     relay.broadcast_chat({{"nick_name", "远方"}, {"level", 30}, {"content", "大家好"}});
-    ASSERT_TRUE(pump_until([&] { return !open[0]->chat_text.empty() && !open[1]->chat_text.empty(); }));
-    EXPECT_EQ(open[0]->chat_text, shown("远方 Lv.30：", "大家好"));
-    EXPECT_EQ(open[1]->chat_text, open[0]->chat_text);
+    ASSERT_TRUE(pump_until([&] { return !open[0]->chat_text().empty() && !open[1]->chat_text().empty(); }));
+    EXPECT_EQ(open[0]->chat_text(), shown("远方 Lv.30：", "大家好"));
+    EXPECT_EQ(open[1]->chat_text(), open[0]->chat_text());
     EXPECT_EQ(relay.connected(), 1u);
 
     m->queue_free();

@@ -29,6 +29,9 @@ TEST(NetTime, DateHeaderParse) {
         {"Date: Thu, 01 Jan 1970 08:60:00 GMT", std::nullopt},
         {"Date: Thu, 01 Jan 1970 08:49 GMT", std::nullopt},
         {"Date: Thu, 1x Jan 1970 08:49:37 GMT", std::nullopt},
+        {"Date: Wed, 01 Jan 3000 00:00:00 GMT", 32503680000},      // a date: the caller judges it
+        {"Date: Fri, 01 Jan 999999999 00:00:00 GMT", std::nullopt},  // no year of an HTTP date
+        {"Date: Fri, 01 Jan 02026 00:00:00 GMT", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse1(c.line), c.secs) << c.line;
     EXPECT_EQ(net::parse_date({}), std::nullopt);
@@ -68,14 +71,14 @@ TEST(NetUrl, OnlyPlainAddresses) {
 struct NetTimeRequest : NetFixture {};
 
 TEST_F(NetTimeRequest, HeadRequestGivesTheServerTime) {
-    server.set_date("Thu, 01 Jan 1970 16:00:00 GMT");
+    server.set_date("Tue, 14 Nov 2023 16:00:00 GMT");
     eng::Owner owner;
     auto gate = net::MainGate::make(g.tree);
     std::optional<std::optional<int64_t>> got;
-    ASSERT_TRUE(net::request_network_time(gate, owner, config().time_url, config().timeout,
+    ASSERT_TRUE(net::request_network_time(g.platform.tasks, gate, owner, config().time_url, config().timeout,
                                           [&](std::optional<int64_t> t) { got = t; }));
     ASSERT_TRUE(pump_until([&] { return got.has_value(); }));
-    EXPECT_EQ(*got, 16 * 3600);
+    EXPECT_EQ(*got, 1'699'977'600);
 }
 
 TEST_F(NetTimeRequest, FailuresReportNoTime) {
@@ -91,18 +94,22 @@ TEST_F(NetTimeRequest, FailuresReportNoTime) {
         {"status other than 200", [&] { server.set_time_status(500); }, local},
         {"no Date line", [&] { server.set_time_status(200); server.set_date(""); }, local},
         {"nothing listening", [] {}, "http://127.0.0.1:" + std::to_string(closed_port()) + "/"},
+        // Dates no clock of this game can show: refused like a missing one.
+        {"the year 3000", [&] { server.set_date("Wed, 01 Jan 3000 00:00:00 GMT"); }, local},
+        {"a nine-digit year", [&] { server.set_date("Fri, 01 Jan 999999999 00:00:00 GMT"); }, local},
+        {"before the game", [&] { server.set_date("Thu, 01 Jan 1970 16:00:00 GMT"); }, local},
         // A TLS request to a server that speaks no TLS: the handshake fails.
         {"TLS refused", [&] { server.set_date("Thu, 01 Jan 1970 16:00:00 GMT"); }, "https://127.0.0.1:" + std::to_string(server.api_port()) + "/"},
     };
     for (const auto& c : cases) {
         c.setup();
         std::optional<std::optional<int64_t>> got;
-        ASSERT_TRUE(net::request_network_time(gate, owner, c.url, config().timeout,
+        ASSERT_TRUE(net::request_network_time(g.platform.tasks, gate, owner, c.url, config().timeout,
                                               [&](std::optional<int64_t> t) { got = t; })) << c.what;
         ASSERT_TRUE(pump_until([&] { return got.has_value(); })) << c.what;
         EXPECT_EQ(*got, std::nullopt) << c.what;
     }
-    EXPECT_FALSE(net::request_network_time(gate, owner, "not a url", config().timeout, [](auto) {}));
+    EXPECT_FALSE(net::request_network_time(g.platform.tasks, gate, owner, "not a url", config().timeout, [](auto) {}));
 }
 
 TEST_F(NetTimeRequest, TimeOutEndsTheRequest) {
@@ -111,7 +118,7 @@ TEST_F(NetTimeRequest, TimeOutEndsTheRequest) {
     eng::Owner owner;
     std::optional<std::optional<int64_t>> got;
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE(net::request_network_time(gate, owner, config().time_url, std::chrono::milliseconds(200),
+    ASSERT_TRUE(net::request_network_time(g.platform.tasks, gate, owner, config().time_url, std::chrono::milliseconds(200),
                                           [&](std::optional<int64_t> t) { got = t; }));
     ASSERT_TRUE(pump_until([&] { return got.has_value(); }, 1200));
     EXPECT_EQ(*got, std::nullopt);
@@ -123,7 +130,7 @@ TEST_F(NetTimeRequest, ReplyForAnEndedOwnerIsDropped) {
     bool called = false;
     {
         eng::Owner owner;
-        ASSERT_TRUE(net::request_network_time(gate, owner, config().time_url, config().timeout,
+        ASSERT_TRUE(net::request_network_time(g.platform.tasks, gate, owner, config().time_url, config().timeout,
                                               [&](std::optional<int64_t>) { called = true; }));
     }
     pump_ms(300);

@@ -89,7 +89,7 @@ TEST_F(UserSocket, UnreachableServerKeepsRetrying) {
 }
 
 TEST_F(UserSocket, SignInGrantsOncePerNetworkDay) {
-    server.set_date("Thu, 01 Jan 1970 15:59:59 GMT");
+    server.set_date("Wed, 31 Dec 2025 15:59:59 GMT");
     auto* c = open();
     c->sign_in();
     c->sign_in();  // pending: ignored
@@ -97,18 +97,18 @@ TEST_F(UserSocket, SignInGrantsOncePerNetworkDay) {
     pump_ms(50);
     ASSERT_EQ(gifts.size(), 1u);
     EXPECT_EQ(gifts[0], GameWebSocketClient::DAILY_SIGN_REWARDS());
-    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "1970-01-01");
+    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2025-12-31");
 
     c->sign_in();  // same network day
     ASSERT_TRUE(pump_until([&] { return gifts.size() == 2; }));
     EXPECT_TRUE(gifts[1].is_null());
 
     // Midnight in UTC+8, whatever the device's own date says.
-    server.set_date("Thu, 01 Jan 1970 16:00:00 GMT");
+    server.set_date("Wed, 31 Dec 2025 16:00:00 GMT");
     c->sign_in();
     ASSERT_TRUE(pump_until([&] { return gifts.size() == 3; }));
     EXPECT_EQ(gifts[2], GameWebSocketClient::DAILY_SIGN_REWARDS());
-    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "1970-01-02");
+    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2026-01-01");
     const auto goods = GameWebSocketClient::DAILY_SIGN_REWARDS()["goods"];
     EXPECT_EQ(goods, (util::json{{72, 20}, {53, 200}, {54, 500}, {35, 1000}, {32, 5}}));
 }
@@ -175,4 +175,25 @@ TEST_F(UserSocket, SignInTakesNoSecondGiftWhenTheDayKeyTurnsBack) {
     EXPECT_EQ(gifts.back(), GameWebSocketClient::DAILY_SIGN_REWARDS());
     EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2023-11-16");
 }
+TEST_F(UserSocket, ADeviceDateFarAheadLocksTheSignInForOneRealDayAtMost) {
+    auto cfg = config();
+    cfg.time_url.clear();  // no time source: the device's date decides
+    auto* c = open(cfg);
+    struct Step {
+        const char* what;
+        int64_t at_s;
+        bool granted;
+    };
+    const int64_t real = 1'700'000'000;
+    for (const Step& s : {Step{"in 2106", 4'300'000'000, true}, Step{"back on the real date", real, false},
+                          Step{"again that day", real + 60, false}, Step{"the next real day", real + 86400, true},
+                          Step{"2106 again", 4'300'000'000, false}}) {
+        g.platform.clock.pin_unix_ms(s.at_s * 1000);
+        const size_t n = gifts.size();
+        c->sign_in();
+        ASSERT_EQ(gifts.size(), n + 1) << s.what;  // without a time source the answer is at once
+        EXPECT_EQ(!gifts.back().is_null(), s.granted) << s.what;
+    }
+}
+
 }  // namespace

@@ -20,8 +20,8 @@ void Chat::_gui() {
         if (ImGui::BeginChild("chat_text", ImVec2(0, -bottom), true)) {
             // Text only: nothing received is read as a format or as markup. Others write characters
             // the font atlas may lack: they are baked by the next frame.
-            eng::want_glyphs(chat_text);
-            for (const auto& line : net::chat_lines(chat_text)) {
+            eng::want_glyphs(chat_text());
+            for (const auto& line : net::chat_lines(chat_text())) {
                 if (line.bold) {
                     ImGui::Spacing();
                     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.85f, 0.4f, 1));
