@@ -229,3 +229,22 @@ TEST_F(Headless, BadValuesOfTheHeroFlagsAreRefused) {
     }
     EXPECT_TRUE(hero_dirs().empty());
 }
+
+namespace {
+TEST_F(Headless, AClockFarOffPlaysAndLeavesAsAlwaysAndIsNotTrusted) {
+    ASSERT_EQ(run({"--quiet", "--seconds", "3", "--seed", "3", "--clock", "1800000000"}).code, 0);
+    const int64_t first = util::whole(table("role_table"), "last_offline_sync_unix", 0);
+    ASSERT_GE(first, 1'800'000'000);
+    ASSERT_LT(first, 1'800'000'010);
+    // Ages ahead: each run plays its seconds and leaves; the far time is never stored.
+    for (const char* far : {"100000000000", "4000000000000"}) {
+        SCOPED_TRACE(far);
+        const BinaryRun r = run({"--quiet", "--seconds", "3", "--seed", "3", "--clock", far});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.last_line().rfind("hero ", 0), 0u) << r.out;
+        const int64_t key = util::whole(table("role_table"), "last_offline_sync_unix", 0);
+        EXPECT_GE(key, first);
+        EXPECT_LT(key, first + 60);
+    }
+}
+}  // namespace
