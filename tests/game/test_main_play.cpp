@@ -98,9 +98,22 @@ TEST(MainPlay, TimeAwayPaysOfflineEarningsOnceAndAClockSetBackPaysNothing) {
         const double gold = util::num(r.g->role->role_data, "gold");
         r.seconds(2);
         EXPECT_TRUE(all_of<LoginGifs>(r.main()).empty());
-        // The stored time is kept (a clock put right later pays only the real stretch away).
-        EXPECT_EQ(util::whole(r.g->role->role_data, OfflineSync::kKey), left2);
+        // The two hours it went back are held: a clock put right later pays only the real stretch away.
+        const json& rec = r.g->role->role_data;
+        EXPECT_LT(util::whole(rec, OfflineSync::kKey), left2);
+        EXPECT_EQ(util::whole(rec, OfflineSync::kKey) + util::whole(rec, OfflineSync::kHeldKey), left2);
         EXPECT_GE(util::num(r.g->role->role_data, "gold"), gold);
+    }
+    const json back = disk(dir.user(), "role_table");
+    const int64_t held_until = util::whole(back, OfflineSync::kKey) + util::whole(back, OfflineSync::kHeldKey);
+    {  // Put right ten minutes later: the ten minutes, not the two hours.
+        ScriptedRun r(dir.user(), "play", left2 + 600);
+        ASSERT_TRUE(r.finish());
+        r.seconds(0.2);
+        auto dialogs = all_of<LoginGifs>(r.main());
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0]->time_text(), away_text(left2 + 600 - held_until));
+        EXPECT_LE(left2 + 600 - held_until, 600);
     }
 }
 
