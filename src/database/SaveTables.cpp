@@ -198,6 +198,12 @@ Table role_table() {
         texts("fb_over").added_later(),
         count("book_prg", 0).added_later(),
         list("trans").added_later(),
+        // Set when a clock read far behind the stored time or day key (the offline sync, the
+        // daily limits): what was held back.
+        count("last_offline_sync_held", 0).added_later(),
+        count("daily_sign_in_held", 0).added_later(),
+        count("ad_daily_held", 0).added_later(),
+        count("world_boss_daily_held", 0).added_later(),
     });
     t.after = [](json& r, std::vector<std::string>& repairs, bool fixing) {
         // Negative experience is what a level-up above level 1001 may leave; below that it is a slip.
