@@ -1,5 +1,8 @@
 #include "database/SettingDataBase.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "config/Config.h"
 #include "database/SaveCheck.h"
 #include "database/SaveTables.h"
@@ -74,8 +77,16 @@ util::json SettingDataBase::load_settings_file() {
         main_good_ = true;
         return main;
     }
+    if (!plat::read_file(file) && plat::last_error() != ENOENT) {
+        // The disk refuses to read it: no damage. It stays as it is and is not written over this run.
+        unreadable_ = true;
+        game_.toast("设置文件 " + file.filename().string() + " 无法读取（" + std::strerror(plat::last_error()) +
+                    "），本次使用默认设置，设置文件未作改动");
+        return nullptr;
+    }
     // Damaged: kept under a new name, never deleted; the backup takes its place when it is good.
     json b = LoadData(bak);
+    if (game_.second_instance()) return b.is_object() ? b : json(nullptr);  // another game's folder
     auto aside = SqLiteDataBase::keep_aside(file);
     std::string where = aside ? "，原文件已另存为 " + aside->filename().string() : "";
     const std::string name = file.filename().string();
@@ -104,6 +115,8 @@ void SettingDataBase::set_key(const std::string& k) {
 }
 
 bool SettingDataBase::save() {
+    if (game_.second_instance()) return false;  // the folder belongs to the game that started first
+    if (unreadable_) return false;
     auto bytes = game_.platform.encode(util::dump(setting_data));
     if (!bytes) return false;
     std::error_code ec;

@@ -54,5 +54,6 @@ private:
     bool main_good_ = false;  // the main file is known to hold a record
     bool main_repaired_ = false;  // the main file holds a record that needed repair
     bool told_repair_ = false;
+    bool unreadable_ = false;  // the file could not be read: never written over in this run
     game::Game& game_;
 };

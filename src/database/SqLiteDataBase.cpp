@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -65,8 +68,11 @@ std::string SqLiteDataBase::to_save_text(const json& record, size_t reserve) {
     return util::compact_text(record, reserve);
 }
 
-SqLiteDataBase::SqLiteDataBase(game::Game& g) : game_(g) {
-    remove_unfinished_creations();
+SqLiteDataBase::SqLiteDataBase(game::Game& g) : game_(g), read_only_(g.second_instance()) {
+    if (!read_only_) {
+        remove_unfinished_creations();
+        settle_unfinished_commits();
+    }
     thread_ = std::thread([this] { saver_loop(); });
 }
 
@@ -181,24 +187,127 @@ bool SqLiteDataBase::make_hero_folder(const json& role_id) const {
 void SqLiteDataBase::remove_unfinished_creations() const {
     const fs::path root = game_.platform.paths.user_data();
     std::error_code ec;
+    // Working folders of creations and restores: "<prefix><hero number>".
+    auto number_after = [](const std::string& name, const std::string& prefix) -> std::optional<std::string> {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) return std::nullopt;
+        return name.substr(prefix.size());
+    };
     std::vector<fs::path> leftovers;
+    bool changed = false;
     for (const auto& e : fs::directory_iterator(root, ec)) {
         const std::string name = e.path().filename().string();
-        const std::string prefix = creation_prefix;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
         std::error_code e2;
         if (e.is_symlink(e2) || !e.is_directory(e2)) continue;
-        leftovers.push_back(e.path());
+        if (number_after(name, creation_prefix) || number_after(name, restore_prefix)) {
+            leftovers.push_back(e.path());
+        } else if (auto n = number_after(name, replaced_prefix)) {
+            // A restore stopped between its two renames: the old hero goes back where it was.
+            const fs::path live = root / (std::string(ConfigClass::ROLE_FOLDER_PREFIX) + *n);
+            if (fs::exists(fs::symlink_status(live, e2))) leftovers.push_back(e.path());
+            else changed = plat::rename_file(e.path(), live) || changed;
+        }
     }
     for (const auto& p : leftovers) fs::remove_all(p, ec);
-    if (!leftovers.empty()) plat::sync_dir(root);
+    if (changed || !leftovers.empty()) plat::sync_dir(root);
+}
+
+bool SqLiteDataBase::replace_hero(int64_t hero, const std::vector<std::pair<std::string, std::string>>& files,
+                                  std::string& error) {
+    if (read_only_) {
+        error = game_.second_instance_message();
+        return false;
+    }
+    const std::string n = std::to_string(hero);
+    const fs::path root = game_.platform.paths.user_data();
+    const fs::path live = root / (std::string(ConfigClass::ROLE_FOLDER_PREFIX) + n);
+    const fs::path work = root / (std::string(restore_prefix) + n);
+    const fs::path old = root / (std::string(replaced_prefix) + n);
+    std::lock_guard<std::recursive_mutex> lk(mutex_);
+    std::error_code ec;
+    auto fail = [&](const std::string& why) {
+        error = why + "：" + std::strerror(plat::last_error());
+        fs::remove_all(work, ec);
+        return false;
+    };
+    const auto live_st = fs::symlink_status(live, ec);
+    const bool had = fs::exists(live_st);
+    if (had && !fs::is_directory(live_st)) {
+        error = "本地存档位置不是文件夹";
+        return false;
+    }
+    fs::remove_all(work, ec);
+    if (!plat::make_dir(work)) return fail("无法创建临时文件夹");
+    // Written together, then awaited together.
+    std::vector<int> fds;
+    bool wrote = true;
+    for (const auto& [name, bytes] : files) {
+        const int fd = plat::write_file_started(work / name, bytes);
+        if (fd < 0) {
+            wrote = false;
+            break;
+        }
+        fds.push_back(fd);
+    }
+    int err = wrote ? 0 : plat::last_error();
+    for (int fd : fds)
+        if (!plat::finish_synced(fd) && !err) err = plat::last_error();
+    if (!wrote || err) {
+        errno = err;
+        fs::remove_all(work, ec);
+        error = std::string("写入失败：") + std::strerror(err);
+        return false;
+    }
+    // Copies kept aside as damaged are never deleted: they move with the hero.
+    if (had) {
+        for (const auto& e : fs::directory_iterator(live, ec)) {
+            const std::string name = e.path().filename().string();
+            std::error_code e2;
+            if (name.find(".damaged") != std::string::npos && e.is_regular_file(e2) && !e.is_symlink(e2) &&
+                !fs::exists(work / name, e2) && !plat::link_file(e.path(), work / name))
+                return fail("写入失败");
+        }
+    }
+    if (!plat::sync_dir(work)) return fail("写入失败");
+    if (!had) {
+        if (!plat::rename_file(work, live)) return fail("写入失败");
+    } else if (plat::exchange_paths(work, live)) {
+        // `work` now holds the old hero.
+    } else if (plat::last_error() == EINVAL || plat::last_error() == ENOSYS) {
+        fs::remove_all(old, ec);
+        if (!plat::rename_file(live, old)) return fail("写入失败");
+        if (!plat::rename_file(work, live)) {
+            const int err = plat::last_error();
+            plat::rename_file(old, live);
+            errno = err;
+            error = std::string("写入失败：") + std::strerror(err);
+            fs::remove_all(work, ec);
+            return false;
+        }
+        fs::remove_all(old, ec);
+    } else {
+        return fail("写入失败");
+    }
+    plat::sync_dir(root);
+    fs::remove_all(work, ec);
+    for (auto it = written_.begin(); it != written_.end();)
+        it = it->first.parent_path() == live ? written_.erase(it) : std::next(it);
+    for (auto it = known_good_.begin(); it != known_good_.end();)
+        it = fs::path(it->first).parent_path() == live ? known_good_.erase(it) : std::next(it);
+    // A new hero: what this run found of the old one no longer holds.
+    const std::string folder = live.filename().string();
+    damage_.erase(folder);
+    refused_.erase(folder);
+    unsettled_.erase(folder);
+    for (auto it = warned_.begin(); it != warned_.end();)
+        it = it->rfind(folder + "/", 0) == 0 ? warned_.erase(it) : std::next(it);
+    return true;
 }
 
 bool SqLiteDataBase::create_hero(const json& role_id, const std::vector<std::pair<std::string, json>>& tables) {
     auto final_dir = hero_folder(role_id);
     auto hero = hero_number(role_id);
-    if (!final_dir || !hero) return false;
+    if (!final_dir || !hero || read_only_) return false;
     const fs::path root = final_dir->parent_path();
     const fs::path work = root / (std::string(creation_prefix) + std::to_string(*hero));
     std::error_code ec;
@@ -246,14 +355,28 @@ SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path, 
     LoadResult r;
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    if (!ec && size > savecheck::kMaxFileBytes) return r;  // no save table is that large: damaged
-    auto text = plat::read_text(path, form.encrypted, form.crypto);
+    if (!ec && size > savecheck::kMaxFileBytes) {  // no save table is that large: damaged
+        r.read = Read::unparsable;
+        return r;
+    }
+    auto bytes = plat::read_file(path);
+    if (!bytes) {
+        const int err = plat::last_error();
+        if (err != ENOENT && err != ENOTDIR) {
+            r.read = Read::unreadable;
+            r.error = std::strerror(err);
+        }
+        return r;
+    }
+    r.read = Read::unparsable;
+    auto text = plat::decode_bytes(*bytes, form.encrypted, form.crypto);
     if (!text) return r;
     r.text = std::move(*text);
     if (r.text.empty()) return r;
     auto parsed = util::parse(r.text);
     if (!parsed) return r;
     r.ok = true;
+    r.read = Read::ok;
     r.result = std::move(*parsed);
     return r;
 }
@@ -297,9 +420,12 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
     savetables::Examined repaired;
     std::string repaired_text;
     std::error_code ec;
+    if (unsettled_.count(*hero_folder_name(role_id))) return unreadable(table, role_id, *path, "上次保存未能完成");
     for (size_t i = 0; i < 3; ++i) {
         if (!fs::exists(copies[i], ec)) continue;
         LoadResult r = load_json_file(copies[i], form);
+        // The disk refused to read it: no damage, so nothing of it is reset, set aside or rewritten.
+        if (r.read == Read::unreadable) return unreadable(table, role_id, copies[i], r.error);
         savetables::Examined ex;
         if (r.ok) ex = savetables::examine(table, std::move(r.result), *hero);
         if (!r.ok || ex.verdict == savetables::Examined::Verdict::damaged) {
@@ -322,6 +448,7 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
         }
         // The good copy becomes the main file; the copies tried before it are kept aside, so
         // none is lost and none can later take the place of the backup.
+        if (read_only_) return std::move(ex.record);  // another game's folder: read, never changed
         bool aside = true;
         for (const auto& f : failed) aside = keep_aside(f).has_value() && aside;
         if (repaired_at == 0) aside = keep_aside(*path).has_value() && aside;
@@ -333,7 +460,7 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
     if (repaired_at) {
         // The copy as it was stays on disk until the first save, which keeps it aside (it does not
         // pass as it stands); a damaged main file before it is kept aside now.
-        if (*repaired_at > 0) {
+        if (*repaired_at > 0 && !read_only_) {
             bool aside = true;
             for (const auto& f : failed) aside = keep_aside(f).has_value() && aside;
             if (aside && save_json_atomic(*path, repaired_text, form, false)) known_good_.erase(path->string());
@@ -359,6 +486,7 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
                       "存档文件 " + file + " 已损坏且没有可用的备份，该角色无法进入；存档文件未作改动");
         return nullptr;
     }
+    if (read_only_) return nullptr;
     for (const auto& f : failed)
         if (auto k = keep_aside(f)) d.kept.push_back(k->filename().string());
     if (first || !d.kept.empty()) {
@@ -379,6 +507,17 @@ std::vector<SqLiteDataBase::Repair> SqLiteDataBase::repairs(const json& role_id)
     return it == repairs_.end() ? std::vector<Repair>{} : it->second;
 }
 
+util::json SqLiteDataBase::unreadable(const std::string& table, const json& role_id, const fs::path& file,
+                                      const std::string& why) {
+    const std::string folder = *hero_folder_name(role_id);
+    const std::string name = file.filename().string();
+    if (warned_.insert(folder + "/unreadable/" + table).second)
+        damage_[folder].push_back(Damage{table, name, {}, true});
+    refuse_saving(role_id, "unreadable/" + table,
+                  "存档文件 " + folder + "/" + name + " 无法读取（" + why + "），该角色暂时无法进入；存档文件未作改动");
+    return nullptr;
+}
+
 std::vector<SqLiteDataBase::Damage> SqLiteDataBase::damage(const json& role_id) const {
     auto folder = hero_folder_name(role_id);
     if (!folder) return {};
@@ -389,7 +528,7 @@ std::vector<SqLiteDataBase::Damage> SqLiteDataBase::damage(const json& role_id) 
 
 std::optional<std::string> SqLiteDataBase::unplayable_file(const json& role_id) const {
     for (const auto& d : damage(role_id))
-        if (d.table == role_table || d.table == equ_table) return d.file;
+        if (d.unreadable || d.table == role_table || d.table == equ_table) return d.file;
     return std::nullopt;
 }
 
@@ -455,6 +594,7 @@ bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& t
 }
 
 bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& text, const Form& form, bool good) {
+    if (read_only_) return false;
     std::lock_guard<std::recursive_mutex> lk(mutex_);
     written_.erase(path);  // the saver no longer knows what this file holds
     WriterGauge gauge(writers_, max_writers_);
@@ -603,15 +743,115 @@ bool SqLiteDataBase::extend_text(const Registered& r, Cached& c, uint64_t mark) 
     return true;
 }
 
+namespace {
+SqLiteDataBase::Fault fault_of(int err) {
+    using F = SqLiteDataBase::Fault;
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT: return F::no_space;
+        case EROFS:
+        case EACCES:
+        case EPERM: return F::read_only;
+        case ENOENT:
+        case ENOTDIR:
+        case ESTALE: return F::folder_gone;
+        default: return F::io;
+    }
+}
+
+std::string hex64(uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+// The commit file's lines: "heroidle-commit 1", then "<file> <size> <fingerprint>" per table, then "end".
+struct CommitEntry {
+    std::string file;
+    uint64_t size = 0;
+    std::string fp;
+};
+std::optional<std::vector<CommitEntry>> parse_commit(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line != "heroidle-commit 1") return std::nullopt;
+    std::vector<CommitEntry> out;
+    while (std::getline(in, line)) {
+        if (line == "end") return out;
+        std::istringstream l(line);
+        CommitEntry e;
+        if (!(l >> e.file >> e.size >> e.fp) || e.file.find('/') != std::string::npos || e.file.empty() ||
+            e.file[0] == '.')
+            return std::nullopt;
+        out.push_back(std::move(e));
+    }
+    return std::nullopt;  // cut short: written before any rename, so none was done
+}
+
+bool holds(const fs::path& p, const CommitEntry& e) {
+    auto b = plat::read_file(p);
+    return b && b->size() == e.size && hex64(plat::fingerprint(*b)) == e.fp;
+}
+}  // namespace
+
+const char* SqLiteDataBase::fault_text(Fault f) {
+    switch (f) {
+        case Fault::none: return "";
+        case Fault::no_space: return "磁盘空间不足";
+        case Fault::read_only: return "存档文件夹只读或没有写入权限";
+        case Fault::folder_gone: return "存档文件夹已不存在或已被移走";
+        case Fault::io: return "写入出错";
+    }
+    return "";
+}
+
 bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
+    Fault fault = Fault::none;
+    std::string where;
+    const bool ok = write_snapshot_files(s, fault, where);
+    note_save(ok ? Fault::none : fault, where);
+    return ok;
+}
+
+bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::string& where) {
     WriterGauge gauge(writers_, max_writers_);
-    bool all = true;
     std::error_code ec;
-    // Every changed table goes to its ".tmp" first, their write-back started together and then
-    // awaited, then each replaces its file (the old one kept as ".bak"), then one flush of the folder
-    // makes the new names last: a crash leaves each main file old or new, never part of either.
-    std::vector<std::pair<fs::path, const Snapshot::Table*>> ready;
-    std::vector<int> open_tmp;
+    // Only into the folder that was opened: one removed, moved away or put in its place since gets
+    // nothing (a folder made anew here would hold a hero the player never had).
+    struct stat st;
+    if (::stat(s.dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        (opened_ino_ != 0 && s.folder == opened_folder_ &&
+         (static_cast<uint64_t>(st.st_dev) != opened_dev_ || static_cast<uint64_t>(st.st_ino) != opened_ino_))) {
+        fault = Fault::folder_gone;
+        where = s.folder;
+        return false;
+    }
+    if (unsettled_.count(s.folder) && !settle_commit(s.dir, s.form)) {
+        fault = fault_of(plat::last_error());
+        where = s.folder + "/" + commit_file;
+        return false;
+    }
+    // Every changed table goes to its ".tmp" first (a new file: the ".bak" is never written over),
+    // their write-back started together and then awaited. Any failure so far removes them all and
+    // leaves every main file and ".bak" as it was.
+    struct Item {
+        fs::path path;
+        const Snapshot::Table* t = nullptr;
+        int fd = -1;
+        uint64_t size = 0, fp = 0;
+        bool main_to_bak = true;
+    };
+    std::vector<Item> items;
+    auto give_up = [&](int err, const fs::path& at) {
+        for (auto& it : items) {
+            plat::abandon(it.fd);
+            plat::remove_file(plat::tmp_path(it.path));
+        }
+        fault = fault_of(err);
+        where = s.folder + "/" + at.filename().string();
+        if (fault == Fault::io) where += "：" + std::string(std::strerror(err));
+        return false;
+    };
     for (const auto& t : s.tables) {
         const fs::path path = s.dir / (std::string(ConfigClass::VERSION) + t.name + ".json");
         if (auto it = written_.find(path); it != written_.end()) {
@@ -624,69 +864,175 @@ bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
             written_.erase(it);
         }
         const fs::path tmp = plat::tmp_path(path);
-        fs::remove(tmp, ec);
         auto bytes = plat::encode_text(*t.text, s.form.encrypted, s.form.crypto);
-        int fd = -1;
-        // The backup is about to be replaced by the main file, known to pass its checks: its file
-        // becomes the new ".tmp" and is written over in place, which spares the disk freeing one
-        // file and allocating another.
-        if (bytes) {
-            auto known = known_good_.find(path.string());
-            const fs::path bak = plat::bak_path(path);
-            if (known != known_good_.end() && known->second && fs::is_regular_file(fs::symlink_status(bak, ec)) &&
-                fs::exists(path, ec) && ::rename(bak.c_str(), tmp.c_str()) == 0) {
-                fd = plat::overwrite_started(tmp, *bytes);
-                if (fd < 0) fs::remove(tmp, ec);
-            }
+        if (!bytes) return give_up(EINVAL, path);
+        if (!plat::remove_file(tmp)) return give_up(plat::last_error(), tmp);
+        Item item{path, &t};
+        item.fd = plat::write_file_started(tmp, *bytes);
+        if (item.fd < 0) {
+            const int err = plat::last_error();
+            plat::remove_file(tmp);
+            return give_up(err, tmp);
         }
-        if (bytes && fd < 0) fd = plat::write_file_started(tmp, *bytes);
-        if (fd < 0) {
-            fs::remove(tmp, ec);
-            all = false;
-            continue;
-        }
-        ready.emplace_back(path, &t);
-        open_tmp.push_back(fd);
+        item.size = bytes->size();
+        items.push_back(std::move(item));
+        if (s.tables.size() > 1) items.back().fp = plat::fingerprint(*bytes);
     }
-    for (size_t i = 0; i < ready.size(); ++i) {
-        if (plat::finish_synced(open_tmp[i])) {
-            ++files_written_;
-            continue;
-        }
-        fs::remove(plat::tmp_path(ready[i].first), ec);
-        ready[i].second = nullptr;  // not known to be on disk: the main file stays as it is
-        all = false;
+    if (items.empty()) return true;
+    for (auto& it : items) {
+        const int fd = it.fd;
+        it.fd = -1;
+        if (!plat::finish_synced(fd)) return give_up(plat::last_error(), plat::tmp_path(it.path));
+        ++files_written_;
     }
-    for (auto& [path, t] : ready) {
-        if (!t) continue;
-        // Only a main file that passed its checks may become the backup; one found failing is
-        // kept aside first, never written over.
-        bool main_to_bak = true;
-        if (fs::exists(path, ec)) {
-            auto known = known_good_.find(path.string());
-            if (known != known_good_.end()) {
-                main_to_bak = known->second;
-            } else if (!main_file_passes(path, s.form) && !keep_aside(path)) {
-                fs::remove(plat::tmp_path(path), ec);
-                all = false;
-                continue;
-            }
+    // Only a main file that passed its checks may become the backup; one found failing is kept
+    // aside first, never written over.
+    for (auto& it : items) {
+        if (!fs::exists(it.path, ec)) continue;
+        auto known = known_good_.find(it.path.string());
+        if (known != known_good_.end()) {
+            it.main_to_bak = known->second;
+        } else if (!main_file_passes(it.path, s.form) && !keep_aside(it.path)) {
+            return give_up(plat::last_error(), it.path);
         }
-        if (!plat::commit_tmp(path, false, main_to_bak)) {
-            all = false;
-            continue;
+    }
+    // Several tables: the commit file names them before the first rename, so that a run cut short
+    // anywhere in the renames is completed later instead of leaving old and new tables side by side.
+    const bool together = items.size() > 1;
+    const fs::path marker = s.dir / commit_file;
+    if (together) {
+        std::string m = "heroidle-commit 1\n";
+        for (const auto& it : items)
+            m += it.path.filename().string() + " " + std::to_string(it.size) + " " + hex64(it.fp) + "\n";
+        m += "end\n";
+        if (!plat::write_file_synced(marker, m) || !plat::sync_dir(s.dir)) {
+            const int err = plat::last_error();
+            plat::remove_file(marker);
+            return give_up(err, marker);
         }
-        known_good_[path.string()] = t->good;
+    }
+    for (auto& it : items) {
+        if (!plat::commit_tmp(it.path, false, it.main_to_bak)) {
+            // The commit file stays: the next save (or start) completes these renames first.
+            const int err = plat::last_error();
+            if (together) unsettled_.insert(s.folder);
+            plat::sync_dir(s.dir);
+            fault = fault_of(err);
+            where = s.folder + "/" + it.path.filename().string();
+            if (fault == Fault::io) where += "：" + std::string(std::strerror(err));
+            return false;
+        }
+        known_good_[it.path.string()] = it.t->good;
         Written w;
-        w.text = t->text;
+        w.text = it.t->text;
         w.encrypted = s.form.encrypted;
-        if (file_identity(path, w.dev, w.ino, w.size, w.mtime_ns)) written_[path] = std::move(w);
+        if (file_identity(it.path, w.dev, w.ino, w.size, w.mtime_ns)) written_[it.path] = std::move(w);
     }
-    if (!ready.empty() && !plat::sync_dir(s.dir)) {
-        // Not known to last: written again next time.
-        for (auto& [path, t] : ready) written_.erase(path);
+    if (!plat::sync_dir(s.dir)) {
+        // Not known to last: written again next time (the commit file, if any, is dropped then).
+        const int err = plat::last_error();
+        for (auto& it : items) written_.erase(it.path);
+        if (together) unsettled_.insert(s.folder);
+        fault = fault_of(err);
+        where = s.folder;
+        return false;
     }
-    return all;
+    if (together) plat::remove_file(marker);
+    return true;
+}
+
+bool SqLiteDataBase::settle_commit(const fs::path& dir) {
+    std::lock_guard<std::recursive_mutex> lk(mutex_);
+    return settle_commit(dir, current_form());
+}
+
+bool SqLiteDataBase::settle_commit(const fs::path& dir, const Form& form) {
+    const fs::path marker = dir / commit_file;
+    const std::string folder = dir.filename().string();
+    auto bytes = plat::read_file(marker);
+    if (!bytes) {
+        const int err = plat::last_error();
+        if (err != ENOENT) return false;
+        unsettled_.erase(folder);
+        return true;
+    }
+    auto entries = parse_commit(*bytes);
+    bool complete = entries.has_value();
+    std::vector<const CommitEntry*> pending;
+    if (complete) {
+        for (const auto& e : *entries) {
+            if (holds(plat::tmp_path(dir / e.file), e)) {
+                pending.push_back(&e);
+            } else if (!holds(dir / e.file, e)) {
+                // Neither its ".tmp" nor its main file holds what it names: a commit file left from a
+                // finished save, and the ".tmp" files now are another save's. Nothing to complete.
+                complete = false;
+                break;
+            }
+        }
+    }
+    if (complete) {
+        for (const CommitEntry* e : pending) {
+            const fs::path main = dir / e->file;
+            std::error_code ec;
+            const bool to_bak = fs::exists(main, ec) && main_file_passes(main, form);
+            if (!plat::commit_tmp(main, false, to_bak)) return false;
+            written_.erase(main);
+            known_good_.erase(main.string());
+        }
+        if (!pending.empty() && !plat::sync_dir(dir)) return false;
+    }
+    if (!plat::remove_file(marker)) return false;
+    unsettled_.erase(folder);
+    return true;
+}
+
+void SqLiteDataBase::settle_unfinished_commits() {
+    const fs::path root = game_.platform.paths.user_data();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(root, ec)) {
+        const std::string name = e.path().filename().string();
+        std::error_code e2;
+        if (!folder_hero(name) || e.is_symlink(e2) || !e.is_directory(e2)) continue;
+        if (!fs::exists(e.path() / commit_file, e2)) continue;
+        std::lock_guard<std::recursive_mutex> lk(mutex_);
+        // Renames that cannot be completed now keep the hero closed: its tables would mix two saves.
+        if (!settle_commit(e.path(), current_form())) unsettled_.insert(name);
+    }
+}
+
+void SqLiteDataBase::note_save(Fault f, const std::string& where) {
+    last_fault_ = f;
+    {
+        std::lock_guard<std::mutex> lk(state_mu_);
+        if (f == state_fault_ && where == state_where_) return;
+        state_fault_ = f;
+        state_where_ = where;
+        ++state_seq_;
+    }
+    if (std::this_thread::get_id() == thread_.get_id()) game_.tree.post_to_main([this] { report_save_state(); });
+    else report_save_state();
+}
+
+void SqLiteDataBase::report_save_state() {
+    Fault f;
+    std::string where;
+    {
+        std::lock_guard<std::mutex> lk(state_mu_);
+        if (state_seq_ == reported_seq_) return;
+        reported_seq_ = state_seq_;
+        f = state_fault_;
+        where = state_where_;
+    }
+    if (f == told_) return;  // the same kind again: told already
+    std::string text;
+    if (f == Fault::none)
+        text = "存档已恢复正常，进度已保存";
+    else
+        text = std::string("存档失败：") + fault_text(f) + "（" + where + "），进度暂存在内存中，稍后自动重试";
+    told_ = f;
+    game_.toast(text);
+    if (on_save_problem) on_save_problem(text);
 }
 
 bool SqLiteDataBase::save_all_for_role(const json& role_id) {
@@ -710,12 +1056,22 @@ void SqLiteDataBase::open_save() {
         game_.toast("存档读取失败，为保护存档本次不会保存进度");
         return;
     }
-    opened_folder_ = *folder;
+    if (read_only_) return;  // another game plays from this folder
+    {
+        std::lock_guard<std::recursive_mutex> lk(mutex_);
+        opened_folder_ = *folder;
+        struct stat st;
+        const fs::path dir = game_.platform.paths.user_data() / *folder;
+        const bool there = ::stat(dir.c_str(), &st) == 0;
+        opened_dev_ = there ? static_cast<uint64_t>(st.st_dev) : 0;
+        opened_ino_ = there ? static_cast<uint64_t>(st.st_ino) : 0;
+    }
     is_save_start_ = true;
 }
 
 void SqLiteDataBase::post() {
     ++posts_;
+    report_save_state();
     if (!is_save_start_) return;  // consumed: nothing is written, nothing replayed later
     auto folder = hero_folder_name(game_.settings->role);
     if (!folder || *folder != opened_folder_ || refused_.count(*folder)) return;

@@ -88,12 +88,26 @@ public:
     bool create_hero(const json& role_id, const std::vector<std::pair<std::string, json>>& tables);
     // Temporary creation folders are named this prefix + the hero number.
     static constexpr const char* creation_prefix = "creating_";
+    // A restore, all or nothing: the hero's files (name, bytes as stored), already checked, are written
+    // into a folder beside the hero's, flushed, and swapped in for the hero folder in one step (or, where
+    // the system cannot swap, by two renames that the next start completes or undoes). Copies kept
+    // aside as damaged in the old folder are kept in the new one. false, and the hero as it was, on
+    // any failure; `error` tells why.
+    bool replace_hero(int64_t hero, const std::vector<std::pair<std::string, std::string>>& files,
+                      std::string& error);
+    static constexpr const char* restore_prefix = "restoring_";
+    static constexpr const char* replaced_prefix = "replaced_";
     // Removes what a creation cut short left behind (done when the store starts).
     void remove_unfinished_creations() const;
 
     // ---- reading ----
+    // How a file was read: `unreadable` is the disk's refusal (permission, I/O error), never damage;
+    // `unparsable` is a file read whole that holds no record (or is too large, or in the other form).
+    enum class Read { ok, missing, unreadable, unparsable };
     struct LoadResult {
         bool ok = false;
+        Read read = Read::missing;
+        std::string error;  // why an unreadable file could not be read
         std::string text;
         json result = nullptr;
     };
@@ -114,6 +128,7 @@ public:
         std::string table;
         std::string file;               // the table's file name
         std::vector<std::string> kept;  // names the damaged copies were kept under (reset tables)
+        bool unreadable = false;        // not damaged: the disk refused to read it (kept as it is)
     };
     std::vector<Damage> damage(const json& role_id) const;
     // A table of a hero that loaded once repaired in this run: which keys (or "list 移除 n 项").
@@ -123,7 +138,8 @@ public:
         std::vector<std::string> repairs;
     };
     std::vector<Repair> repairs(const json& role_id) const;
-    // The file whose damage keeps the hero from being played (role record or equipment list).
+    // The file whose damage keeps the hero from being played (role record or equipment list, or any
+    // table that could not be read).
     std::optional<std::string> unplayable_file(const json& role_id) const;
     // A damaged file is never deleted: it is renamed to "<name>.damaged<k>" (first free k) beside
     // itself. The new path, or nullopt when it could not be renamed.
@@ -155,6 +171,30 @@ public:
 
     // The save mutex (recursive: a main-thread caller may already hold it around save()).
     std::recursive_mutex& mutex() { return mutex_; }
+
+    // ---- when the disk refuses ----
+    // What kept the newest save from reaching the disk; none once a save went through again.
+    enum class Fault { none, no_space, read_only, folder_gone, io };
+    static const char* fault_text(Fault f);
+    // The newest save's outcome (any thread); `ok` until a save was attempted.
+    bool last_save_ok() const { return last_fault_.load() == Fault::none; }
+    Fault last_fault() const { return last_fault_.load(); }
+    // The player is told on the main thread, once per kind of failure and again when saving works
+    // again; the headless runner also has every failure printed (on standard error).
+    std::function<void(const std::string&)> on_save_problem;
+    // Done by every post and direct save, and by the saver through the tree's main-thread queue.
+    void report_save_state();
+    // Nothing is written (another game holds the user data folder): saves are refused, damaged
+    // copies are not kept aside, unfinished commits are not completed.
+    bool read_only() const { return read_only_; }
+
+    // A save of several tables is written as ".tmp" files and flushed, then this file in the hero
+    // folder lists them with their fingerprints, then the renames; it goes when all are in place.
+    // Whoever finds it later (the next save, the next start) completes the renames it lists, when its
+    // ".tmp" files are still those it names, so the tables of one save reach the disk together.
+    static constexpr const char* commit_file = "save.commit";
+    // Completes or drops what a commit cut short in `dir`; false when its renames cannot be done.
+    bool settle_commit(const std::filesystem::path& dir);
 
     // The text a record is saved as: compact JSON, whole reals without a decimal point (the same
     // text as util::dump, written without an intermediate copy of the record).
@@ -238,6 +278,13 @@ private:
     bool extend_text(const Registered& r, Cached& c, uint64_t mark);
     // Under the save mutex. Returns true when every table was written.
     bool write_snapshot(const Snapshot& s);
+    bool write_snapshot_files(const Snapshot& s, Fault& fault, std::string& where);
+    bool settle_commit(const std::filesystem::path& dir, const Form& form);
+    void settle_unfinished_commits();
+    // A copy the disk refused to read: reported by name, the hero not opened, its files untouched.
+    json unreadable(const std::string& table, const json& role_id, const std::filesystem::path& file,
+                    const std::string& why);
+    void note_save(Fault f, const std::string& where);
     void saver_loop();
 
     game::Game& game_;
@@ -258,7 +305,19 @@ private:
     bool stop_ = false;
 
     std::atomic<bool> is_save_start_{false};
+    bool read_only_ = false;
     std::string opened_folder_;
+    // The hero folder opened for saving, as it was then (under mutex_): saves never go into a folder
+    // put in its place since.
+    uint64_t opened_dev_ = 0, opened_ino_ = 0;
+    std::set<std::string> unsettled_;  // folders with a commit cut short in this run (under mutex_)
+    // The saver's news for the main thread (under state_mu_).
+    std::atomic<Fault> last_fault_{Fault::none};
+    std::mutex state_mu_;
+    Fault state_fault_ = Fault::none;
+    std::string state_where_;
+    uint64_t state_seq_ = 0, reported_seq_ = 0;
+    Fault told_ = Fault::none;  // main thread: what the player was last told
     std::set<std::string> refused_;
     std::set<std::string> warned_;
     uint64_t next_seq_ = 1;

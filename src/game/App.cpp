@@ -1,5 +1,7 @@
 #include "game/App.h"
 
+#include "database/SqLiteDataBase.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <imgui.h>
@@ -235,6 +237,11 @@ int App::run(const EntryFactory& entry) {
         std::fprintf(stderr, "heroidle: %s\n%s", opt_.error.c_str(), usage().c_str());
         return 2;
     }
+    if (opt_.headless && game_->second_instance()) {
+        // Never the same hero twice at once: the first game keeps the folder.
+        std::fprintf(stderr, "heroidle: %s\n", game_->second_instance_message().c_str());
+        return 2;
+    }
     catch_stop_signals();
     return opt_.headless ? run_headless(entry) : run_window(entry);
 }
@@ -248,6 +255,7 @@ void App::exit_game() {
 
 void App::begin(const EntryFactory& entry) {
     Game& g = *game_;
+    g.sqlite->on_save_problem = [](const std::string& text) { std::fprintf(stderr, "heroidle: %s\n", text.c_str()); };
     g.tree.set_trace([this](const std::string& group, const std::string& method, eng::Node*, const eng::Args&) {
         ++calls_[(group.empty() ? std::string("(direct)") : group) + "." + method];
     });
@@ -280,6 +288,8 @@ int App::leave() {
     if (sig) say("signal " + std::to_string(sig) + ": leaving the game");
     exit_game();
     g.tree.set_trace(nullptr);
+    // The final save did not reach the disk: the run did not end well, whatever else happened.
+    const bool saved = g.sqlite->last_save_ok();
     uint64_t total = 0;
     for (auto& [k, n] : calls_) total += n;
     std::printf("played %.2f game seconds (%ld frames) in %.3f s; %zu toasts, %llu calls delivered%s\n",
@@ -295,6 +305,11 @@ int App::leave() {
         if (!line.empty()) std::printf("%s\n", line.c_str());
     }
     std::fflush(stdout);
+    if (!saved) {
+        std::fprintf(stderr, "heroidle: 最后一次存档失败（%s），本次进度未能保存\n",
+                     SqLiteDataBase::fault_text(g.sqlite->last_fault()));
+        if (!sig && code == 0) return 1;
+    }
     return sig ? 128 + sig : code;
 }
 

@@ -22,6 +22,11 @@ Game::Game(const Options& opt) {
     if (!opt.user_data.empty()) platform.paths.set_user_data(opt.user_data);
     if (!opt.res_root.empty()) platform.paths.set_res_root(opt.res_root);
     if (!opt.os_name.empty()) platform.set_os_name(opt.os_name);
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(platform.paths.user_data(), ec);
+        lock_.acquire(platform.paths.user_data());
+    }
     taptap = std::make_unique<plat::TapTapPlugin>(tree);
     ads = std::make_unique<plat::BmobPlugin>(tree);
     net::install_ad_count(*this);
@@ -47,6 +52,10 @@ Game::~Game() {
     while (!tree.root()->children().empty()) tree.root()->remove_child(tree.root()->children().back().get());
     // Let the saver finish what was posted before the stores go.
     if (sqlite) sqlite->wait_idle();
+}
+
+std::string Game::second_instance_message() const {
+    return "另一个游戏正在使用存档文件夹 " + platform.paths.user_data().string() + "，请先关闭它再开始";
 }
 
 void Game::toast(const std::string& text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/SceneTree.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 
 class SqLiteDataBase;
@@ -30,6 +31,9 @@ class BmobPlugin;
 namespace game {
 
 class Game {
+    // First member, so the lock is the last thing to go: the saver may still write as the stores end.
+    plat::FolderLock lock_;
+
 public:
     // Set before any store is created (the settings store reads its file at once).
     struct Options {
@@ -45,6 +49,11 @@ public:
 
     eng::SceneTree tree;
     plat::Platform platform;
+
+    // One game per user data folder: the lock is taken before any store touches the folder and held
+    // until the context ends. A second game on the same folder writes nothing and plays no hero.
+    bool second_instance() const { return lock_.state() == plat::FolderLock::State::taken; }
+    std::string second_instance_message() const;
 
     // Stores, created with the context (each takes the Game it belongs to).
     std::unique_ptr<SqLiteDataBase> sqlite;

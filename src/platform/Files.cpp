@@ -1,14 +1,19 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <random>
+#include <vector>
+
+#include <cstring>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -120,13 +125,172 @@ std::optional<std::string> Crypto::decrypt(std::string_view blob) const {
     return out;
 }
 
+namespace {
+thread_local int t_last_error = 0;
+
+struct Seam {
+    std::mutex mu;
+    std::vector<io::Fault> faults;
+    uint64_t calls[static_cast<int>(io::Op::count) + 1] = {};
+};
+Seam& seam() {
+    static Seam s;
+    return s;
+}
+std::atomic<bool> g_armed{false};
+std::atomic<bool> g_counting{false};
+
+// 0 when the call may go ahead; else the errno it fails with (and last_error() says so).
+int gate(io::Op op, const char* path) {
+    if (!g_armed.load(std::memory_order_relaxed) && !g_counting.load(std::memory_order_relaxed)) return 0;
+    Seam& s = seam();
+    std::lock_guard<std::mutex> lk(s.mu);
+    ++s.calls[static_cast<int>(op)];
+    ++s.calls[static_cast<int>(io::Op::count)];
+    for (auto& f : s.faults) {
+        if ((f.op != op && f.op != io::Op::count) || (!f.path_has.empty() && (!path || !std::strstr(path, f.path_has.c_str())))) continue;
+        if (f.nth > 1) {
+            --f.nth;
+            continue;
+        }
+        if (f.nth < 1) continue;  // spent
+        if (f.kill) ::_exit(io::kKilled);
+        if (!f.sticky) f.nth = 0;
+        t_last_error = f.err;
+        errno = f.err;
+        return f.err;
+    }
+    return 0;
+}
+
+// The result of a system call: on failure its errno is kept for last_error().
+template <class T>
+T noted(T r) {
+    if (r < 0) t_last_error = errno;
+    return r;
+}
+
+int sys_open(const char* path, int flags, mode_t mode = 0) {
+    const bool writes = (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
+    if (gate(writes ? io::Op::open_write : io::Op::open_read, path)) return -1;
+    return noted(::open(path, flags, mode));
+}
+ssize_t sys_write(int fd, const char* data, size_t n, off_t at = -1) {
+    if (gate(io::Op::write, nullptr)) return -1;
+    return noted(at < 0 ? ::write(fd, data, n) : ::pwrite(fd, data, n, at));
+}
+ssize_t sys_read(int fd, char* buf, size_t n) {
+    if (gate(io::Op::read, nullptr)) return -1;
+    return noted(::read(fd, buf, n));
+}
+int sys_fsync(int fd) {
+    if (gate(io::Op::fsync, nullptr)) return -1;
+    return noted(::fsync(fd));
+}
+}  // namespace
+
+int last_error() { return t_last_error; }
+
+namespace io {
+const char* op_name(Op op) {
+    static const char* names[] = {"open_read", "read", "open_write", "write", "fsync",
+                                  "rename", "link", "unlink", "mkdir", "any"};
+    return names[static_cast<int>(op)];
+}
+void inject(const Fault& f) {
+    Seam& s = seam();
+    std::lock_guard<std::mutex> lk(s.mu);
+    s.faults.push_back(f);
+    g_armed = true;
+    g_counting = true;
+}
+void clear() {
+    Seam& s = seam();
+    std::lock_guard<std::mutex> lk(s.mu);
+    s.faults.clear();
+    for (auto& c : s.calls) c = 0;
+    g_armed = false;
+    g_counting = true;  // from now on calls are counted
+}
+uint64_t calls(Op op) {
+    Seam& s = seam();
+    std::lock_guard<std::mutex> lk(s.mu);
+    return s.calls[static_cast<int>(op)];
+}
+}  // namespace io
+
+bool rename_file(const fs::path& from, const fs::path& to) {
+    if (gate(io::Op::rename, to.c_str())) return false;
+    return noted(::rename(from.c_str(), to.c_str())) == 0;
+}
+
+bool link_file(const fs::path& from, const fs::path& to) {
+    if (gate(io::Op::link, to.c_str())) return false;
+    return noted(::link(from.c_str(), to.c_str())) == 0;
+}
+
+bool remove_file(const fs::path& p) {
+    if (gate(io::Op::unlink, p.c_str())) return false;
+    if (::unlink(p.c_str()) == 0 || errno == ENOENT) return true;
+    t_last_error = errno;
+    return false;
+}
+
+bool exchange_paths(const fs::path& a, const fs::path& b) {
+    if (gate(io::Op::rename, b.c_str())) return false;
+#ifdef RENAME_EXCHANGE
+    return noted(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE)) == 0;
+#else
+    t_last_error = ENOSYS;
+    return false;
+#endif
+}
+
+bool make_dir(const fs::path& p) {
+    if (gate(io::Op::mkdir, p.c_str())) return false;
+    if (::mkdir(p.c_str(), 0755) == 0) return true;
+    const int err = errno;
+    struct stat st;
+    if (err == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    t_last_error = err;
+    return false;
+}
+
+uint64_t fingerprint(std::string_view bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+}
+
+FolderLock::State FolderLock::acquire(const fs::path& dir) {
+    if (state_ == State::held) return state_;
+    const fs::path file = dir / kFile;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return state_ = State::unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return state_ = (err == EWOULDBLOCK ? State::taken : State::unavailable);
+    }
+    fd_ = fd;
+    return state_ = State::held;
+}
+
 std::optional<std::string> read_file(const fs::path& p) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = sys_open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string out;
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        ssize_t n = sys_read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
@@ -142,11 +306,11 @@ std::optional<std::string> read_file(const fs::path& p) {
 namespace {
 // The bytes in a new file at p, the file left open; -1 on failure.
 int write_new(const fs::path& p, std::string_view bytes) {
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = sys_open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return -1;
     size_t off = 0;
     while (off < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+        ssize_t n = sys_write(fd, bytes.data() + off, bytes.size() - off);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
@@ -172,44 +336,26 @@ int write_file_started(const fs::path& p, std::string_view bytes) {
     return fd;
 }
 
-int overwrite_started(const fs::path& p, std::string_view bytes) {
-    int fd = ::open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
-        ::close(fd);
-        return -1;
-    }
-    size_t off = 0;
-    while (off < bytes.size()) {
-        ssize_t n = ::pwrite(fd, bytes.data() + off, bytes.size() - off, static_cast<off_t>(off));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return -1;
-        }
-        off += static_cast<size_t>(n);
-    }
-    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
-        ::close(fd);
-        return -1;
-    }
-#ifdef __linux__
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    return fd;
-}
-
 bool finish_synced(int fd) {
     if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    return (::close(fd) == 0) && ok;
+    bool ok = sys_fsync(fd) == 0;
+    const int err = t_last_error;
+    ok = noted(::close(fd)) == 0 && ok;
+    if (!ok && err) t_last_error = err;  // the flush's reason, not the close's
+    return ok;
+}
+
+void abandon(int fd) {
+    if (fd >= 0) ::close(fd);
 }
 
 bool sync_dir(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+    if (fd < 0) {
+        t_last_error = errno;
+        return false;
+    }
+    bool ok = sys_fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
@@ -226,23 +372,33 @@ static bool copy_synced(const fs::path& from, const fs::path& to) {
 bool commit_tmp(const fs::path& p, bool sync_folder, bool main_to_bak) {
     std::error_code ec;
     const fs::path tmp = tmp_path(p), bak = bak_path(p);
+    // The current content gets a second name first, which costs no copy; only once the new file has
+    // the main name does that name replace ".bak", so a failure on the way leaves both as they were.
+    const fs::path next = fs::path(bak.string() + ".new");
+    bool keep = false;
     if (main_to_bak && fs::exists(p, ec)) {
-        // The previous content stays reachable as ".bak". A second name for the same file costs no
-        // copy: the rename below gives the main name a new file and leaves this one as it was.
-        fs::remove(bak, ec);
-        if (::link(p.c_str(), bak.c_str()) != 0) copy_synced(p, bak);
+        remove_file(next);
+        keep = link_file(p, next) || copy_synced(p, next);
+        if (!keep) remove_file(next);
     }
-    if (::rename(tmp.c_str(), p.c_str()) != 0) return false;  // ".tmp" keeps the new bytes
+    if (!rename_file(tmp, p)) {  // ".tmp" keeps the new bytes
+        const int err = t_last_error;
+        if (keep) remove_file(next);
+        t_last_error = err;
+        return false;
+    }
+    if (keep && !rename_file(next, bak)) remove_file(next);
     if (sync_folder) sync_dir(p.parent_path());
     return true;
 }
 
 bool write_atomic(const fs::path& p, std::string_view bytes) {
-    std::error_code ec;
     const fs::path tmp = tmp_path(p);
-    fs::remove(tmp, ec);
-    if (!write_file_synced(tmp, bytes)) {
-        fs::remove(tmp, ec);
+    int err = 0;
+    if (!remove_file(tmp) || !write_file_synced(tmp, bytes)) {
+        err = t_last_error;
+        remove_file(tmp);
+        t_last_error = err;
         return false;
     }
     return commit_tmp(p);

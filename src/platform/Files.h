@@ -47,8 +47,62 @@ private:
     std::shared_ptr<Secret> secret_;
 };
 
-// Raw bytes of a file; nullopt when it cannot be opened or read.
+// The errno of the last file operation of this thread that failed (0: none yet).
+int last_error();
+
+// The seam through which every operation of this layer goes, so that tests can make the disk fail the
+// way a full, read-only or vanished one does, or end the process at a chosen point.
+namespace io {
+enum class Op { open_read, read, open_write, write, fsync, rename, link, unlink, mkdir, count };
+const char* op_name(Op op);
+struct Fault {
+    Op op = Op::write;     // Op::count: any operation
+    int nth = 1;           // the nth call of `op` from now (1: the next one)
+    int err = 0;           // the errno it fails with; 0 with `kill`: the process ends there instead
+    bool sticky = false;   // that call and every later one of `op` fail
+    bool kill = false;     // _exit(kKilled) just before the call, as a crash would
+    std::string path_has;  // only calls on a path containing this count (empty: all)
+};
+constexpr int kKilled = 86;
+void inject(const Fault& f);
+void clear();
+// Calls of `op` (any op for Op::count) that went through the seam since the last clear().
+uint64_t calls(Op op = Op::count);
+}  // namespace io
+
+// Raw bytes of a file; nullopt when it cannot be opened or read (last_error() tells why).
 std::optional<std::string> read_file(const fs::path& p);
+
+// Whole-file renames, links and folders through the same seam as the writes.
+bool rename_file(const fs::path& from, const fs::path& to);
+bool link_file(const fs::path& from, const fs::path& to);
+bool remove_file(const fs::path& p);  // true also when there was nothing to remove
+bool make_dir(const fs::path& p);     // one level; true when it exists as a folder afterwards
+// Swaps two existing paths in one step; false (errno EINVAL or ENOSYS) where the system cannot.
+bool exchange_paths(const fs::path& a, const fs::path& b);
+
+// 64-bit FNV-1a of the bytes: tells whether a file still holds the bytes a save wrote.
+uint64_t fingerprint(std::string_view bytes);
+
+// A lock on a folder held for the life of the process (flock on a lock file inside it, so that a
+// crashed process leaves no stale lock behind).
+class FolderLock {
+public:
+    enum class State { unlocked, held, taken, unavailable };
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // held: ours; taken: another process holds it; unavailable: the lock file cannot be created
+    // (a read-only folder, where nobody can write anyway).
+    State acquire(const fs::path& dir);
+    State state() const { return state_; }
+    static constexpr const char* kFile = "heroidle.lock";
+
+private:
+    int fd_ = -1;
+    State state_ = State::unlocked;
+};
 // Writes and flushes the bytes to disk (fsync). false on any failure.
 bool write_file_synced(const fs::path& p, std::string_view bytes);
 // Writes the bytes to a new file and starts its write-back without waiting for it, so that several
@@ -61,10 +115,12 @@ int overwrite_started(const fs::path& p, std::string_view bytes);
 bool finish_synced(int fd);
 // Flushes a folder's entries to disk (after a rename).
 bool sync_dir(const fs::path& dir);
+// Closes a file left open by a *_started call without waiting for it (a write being abandoned).
+void abandon(int fd);
 
 // Replaces `p` so that it is a complete file at every moment: write "p.tmp" and flush it,
 // copy the current main file to "p.bak", rename "p.tmp" over "p", flush the folder.
-// false when the new bytes are not in place; the main file is then untouched.
+// false when the new bytes are not in place; the main file and "p.bak" are then as they were.
 bool write_atomic(const fs::path& p, std::string_view bytes);
 
 // The second half of write_atomic, for callers that wrote "p.tmp" themselves (and flushed it):

@@ -32,6 +32,7 @@ Login::~Login() { version_gate_->close(); }
 
 void Login::_ready() {
     game::Game& g = shell_.g;
+    if (g.second_instance()) blocked_ = g.second_instance_message();
     // The consent popup (a child) has shown itself already when `policy` is absent.
     set_login_entry_visible(!g.platform.is_phone());
 
@@ -116,14 +117,20 @@ void Login::fill_tiles() {
     for (int k = 0; k < 8; ++k) tiles_[k]->addData(roleData_, k);
 }
 
+bool Login::refuse_if_blocked() {
+    if (blocked_.empty()) return false;
+    shell_.g.toast(blocked_);
+    return true;
+}
+
 void Login::press_new_game() {
-    if (!entry_open_ || leaving_) return;
+    if (refuse_if_blocked() || !entry_open_ || leaving_) return;
     leaving_ = true;
     shell_.change_to<RoleCreate>(/*fade=*/true);
 }
 
 void Login::press_tile(int k) {
-    if (!entry_open_ || !continue_visible_ || leaving_ || k < 1 || k > 8) return;
+    if (refuse_if_blocked() || !entry_open_ || !continue_visible_ || leaving_ || k < 1 || k > 8) return;
     RoleSaveItem* t = tiles_[k - 1];
     if (!t->occupied()) return;
     if (!t->damaged().empty()) {
@@ -217,6 +224,7 @@ void Login::on_version_reply(int status, const std::string& body) {
 std::filesystem::path Login::cloud_restore_path() const { return cloud::zip_path(shell_.g); }
 
 void Login::press_reback() {
+    if (refuse_if_blocked()) return;
     restore_visible_ = true;
     hf_enabled_ = false;
     auto& tap = *shell_.g.taptap;
@@ -269,14 +277,18 @@ void Login::on_cloud_list(const std::string& text) {
 }
 
 void Login::press_hf() {
-    if (!restore_visible_ || !hf_enabled_) return;
+    if (refuse_if_blocked() || !restore_visible_ || !hf_enabled_) return;
     bool opened = false;
-    restore_log_ += cloud::restore_archive(shell_.g, cloud_restore_path(), &opened);
+    int refused = 0;
+    restore_log_ += cloud::restore_archive(shell_.g, cloud_restore_path(), &opened, &refused);
     if (!opened) return;
     find_save();
-    restore_log_ += "云存档恢复完成，请重新进入游戏\n";
+    restore_log_ += refused ? "云存档恢复未全部完成：" + std::to_string(refused) + " 个角色未恢复，请查看上面的记录\n"
+                            : std::string("云存档恢复完成，请重新进入游戏\n");
 }
 
 // ---------------------------------------------------------------- local backup
 
-void Login::press_reback2() { bf_->update(); }
+void Login::press_reback2() {
+    if (!refuse_if_blocked()) bf_->update();
+}

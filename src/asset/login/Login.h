@@ -27,7 +27,9 @@ public:
 
     // What the screen shows.
     bool entry_open() const { return entry_open_; }          // newGameBtn and nextGameBtn
-    bool login_button_visible() const { return !entry_open_; }
+    bool login_button_visible() const { return !entry_open_ && blocked_.empty(); }
+    // Another game holds the user data folder: the title says so and nothing leads into play.
+    const std::string& blocked_text() const { return blocked_; }
     bool login_button_enabled() const { return login_enabled_; }
     bool continue_panel_visible() const { return continue_visible_; }
     const std::string& version_label() const { return version_label_; }
@@ -73,13 +75,15 @@ public:
     void find_save();
 
 private:
-    void set_login_entry_visible(bool open) { entry_open_ = open; }
+    void set_login_entry_visible(bool open) { entry_open_ = open && blocked_.empty(); }
+    bool refuse_if_blocked();
     void try_auto_login();
     void enter(int64_t id);
     void fill_tiles();
 
     shell::Shell& shell_;
     bool entry_open_ = false;
+    std::string blocked_;
     bool login_enabled_ = false;
     bool continue_visible_ = false;
     bool leaving_ = false;

@@ -13,6 +13,7 @@
 #include "asset/login/SaveSlots.h"
 #include "config/Config.h"
 #include "database/SaveCheck.h"
+#include "database/SqLiteDataBase.h"
 #include "database/SettingDataBase.h"
 #include "game/Game.h"
 #include "platform/Files.h"
@@ -112,8 +113,22 @@ static std::optional<std::pair<std::string, int64_t>> table_of_entry(const fs::p
     return std::make_pair(file.substr(prefix.size(), file.size() - prefix.size() - 5), *hero);
 }
 
-std::string restore_archive(game::Game& g, const fs::path& zip_file, bool* opened) {
+namespace {
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Companions and leftovers of the save store's own writes: never restored as files of their own.
+bool is_companion(const std::string& file) {
+    return ends_with(file, ".bak") || ends_with(file, ".tmp") || ends_with(file, ".new") ||
+           file.find(".damaged") != std::string::npos || file == SqLiteDataBase::commit_file ||
+           file == plat::FolderLock::kFile;
+}
+}  // namespace
+
+std::string restore_archive(game::Game& g, const fs::path& zip_file, bool* opened, int* refused) {
     if (opened) *opened = false;
+    if (refused) *refused = 0;
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> z(zip_open(zip_file.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
     if (!z) return "云存档压缩包读取失败\n";
@@ -122,14 +137,30 @@ std::string restore_archive(game::Game& g, const fs::path& zip_file, bool* opene
     const std::string prefix = root.string() + (root.string().empty() || root.string().back() == '/' ? "" : "/");
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     // First every entry is read and checked; nothing is replaced until the whole archive has been
-    // read, and then each file is swapped in by a rename, with one flush for the lot.
+    // read. A hero is restored whole, from its checked tables, or not at all.
     struct Entry {
         std::string name;
         fs::path rel;
         std::optional<std::string> bytes;  // nullopt: a folder entry
         std::string line;                  // what the log says of it
+        int64_t hero = -1;                 // a table of this hero
+    };
+    struct Hero {
+        int64_t id = 0;
+        bool bad = false;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::set<std::string> tables;
     };
     std::vector<Entry> entries;
+    std::vector<Hero> heroes;
+    auto hero_of = [&](int64_t id) -> Hero& {
+        for (auto& h : heroes)
+            if (h.id == id) return h;
+        heroes.push_back(Hero{id});
+        return heroes.back();
+    };
+    const std::string settings_name = g.settings->file.filename().string();
+    std::optional<std::string> settings_bytes;
     uint64_t total = 0;
     for (zip_int64_t k = 0; k < count; ++k) {
         const auto i = static_cast<zip_uint64_t>(k);
@@ -142,71 +173,97 @@ std::string restore_archive(game::Game& g, const fs::path& zip_file, bool* opene
             continue;
         }
         e.rel = fs::path(e.name).lexically_normal();
-        if (e.name.back() != '/') {
-            zip_stat_t st;
-            zip_stat_init(&st);
-            if (zip_stat_index(z.get(), i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size <= kMaxEntryBytes &&
-                total + st.size <= kMaxTotalBytes)
-                e.bytes = read_entry(z.get(), i, st.size);
-            bool ok = e.bytes.has_value();
-            if (ok) total += e.bytes->size();
-            if (ok) {
-                if (auto t = table_of_entry(e.rel)) {
-                    auto text = plat::decode_bytes(*e.bytes, g.platform.encrypted_files(), g.platform.crypto);
-                    auto rec = text ? util::parse(*text) : std::nullopt;
-                    ok = rec && !savecheck::check_table(t->first, *rec, t->second);
-                }
-            }
-            if (!ok) {
-                e.line = "恢复失败：" + e.name + "\n";
-                e.bytes.reset();
-                e.rel.clear();
-            }
+        const std::string file = e.rel.filename().string();
+        const auto table = table_of_entry(e.rel);
+        const bool in_hero = shell::hero_id_from_folder(e.rel.begin()->string()).has_value();
+        if (e.name.back() == '/') {
+            if (in_hero) e.rel.clear();  // a hero folder comes with its tables
+            entries.push_back(std::move(e));
+            continue;
         }
+        if (is_companion(file) || (in_hero && !table)) {
+            e.line = "已跳过：" + e.name + "\n";
+            e.rel.clear();
+            entries.push_back(std::move(e));
+            continue;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), i, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size <= kMaxEntryBytes &&
+            total + st.size <= kMaxTotalBytes)
+            e.bytes = read_entry(z.get(), i, st.size);
+        bool ok = e.bytes.has_value();
+        if (ok) total += e.bytes->size();
+        if (ok && (table || e.rel == settings_name)) {
+            // Checked like a load before it may replace anything.
+            auto text = plat::decode_bytes(*e.bytes, g.platform.encrypted_files(), g.platform.crypto);
+            auto rec = text && text->size() <= savecheck::kMaxFileBytes ? util::parse(*text) : std::nullopt;
+            ok = rec && (table ? !savecheck::check_table(table->first, *rec, table->second) : rec->is_object());
+        }
+        if (table) {
+            Hero& h = hero_of(table->second);
+            e.hero = h.id;
+            if (ok && h.tables.insert(table->first).second) {
+                h.files.emplace_back(file, *e.bytes);
+            } else {
+                h.bad = true;
+                ok = false;
+            }
+        } else if (ok && e.rel == settings_name) {
+            settings_bytes = *e.bytes;
+        }
+        if (!ok) {
+            e.line = "恢复失败：" + e.name + "\n";
+            e.bytes.reset();
+            e.rel.clear();
+        }
+        if (table || e.rel == settings_name) e.bytes.reset();  // held by the hero or the settings
         entries.push_back(std::move(e));
     }
-    // The new bytes go beside their targets as ".tmp" files, flushed once before any is renamed.
-    std::vector<Entry*> staged;
+    // Each hero: all of its tables passed, the two it cannot be played without among them.
+    std::string summary;
+    std::set<int64_t> restored;
+    bool wrote = false;
+    for (Hero& h : heroes) {
+        const std::string folder = std::string(ConfigClass::ROLE_FOLDER_PREFIX) + std::to_string(h.id);
+        std::string why;
+        if (h.bad) why = "压缩包中有损坏的存档文件";
+        for (const char* need : {SqLiteDataBase::role_table, SqLiteDataBase::equ_table})
+            if (why.empty() && !h.tables.count(need))
+                why = std::string("压缩包中缺少 ") + ConfigClass::VERSION + need + ".json";
+        if (why.empty() && !g.sqlite->replace_hero(h.id, h.files, why)) why = "写入失败（" + why + "）";
+        if (!why.empty()) {
+            summary += "角色 " + folder + " 未恢复：" + why + "，本地存档未作改动\n";
+            if (refused) ++*refused;
+            continue;
+        }
+        restored.insert(h.id);
+        wrote = true;
+    }
+    for (Entry& e : entries)
+        if (e.hero >= 0 && e.line.empty()) {
+            if (restored.count(e.hero)) e.line = "恢复成功：" + e.name + "\n";
+            e.rel.clear();
+        }
+    // Any other file replaces its namesake the way a save does (written beside it, flushed, renamed).
     for (Entry& e : entries) {
         if (!e.line.empty() || e.rel.empty()) continue;
         std::error_code ec;
-        if (!e.bytes) {  // a folder entry
+        if (!e.bytes && e.rel != settings_name) {  // a folder entry
             if (!path_has_link(root, e.rel)) fs::create_directories(root / e.rel, ec);
             continue;
         }
         const fs::path target = root / e.rel;
+        const std::string& bytes = e.rel == settings_name ? *settings_bytes : *e.bytes;
         bool ok = !path_has_link(root, e.rel);
         if (ok && !fs::is_directory(target.parent_path(), ec)) fs::create_directories(target.parent_path(), ec);
-        if (ok && !fs::is_directory(target, ec)) {
-            std::ofstream out(plat::tmp_path(target), std::ios::binary | std::ios::trunc);
-            out.write(e.bytes->data(), static_cast<std::streamsize>(e.bytes->size()));
-            ok = static_cast<bool>(out.flush());
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            fs::remove(plat::tmp_path(target), ec);
-            e.line = "写入失败：" + prefix + e.name + "\n";
-            continue;
-        }
-        staged.push_back(&e);
+        ok = ok && !fs::is_directory(target, ec) && plat::write_atomic(target, bytes);
+        e.line = ok ? "恢复成功：" + e.name + "\n" : "写入失败：" + prefix + e.name + "\n";
+        wrote = wrote || ok;
     }
-    if (!staged.empty()) ::sync();
-    std::set<fs::path> folders;
-    bool wrote = false;
-    for (Entry* e : staged) {
-        const fs::path target = root / e->rel;
-        if (plat::commit_tmp(target, false)) {
-            folders.insert(target.parent_path());
-            wrote = true;
-            e->line = "恢复成功：" + e->name + "\n";
-        } else {
-            e->line = "写入失败：" + prefix + e->name + "\n";
-        }
-    }
-    for (const fs::path& f : folders) plat::sync_dir(f);
     std::string log;
     for (const Entry& e : entries) log += e.line;
+    log += summary;
     // The settings file may have been replaced: the store follows the file from now on.
     if (wrote) g.settings->reload();
     return log;

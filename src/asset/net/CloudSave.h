@@ -37,10 +37,13 @@ std::filesystem::path zip_path(game::Game& g);
 // drive letter, no ".." step (either slash separates), no control characters.
 bool safe_entry_name(const std::string& name);
 
-// Writes every allowed entry of the zip file under the user data folder and returns the log
-// lines, in order; the settings store is read again when anything was written. `opened` tells
-// whether the file was a zip archive at all.
-std::string restore_archive(game::Game& g, const std::filesystem::path& zip, bool* opened = nullptr);
+// Writes the zip file's entries under the user data folder and returns the log lines, in order;
+// the settings store is read again when anything was written. `opened` tells whether the file was a
+// zip archive at all. Each hero is replaced whole, from its checked tables (the role record and the
+// equipment list among them), or not at all (`refused` counts those); the save store's companion
+// files (".bak", ".tmp", damaged copies) are skipped; the settings file must hold a record.
+std::string restore_archive(game::Game& g, const std::filesystem::path& zip, bool* opened = nullptr,
+                            int* refused = nullptr);
 
 // The archive the restore takes from a list reply: the first record named "save_all_roles"
 // (its own name, else its metadata's), else the first record, else null.

@@ -127,14 +127,17 @@ std::optional<std::vector<Entry>> decode(std::string_view archive) {
     uint32_t h, count;
     if (!r.get32(h) || h != kDict || !r.get32(count) || (count & 0x80000000u)) return std::nullopt;
     std::vector<Entry> out;
+    uint64_t total = 0;
     for (uint32_t i = 0; i < count; ++i) {
         Entry e;
         std::string z;
         uint32_t ah, an;
         int64_t size;
         if (!r.blob(kText, e.path) || !r.get32(ah) || ah != kArray || !r.get32(an) || an != 2 ||
-            !r.blob(kBytes, z) || !r.whole(size) || size < 0 || static_cast<uint64_t>(size) > kMaxEntry)
+            !r.blob(kBytes, z) || !r.whole(size) || size < 0 || static_cast<uint64_t>(size) > kMaxEntry ||
+            static_cast<uint64_t>(size) > kMaxDecodedBytes - total)
             return std::nullopt;
+        total += static_cast<uint64_t>(size);
         e.bytes.assign(static_cast<size_t>(size), '\0');
         const size_t n = ZSTD_decompress(e.bytes.data(), e.bytes.size(), z.data(), z.size());
         if (ZSTD_isError(n) || n != static_cast<size_t>(size)) return std::nullopt;

@@ -28,7 +28,10 @@ struct Entry {
 
 // The whole archive for these entries (compressed in order). nullopt when compression fails.
 std::optional<std::string> encode(const std::vector<Entry>& entries);
-// The entries of an archive, decompressed; nullopt for anything that is not a whole archive.
+// What the entries of one archive may hold together once decompressed (eight heroes stay far below).
+constexpr uint64_t kMaxDecodedBytes = 256ull << 20;
+// The entries of an archive, decompressed; nullopt for anything that is not a whole archive, or one
+// that would expand beyond kMaxDecodedBytes.
 std::optional<std::vector<Entry>> decode(std::string_view archive);
 
 }  // namespace backup

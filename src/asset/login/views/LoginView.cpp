@@ -43,6 +43,12 @@ void Login::_gui() {
             at = nl + 1;
         }
         ImGui::SetCursorPosY(s.y * 0.45f);
+        if (!blocked_text().empty()) {
+            ImGui::PushTextWrapPos(s.x - 40);
+            ImGui::SetCursorPosX(40);
+            ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.35f, 1.0f), "%s", blocked_text().c_str());
+            ImGui::PopTextWrapPos();
+        }
         if (login_button_visible()) {
             centred(bw);
             if (!login_button_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
