@@ -597,6 +597,7 @@ bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& t
     if (read_only_) return false;
     std::lock_guard<std::recursive_mutex> lk(mutex_);
     written_.erase(path);  // the saver no longer knows what this file holds
+    if (!folder_is_there(path.parent_path())) return false;
     WriterGauge gauge(writers_, max_writers_);
     std::error_code ec;
     const fs::path tmp = plat::tmp_path(path);
@@ -805,6 +806,13 @@ const char* SqLiteDataBase::fault_text(Fault f) {
     return "";
 }
 
+bool SqLiteDataBase::folder_is_there(const fs::path& dir) const {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (opened_ino_ == 0 || dir.filename().string() != opened_folder_) return true;
+    return static_cast<uint64_t>(st.st_dev) == opened_dev_ && static_cast<uint64_t>(st.st_ino) == opened_ino_;
+}
+
 bool SqLiteDataBase::write_snapshot(const Snapshot& s) {
     Fault fault = Fault::none;
     std::string where;
@@ -818,10 +826,7 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
     std::error_code ec;
     // Only into the folder that was opened: one removed, moved away or put in its place since gets
     // nothing (a folder made anew here would hold a hero the player never had).
-    struct stat st;
-    if (::stat(s.dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        (opened_ino_ != 0 && s.folder == opened_folder_ &&
-         (static_cast<uint64_t>(st.st_dev) != opened_dev_ || static_cast<uint64_t>(st.st_ino) != opened_ino_))) {
+    if (!folder_is_there(s.dir)) {
         fault = Fault::folder_gone;
         where = s.folder;
         return false;

@@ -280,6 +280,8 @@ private:
     bool write_snapshot(const Snapshot& s);
     bool write_snapshot_files(const Snapshot& s, Fault& fault, std::string& where);
     bool settle_commit(const std::filesystem::path& dir, const Form& form);
+    // The folder exists and, when it is the hero's opened for saving, is still that same folder.
+    bool folder_is_there(const std::filesystem::path& dir) const;
     void settle_unfinished_commits();
     // A copy the disk refused to read: reported by name, the hero not opened, its files untouched.
     json unreadable(const std::string& table, const json& role_id, const std::filesystem::path& file,

@@ -132,6 +132,8 @@ struct Seam {
     std::mutex mu;
     std::vector<io::Fault> faults;
     uint64_t calls[static_cast<int>(io::Op::count) + 1] = {};
+    std::map<int, std::string> fd_paths;  // what each descriptor was opened on, while tests watch
+    uint64_t fired = 0;
 };
 Seam& seam() {
     static Seam s;
@@ -140,15 +142,32 @@ Seam& seam() {
 std::atomic<bool> g_armed{false};
 std::atomic<bool> g_counting{false};
 
-// 0 when the call may go ahead; else the errno it fails with (and last_error() says so).
-int gate(io::Op op, const char* path) {
-    if (!g_armed.load(std::memory_order_relaxed) && !g_counting.load(std::memory_order_relaxed)) return 0;
+bool watched() { return g_armed.load(std::memory_order_relaxed) || g_counting.load(std::memory_order_relaxed); }
+
+void note_fd(int fd, const char* path) {
+    if (fd < 0 || !watched()) return;
     Seam& s = seam();
     std::lock_guard<std::mutex> lk(s.mu);
+    s.fd_paths[fd] = path;
+}
+
+// 0 when the call may go ahead; else the errno it fails with (and last_error() says so). A call on a
+// descriptor (fd >= 0) is matched by the path it was opened on.
+int gate(io::Op op, const char* path, int fd = -1) {
+    if (!watched()) return 0;
+    Seam& s = seam();
+    std::lock_guard<std::mutex> lk(s.mu);
+    if (fd >= 0) {
+        auto it = s.fd_paths.find(fd);
+        path = it == s.fd_paths.end() ? nullptr : it->second.c_str();
+    }
     ++s.calls[static_cast<int>(op)];
     ++s.calls[static_cast<int>(io::Op::count)];
+    // Every fault counts the call, so one that fails it does not shift the others' count.
+    int err = 0;
     for (auto& f : s.faults) {
-        if ((f.op != op && f.op != io::Op::count) || (!f.path_has.empty() && (!path || !std::strstr(path, f.path_has.c_str())))) continue;
+        if ((f.op != op && f.op != io::Op::count) || (!f.path_has.empty() && (!path || !std::strstr(path, f.path_has.c_str()))))
+            continue;
         if (f.nth > 1) {
             --f.nth;
             continue;
@@ -156,9 +175,13 @@ int gate(io::Op op, const char* path) {
         if (f.nth < 1) continue;  // spent
         if (f.kill) ::_exit(io::kKilled);
         if (!f.sticky) f.nth = 0;
-        t_last_error = f.err;
-        errno = f.err;
-        return f.err;
+        if (!err) err = f.err;
+    }
+    if (err) {
+        ++s.fired;
+        t_last_error = err;
+        errno = err;
+        return err;
     }
     return 0;
 }
@@ -173,18 +196,20 @@ T noted(T r) {
 int sys_open(const char* path, int flags, mode_t mode = 0) {
     const bool writes = (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
     if (gate(writes ? io::Op::open_write : io::Op::open_read, path)) return -1;
-    return noted(::open(path, flags, mode));
+    const int fd = noted(::open(path, flags, mode));
+    note_fd(fd, path);
+    return fd;
 }
 ssize_t sys_write(int fd, const char* data, size_t n, off_t at = -1) {
-    if (gate(io::Op::write, nullptr)) return -1;
+    if (gate(io::Op::write, nullptr, fd)) return -1;
     return noted(at < 0 ? ::write(fd, data, n) : ::pwrite(fd, data, n, at));
 }
 ssize_t sys_read(int fd, char* buf, size_t n) {
-    if (gate(io::Op::read, nullptr)) return -1;
+    if (gate(io::Op::read, nullptr, fd)) return -1;
     return noted(::read(fd, buf, n));
 }
 int sys_fsync(int fd) {
-    if (gate(io::Op::fsync, nullptr)) return -1;
+    if (gate(io::Op::fsync, nullptr, fd)) return -1;
     return noted(::fsync(fd));
 }
 }  // namespace
@@ -194,7 +219,7 @@ int last_error() { return t_last_error; }
 namespace io {
 const char* op_name(Op op) {
     static const char* names[] = {"open_read", "read", "open_write", "write", "fsync",
-                                  "rename", "link", "unlink", "mkdir", "any"};
+                                  "rename", "exchange", "link", "unlink", "mkdir", "any"};
     return names[static_cast<int>(op)];
 }
 void inject(const Fault& f) {
@@ -209,8 +234,14 @@ void clear() {
     std::lock_guard<std::mutex> lk(s.mu);
     s.faults.clear();
     for (auto& c : s.calls) c = 0;
+    s.fired = 0;
     g_armed = false;
     g_counting = true;  // from now on calls are counted
+}
+uint64_t fired() {
+    Seam& s = seam();
+    std::lock_guard<std::mutex> lk(s.mu);
+    return s.fired;
 }
 uint64_t calls(Op op) {
     Seam& s = seam();
@@ -237,7 +268,7 @@ bool remove_file(const fs::path& p) {
 }
 
 bool exchange_paths(const fs::path& a, const fs::path& b) {
-    if (gate(io::Op::rename, b.c_str())) return false;
+    if (gate(io::Op::exchange, b.c_str())) return false;
 #ifdef RENAME_EXCHANGE
     return noted(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE)) == 0;
 #else
@@ -350,11 +381,13 @@ void abandon(int fd) {
 }
 
 bool sync_dir(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const char* path = dir.empty() ? "." : dir.c_str();
+    int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         t_last_error = errno;
         return false;
     }
+    note_fd(fd, path);
     bool ok = sys_fsync(fd) == 0;
     ::close(fd);
     return ok;

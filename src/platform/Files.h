@@ -53,7 +53,7 @@ int last_error();
 // The seam through which every operation of this layer goes, so that tests can make the disk fail the
 // way a full, read-only or vanished one does, or end the process at a chosen point.
 namespace io {
-enum class Op { open_read, read, open_write, write, fsync, rename, link, unlink, mkdir, count };
+enum class Op { open_read, read, open_write, write, fsync, rename, exchange, link, unlink, mkdir, count };
 const char* op_name(Op op);
 struct Fault {
     Op op = Op::write;     // Op::count: any operation
@@ -68,6 +68,8 @@ void inject(const Fault& f);
 void clear();
 // Calls of `op` (any op for Op::count) that went through the seam since the last clear().
 uint64_t calls(Op op = Op::count);
+// Calls that were made to fail since the last clear().
+uint64_t fired();
 }  // namespace io
 
 // Raw bytes of a file; nullopt when it cannot be opened or read (last_error() tells why).

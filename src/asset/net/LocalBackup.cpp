@@ -119,7 +119,7 @@ std::optional<std::string> encode(const std::vector<Entry>& entries) {
     return out;
 }
 
-std::optional<std::vector<Entry>> decode(std::string_view archive) {
+std::optional<std::vector<Entry>> decode(std::string_view archive, uint64_t max_total) {
     Reader top{archive};
     uint32_t len;
     if (!top.get32(len) || archive.size() - 4 != len) return std::nullopt;
@@ -135,7 +135,7 @@ std::optional<std::vector<Entry>> decode(std::string_view archive) {
         int64_t size;
         if (!r.blob(kText, e.path) || !r.get32(ah) || ah != kArray || !r.get32(an) || an != 2 ||
             !r.blob(kBytes, z) || !r.whole(size) || size < 0 || static_cast<uint64_t>(size) > kMaxEntry ||
-            static_cast<uint64_t>(size) > kMaxDecodedBytes - total)
+            static_cast<uint64_t>(size) > max_total - total)
             return std::nullopt;
         total += static_cast<uint64_t>(size);
         e.bytes.assign(static_cast<size_t>(size), '\0');

@@ -32,7 +32,7 @@ std::optional<std::string> encode(const std::vector<Entry>& entries);
 constexpr uint64_t kMaxDecodedBytes = 256ull << 20;
 // The entries of an archive, decompressed; nullopt for anything that is not a whole archive, or one
 // that would expand beyond kMaxDecodedBytes.
-std::optional<std::vector<Entry>> decode(std::string_view archive);
+std::optional<std::vector<Entry>> decode(std::string_view archive, uint64_t max_total = kMaxDecodedBytes);
 
 }  // namespace backup
 

@@ -71,6 +71,17 @@ TEST(BackupEncoding, DamagedArchivesAreRefused) {
     EXPECT_FALSE(backup::decode(""));
 }
 
+// Small entries that expand together beyond the cap are refused as a whole (a few hundred kilobytes
+// could otherwise claim gigabytes), however small each one is.
+TEST(BackupEncoding, TheWholeArchiveIsCappedOnceDecompressed) {
+    const std::string mb(1 << 20, '\0');
+    auto a = backup::encode({{"p/a.json", mb}, {"p/b.json", mb}, {"p/c.json", mb}});
+    ASSERT_TRUE(a);
+    EXPECT_LT(a->size(), 1000u);
+    EXPECT_EQ(backup::decode(*a, 3u << 20).value_or(std::vector<backup::Entry>{}).size(), 3u);
+    EXPECT_FALSE(backup::decode(*a, (3u << 20) - 1));
+}
+
 TEST_F(BackupTest, CollectsTheJsonTablesOfHeroFoldersCapitalsIgnored) {
     write_hero(1, "甲");
     fs::create_directories(dir.path / "V1ROLE_2");

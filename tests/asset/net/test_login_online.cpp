@@ -243,7 +243,11 @@ TEST_F(RestoreFixture, AllowedEntriesAreWrittenAndUnsafeOnesReported) {
     fs::create_directories(outside);
     fs::create_symlink(outside, dir.path / "v1role_77");
 
+    // A hero comes whole: its equipment list with its role record.
+    const std::string equ_table = std::string(ConfigClass::VERSION) + "equ_table.json";
+    const std::string equ_bytes = *g.platform.encode(R"({"equ_array":[],"role_id":42})");
     downloaded({{"v1role_42/" + table, role_bytes},
+                {"v1role_42/" + equ_table, equ_bytes},
                 {"/etc/evil.json", "x"},
                 {"\\evil.json", "x"},
                 {"C:/evil.json", "x"},
@@ -253,20 +257,21 @@ TEST_F(RestoreFixture, AllowedEntriesAreWrittenAndUnsafeOnesReported) {
                 {"v1role_77/planted.json", "x"},
                 {"notes/readme.txt", "hello"}});
     login->press_hf();
-    const std::string prefix = dir.path.string() + "/";
     EXPECT_EQ(login->restore_log(),
               "云存档下载完成，可点击恢复存档\n"
               "恢复成功：v1role_42/" + table + "\n"
+              "恢复成功：v1role_42/" + equ_table + "\n"
               "恢复失败：/etc/evil.json\n"
               "恢复失败：\\evil.json\n"
               "恢复失败：C:/evil.json\n"
               "恢复失败：../escape.json\n"
               "恢复失败：v1role_42/..\\..\\escape.json\n"
               "恢复失败：v1role_42/link.json\n"
-              "写入失败：" + prefix + "v1role_77/planted.json\n"
+              "已跳过：v1role_77/planted.json\n"
               "恢复成功：notes/readme.txt\n"
               "云存档恢复完成，请重新进入游戏\n");
     EXPECT_EQ(read(hero_dir(42) / table), role_bytes);
+    EXPECT_EQ(read(hero_dir(42) / equ_table), equ_bytes);
     EXPECT_EQ(read(dir.path / "notes/readme.txt"), "hello");
     EXPECT_FALSE(fs::exists(dir.path.parent_path() / "escape.json"));
     EXPECT_FALSE(fs::exists(outside / "planted.json"));
@@ -326,7 +331,10 @@ TEST_F(RestoreFixture, DamagedTablesInTheArchiveReplaceNothing) {
               "恢复失败：v1role_42/" + map_table + "\n"
               "恢复失败：v1role_45/" + table + "\n"
               "恢复成功：notes/readme.txt\n"
-              "云存档恢复完成，请重新进入游戏\n");
+              "角色 v1role_42 未恢复：压缩包中有损坏的存档文件，本地存档未作改动\n"
+              "角色 v1role_44 未恢复：压缩包中有损坏的存档文件，本地存档未作改动\n"
+              "角色 v1role_45 未恢复：压缩包中有损坏的存档文件，本地存档未作改动\n"
+              "云存档恢复未全部完成：3 个角色未恢复，请查看上面的记录\n");
     EXPECT_EQ(read(hero_dir(42) / table), role_bytes);
     EXPECT_FALSE(fs::exists(plat::tmp_path(hero_dir(42) / table)));
     EXPECT_FALSE(fs::exists(hero_dir(44)));
