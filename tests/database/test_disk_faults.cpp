@@ -253,9 +253,11 @@ TEST_F(DiskFaults, ATableThatCannotBeReadIsReportedAndLeftAlone) {
         EXPECT_EQ(headless_play::enter_play(*app), nullptr) << "the hero is not played with a table missing";
         for (int i = 0; i < 120; ++i) app->frame();
         bool named = false;
-        for (const auto& t : app->game().toast_log)
+        for (const auto& t : app->game().toast_log) {
             named = named || (t.find(std::string("batev3") + table + ".json") != std::string::npos &&
                               t.find("无法读取") != std::string::npos);
+            EXPECT_EQ(t.find("已损坏"), std::string::npos) << "not called damaged: " << t;
+        }
         EXPECT_TRUE(named);
         app->leave();
         app.reset();

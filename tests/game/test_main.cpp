@@ -313,9 +313,13 @@ TEST_F(Main, ContinueLoadsTheSameHeroAndState) {
     g.role->role_data["gold"] = 4242;
     m->on_close_request();
     int64_t id = hero;
-    // A new run of the game on the same folder.
+    // A new run of the game on the same files (a copy: the first game still holds its folder).
     sh.reset();
-    game::Game g2{game::Game::Options{dir.path, shell_res_root(), {}}};
+    g.sqlite->wait_idle();
+    TempDir again;
+    fs::copy(dir.path, again.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(again.path / plat::FolderLock::kFile);
+    game::Game g2{game::Game::Options{again.path, shell_res_root(), {}}};
     g2.platform.clock.pin_unix_ms(1'700'000'000'000);  // no time away: no offline earnings
     shell::Shell sh2(g2);
     auto* login = sh2.change_to<Login>(false);

@@ -134,8 +134,7 @@ void Login::press_tile(int k) {
     RoleSaveItem* t = tiles_[k - 1];
     if (!t->occupied()) return;
     if (!t->damaged().empty()) {
-        shell::SaveSlot slot{t->id(), nullptr, t->damaged()};
-        shell_.g.toast(shell::damaged_message(slot));
+        shell_.g.toast(shell::damaged_message(shell::unplayable_slot(shell_.g, t->id(), t->damaged())));
         return;
     }
     enter(t->id());

@@ -32,7 +32,7 @@ std::vector<SaveSlot> find_save(game::Game& g) {
         // The equipment list is the other table a hero cannot be played without.
         if (rec.is_object()) load_table(g, "equ_table", id);
         if (auto file = g.sqlite->unplayable_file(json(id))) {
-            out.push_back({id, nullptr, *file});
+            out.push_back(unplayable_slot(g, id, *file));
             return;
         }
         if (!rec.is_object()) return;
@@ -56,7 +56,15 @@ std::vector<int64_t> hero_folder_ids(game::Game& g) {
     return out;
 }
 
+SaveSlot unplayable_slot(game::Game& g, int64_t id, const std::string& file) {
+    SaveSlot slot{id, nullptr, file};
+    for (const auto& d : g.sqlite->damage(json(id))) slot.unreadable = slot.unreadable || (d.unreadable && d.file == file);
+    return slot;
+}
+
 std::string damaged_message(const SaveSlot& slot) {
+    if (slot.unreadable)
+        return "存档文件 " + hero_folder(slot.id) + "/" + slot.damaged + " 无法读取，暂时无法进入该角色；存档文件未作改动";
     return "存档文件 " + hero_folder(slot.id) + "/" + slot.damaged + " 已损坏且没有可用的备份，无法进入该角色；存档文件未作改动";
 }
 

@@ -16,12 +16,15 @@ struct SaveSlot {
     // The file (role record or equipment list) that has no good copy: the hero shows as damaged
     // and cannot be entered; its files are left as they are. Empty for a hero that loads.
     std::string damaged;
+    bool unreadable = false;  // that file is not damaged: the disk refused to read it
 };
 
 // Hero folders in listing order (unsorted), damaged heroes included; a folder that holds no role
 // table at all gives no slot.
 std::vector<SaveSlot> find_save(game::Game& g);
 // The message a damaged hero's slot gives when it is pressed.
+// The slot of a hero that cannot be entered because of `file`.
+SaveSlot unplayable_slot(game::Game& g, int64_t id, const std::string& file);
 std::string damaged_message(const SaveSlot& slot);
 
 // Hero folders that hold any copy of a role table (main, ".bak" or ".tmp"), readable or not:

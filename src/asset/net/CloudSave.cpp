@@ -156,7 +156,8 @@ std::string restore_archive(game::Game& g, const fs::path& zip_file, bool* opene
     auto hero_of = [&](int64_t id) -> Hero& {
         for (auto& h : heroes)
             if (h.id == id) return h;
-        heroes.push_back(Hero{id});
+        heroes.emplace_back();
+        heroes.back().id = id;
         return heroes.back();
     };
     const std::string settings_name = g.settings->file.filename().string();
