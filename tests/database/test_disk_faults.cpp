@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "DiskPlay.h"
-#include "shell/RunBinary.h"
+#include "game/RunBinary.h"
 
 using namespace diskplay;
 

@@ -7,8 +7,8 @@
 #include "DiskPlay.h"
 #include "asset/login/Login.h"
 #include "asset/login/Shell.h"
-#include "shell/HeadlessUi.h"
-#include "shell/RunBinary.h"
+#include "game/HeadlessUi.h"
+#include "game/RunBinary.h"
 
 using namespace diskplay;
 
