@@ -173,9 +173,7 @@ void UiInput::frame_end() {
     windows_.clear();
     std::vector<ImGuiID> window_ids;
     for (ImGuiWindow* w : g.Windows) {
-        // ImGui's own fallback window ("Debug") is no window of the game's.
-        if (w->LastFrameActive != g.FrameCount || w->Hidden || w->IsFallbackWindow ||
-            (w->Flags & ImGuiWindowFlags_ChildWindow) ||
+        if (w->LastFrameActive != g.FrameCount || w->Hidden || (w->Flags & ImGuiWindowFlags_ChildWindow) ||
             (w->Flags & ImGuiWindowFlags_NoMouseInputs))
             continue;
         windows_.push_back({title_of(w), {{w->Pos.x, w->Pos.y}, {w->Size.x, w->Size.y}}});
