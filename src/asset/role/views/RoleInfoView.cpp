@@ -22,7 +22,9 @@ using namespace views;
 namespace {
 
 void greyed_button(const char* label, bool enabled, const std::function<void()>& press) {
-    if (views::button(label, !enabled)) press();
+    if (!enabled) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+    if (ImGui::Button(label) && enabled) press();
+    if (!enabled) ImGui::PopStyleVar();
 }
 
 // A popup window of the nodes that draw their own (equipment, skills) lies over this screen:
