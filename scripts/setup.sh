@@ -8,7 +8,7 @@ PKGS=(
   libimgui-dev libstb-dev fonts-wqy-microhei fonts-dejavu-core fontconfig
   libssl-dev libboost-dev libzstd-dev libzip-dev libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth strace
+  xvfb xauth strace valgrind
 )
 missing=()
 for p in "${PKGS[@]}"; do
