@@ -101,6 +101,9 @@ public:
     void direct_lvup_to_1000();
     void addGold(const std::string& type, double n);
     bool useGold(const std::string& type, double n);
+    // Unspent skill points: a reward adds (finite, not negative), a learned or raised skill spends one.
+    void add_skill_points(double n);
+    bool spend_skill_point();
     bool is_lv_seal_break() const;
     double get_remake_count() const;
     bool can_break_lv_seal();

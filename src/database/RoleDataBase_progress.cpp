@@ -129,6 +129,17 @@ void RoleDataBase::addGold(const std::string& type, double n) {
     }
 }
 
+void RoleDataBase::add_skill_points(double n) {
+    if (!role_data.is_object() || !stores::is_amount(n)) return;
+    role_data["skill_num"] = util::num(role_data, "skill_num") + n;
+}
+
+bool RoleDataBase::spend_skill_point() {
+    if (!role_data.is_object() || util::num(role_data, "skill_num") < 1) return false;
+    role_data["skill_num"] = util::num(role_data, "skill_num") - 1;
+    return true;
+}
+
 bool RoleDataBase::useGold(const std::string& type, double n) {
     if (!role_data.is_object()) return false;
     const char* key = type == "绿宝石" ? "gold" : type == "红宝石" ? "dims" : nullptr;

@@ -59,6 +59,7 @@ std::optional<json> GameBattleEnv::find_moster(const std::string& name) {
 }
 
 std::string GameBattleEnv::goods_name(int64_t id) { return util::str(g.goods->getGoodsId(id), "name"); }
+json GameBattleEnv::goods_record(const json& id_or_name) { return reward::catalogue_of(*g.goods)(id_or_name); }
 
 eng::SpriteFrames GameBattleEnv::sprite_frames(const std::string& set) {
     auto it = frames_.find(set);
@@ -94,6 +95,7 @@ void GameBattleEnv::add_exp(double a) { g.role->addExp(a); }
 void GameBattleEnv::add_gold(const std::string& c, double a) { g.role->addGold(c, a); }
 void GameBattleEnv::add_adv_exp(double a) { g.role->addAdvExp(a); }
 void GameBattleEnv::append_bag(int64_t id, int64_t n) { g.bag->append_bag(id, n); }
+void GameBattleEnv::grant(const reward::Grant& gr) { reward::grant(*g.role, *g.bag, gr); }
 
 std::optional<json> GameBattleEnv::create_equ(const std::string& prefix, const std::string& quality) {
     json item = g.equ ? g.equ->createEqu(prefix, quality) : json(nullptr);
@@ -108,22 +110,8 @@ void GameBattleEnv::save_map() { g.maps->save(); }
 
 void GameBattleEnv::grant_reward(const json& reward) {
     if (!reward.is_object()) return;
-    for (auto& [k, v] : reward.items()) {
-        double n = std::trunc(util::num(v));
-        if (k == "exp") add_exp(n);
-        else if (k == "gold") g.role->addGold("绿宝石", n);
-        else if (k == "dims") g.role->addGold("红宝石", n);
-        else if (k == "adv") g.role->addAdvExp(n);
-        else if (k == "skill" && g.role->role_data.is_object())
-            g.role->role_data["skill_num"] = util::num(g.role->role_data, "skill_num") + n;
-        else if (k == "goods" && v.is_array())
-            for (const auto& pair : v) {
-                if (!pair.is_array() || pair.size() < 2) continue;
-                json goods = pair[0].is_string() ? g.goods->getGoods(pair[0].get<std::string>())
-                                                 : g.goods->getGoodsId(util::whole(pair[0]));
-                if (goods.is_object()) g.bag->append_bag(util::whole(goods, "id"), util::whole(pair[1]));
-            }
-    }
+    for (const reward::Line& line : reward::read(reward, reward::catalogue_of(*g.goods)))
+        for (const reward::Grant& gr : line.grants) grant(gr);
     g.broadcast("role_data", "roleDataUpdate");
     g.broadcast("bag_data", "bagDataUpdate");
     g.sqlite->post();

@@ -51,6 +51,7 @@ public:
     bool sy_auto() override;
     std::optional<json> find_moster(const std::string& name) override;
     std::string goods_name(int64_t id) override;
+    json goods_record(const json& id_or_name) override;
     eng::SpriteFrames sprite_frames(const std::string& set) override;
     double luck() override;
     double role_power() override;
@@ -65,6 +66,7 @@ public:
     void add_gold(const std::string& currency, double amount) override;
     void add_adv_exp(double amount) override;
     void append_bag(int64_t id, int64_t count) override;
+    void grant(const reward::Grant& g) override;
     std::optional<json> create_equ(const std::string& prefix, const std::string& quality) override;
     bool has_equipment_generator() const;
     void post_save() override;

@@ -15,6 +15,21 @@
 
 using json = nlohmann::ordered_json;
 
+namespace {
+// The battle log's line of a kill's amount: its label and colour (default colour where none is set).
+std::pair<std::string, std::string> kill_line(reward::Kind k) {
+    switch (k) {
+        case reward::Kind::exp: return {"EXP +", "#1E90FF"};
+        case reward::Kind::gold: return {"绿宝石 +", "#90EE90"};
+        case reward::Kind::adv: return {"勋章经验 +", "#DC143C"};
+        case reward::Kind::dims: return {"红宝石 +", ""};
+        case reward::Kind::skill: return {"技能点 +", ""};
+        case reward::Kind::goods: break;
+    }
+    return {"", ""};
+}
+}  // namespace
+
 Land::Land(BattleEnv& env) : eng::Node2D("Land"), mosterUtils(env), env_(env) {
     spawn = make_child<eng::Node2D>("spawn");
     spawn->position = {560, 0};  // just past the right edge of the field
@@ -129,34 +144,23 @@ void Land::win(const json& record) {
 
     auto steps = std::make_shared<std::vector<Step>>();
     const json goods = record.contains("goods") && record["goods"].is_object() ? record["goods"] : json::object();
-    for (auto& [key, val] : goods.items()) {
-        if (key == "exp") {
-            double n = std::trunc(util::num(val));
-            steps->push_back({[this, n] {
-                env_.add_exp(n);
-                showTv("EXP +" + util::number_text(n), "#1E90FF");
-            }, 0});
-        } else if (key == "gold") {
-            double n = std::trunc(util::num(val));
-            steps->push_back({[this, n] {
-                env_.add_gold("绿宝石", n);
-                showTv("绿宝石 +" + util::number_text(n), "#90EE90");
-            }, 0});
-        } else if (key == "adv") {
-            double n = std::trunc(util::num(val));
-            steps->push_back({[this, n] {
-                env_.add_adv_exp(n);
-                showTv("勋章经验 +" + util::number_text(n), "#DC143C");
-            }, 0});
-        } else if (key == "goods" && val.is_array()) {
-            for (const auto& pair : val) {
-                if (!pair.is_array() || pair.size() < 2) continue;
-                int64_t id = util::whole(pair[0]), n = util::whole(pair[1]);
-                steps->push_back({[this, id, n] {
-                    env_.append_bag(id, n);
-                    showTv(env_.goods_name(id) + " +" + std::to_string(n), "#FFFF00");
+    const auto lines = reward::read(goods, [this](const json& k) { return env_.goods_record(k); }, reward::Amounts::whole);
+    for (const reward::Line& line : lines) {
+        for (const reward::Grant& gr : line.grants) {
+            if (gr.kind == reward::Kind::goods) {
+                const std::string text = util::str(gr.goods, "name") + " +" + util::number_text(gr.amount);
+                steps->push_back({[this, gr, text] {
+                    env_.grant(gr);
+                    showTv(text, "#FFFF00");
                 }, kPayWait});
+                continue;
             }
+            const auto [label, colour] = kill_line(gr.kind);
+            const std::string text = label + util::number_text(gr.amount);
+            steps->push_back({[this, gr, text, colour = colour] {
+                env_.grant(gr);
+                showTv(text, colour);
+            }, 0});
         }
         steps->push_back({[] {}, kPayWait});
     }

@@ -168,7 +168,7 @@ void AdGif::grant() {
                             {"img", util::str(rec, "img")},
                             {"quality", rec.is_object() && rec.contains("quality") ? rec["quality"] : json("")}});
     } else {
-        r["skill_num"] = util::num(r, "skill_num") + static_cast<double>(c.count);
+        g.role->add_skill_points(static_cast<double>(c.count));
         list.push_back(json{{"name", "技能点"}, {"num", c.count}, {"img", kSkillIcon}, {"quality", 3}});
     }
     events::show_goods(g, *this, list);

@@ -69,6 +69,11 @@ struct FakeEnv : BattleEnv {
         auto it = goods_names.find(id);
         return it == goods_names.end() ? "" : it->second;
     }
+    json goods_record(const json& key) override {
+        if (!key.is_number()) return nullptr;
+        const std::string name = goods_name(util::whole(key));
+        return name.empty() ? json(nullptr) : json{{"id", util::whole(key)}, {"name", name}};
+    }
     std::string anims = R"({"size": [96, 96], "anims": {"run": {"frames": 6, "fps": 10, "loop": true},
         "atk": {"frames": 6, "fps": 6, "loop": true}, "idle": {"frames": 4, "fps": 8, "loop": true},
         "die": {"frames": 6, "fps": 12, "loop": false}}})";
@@ -85,6 +90,16 @@ struct FakeEnv : BattleEnv {
     void add_exp(double a) override { grants.push_back("exp " + util::number_text(a)); }
     void add_gold(const std::string& c, double a) override { grants.push_back(c + " " + util::number_text(a)); }
     void add_adv_exp(double a) override { grants.push_back("adv " + util::number_text(a)); }
+    void grant(const reward::Grant& g) override {
+        switch (g.kind) {
+            case reward::Kind::exp: add_exp(g.amount); break;
+            case reward::Kind::gold: add_gold("绿宝石", g.amount); break;
+            case reward::Kind::dims: add_gold("红宝石", g.amount); break;
+            case reward::Kind::adv: add_adv_exp(g.amount); break;
+            case reward::Kind::skill: grants.push_back("skill " + util::number_text(g.amount)); break;
+            case reward::Kind::goods: append_bag(g.goods_id, static_cast<int64_t>(g.amount)); break;
+        }
+    }
     void append_bag(int64_t id, int64_t n) override {
         grants.push_back("bag " + std::to_string(id) + " " + std::to_string(n));
         bag.push_back(json::array({id, n}));

@@ -93,6 +93,23 @@ TEST(Land, PayoutWaitsPerKeyAndPerGoods) {
     EXPECT_TRUE(f.trace.shown("中等晶石 +1"));
 }
 
+// A kill reads its reward as every other road does: red gems and skill points pay too, goods the
+// catalogue does not know and negative counts give nothing and take no time.
+TEST(Land, KillPaysEveryRewardKeyAndSkipsGoodsItCannotGive) {
+    BattleField f;
+    json rec = {{"name", "x"}, {"quality", "普通级"},
+                {"goods", {{"dims", 4}, {"skill", 1.5}, {"goods", json::array({json::array({999, 2}), json::array({1, -3}),
+                                                                                 json::array({2, 1})})}}}};
+    f.env.rng.script({99, 99, 99});
+    f.land->win(rec);
+    f.run(0.35 * 4 + 0.05);
+    EXPECT_EQ(f.env.grants, (S{"红宝石 4", "skill 1", "bag 2 1"}));
+    EXPECT_TRUE(f.trace.shown("红宝石 +4"));
+    EXPECT_TRUE(f.trace.shown("技能点 +1"));
+    EXPECT_TRUE(f.trace.shown("金块 +1"));
+    EXPECT_EQ(f.env.saves, 1);  // (3 keys + 1 goods) x 0.35 after the kill
+}
+
 TEST(Land, BonusRollsDarkFragmentsAndEquipmentRules) {
     struct Row {
         const char* what; World world; double luck; std::vector<double> draws; S grants; bool hp_array;

@@ -45,7 +45,7 @@ bool SkillLeanItem::learned() const { return shell_.g.skills->findSkill_Role(nam
 
 void SkillLeanItem::press_learn() {
     game::Game& g = shell_.g;
-    json& r = g.role->role_data;
+    const json& r = g.role->role_data;
     if (!r.is_object()) return;
     if (learned()) {
         g.toast("已学习该技能");
@@ -55,11 +55,10 @@ void SkillLeanItem::press_learn() {
         g.toast("无法学习其他职业技能");
         return;
     }
-    if (util::num(r, "skill_num") < 1) {
+    if (!g.role->spend_skill_point()) {
         g.toast("技能点不足");
         return;
     }
-    r["skill_num"] = util::num(r, "skill_num") - 1;
     g.skills->addNewSkill(name_);
     g.toast("已学习技能：" + name_);
     g.sqlite->post();

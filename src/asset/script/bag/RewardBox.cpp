@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "database/BagDataBase.h"
+#include "database/Reward.h"
 #include "database/GoodsDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
@@ -14,14 +15,12 @@
 namespace bag {
 
 namespace {
-// Rewards come from data files and from outside (gift codes): only finite, non-negative amounts grant.
+// Gift-code amounts come from outside: only finite, non-negative ones grant.
 bool amount_of(const json& v, double& out) {
     if (!v.is_number()) return false;
     out = v.get<double>();
     return std::isfinite(out) && out >= 0;
 }
-// A goods count: also one that a whole number holds exactly.
-bool count_of(const json& v, double& out) { return amount_of(v, out) && out <= 9007199254740992.0; }
 // A goods id written as text: digits only.
 bool id_of_text(const std::string& s, int64_t& out) {
     if (s.empty() || s.size() > 18) return false;
@@ -36,31 +35,12 @@ void settings_flag(game::Game& g, const char* key, bool& out) {
 }
 }  // namespace
 
-bool apply_reward_amount(game::Game& g, const std::string& key, const json& value, std::string& text) {
-    static const char* kKeys[] = {"exp", "gold", "dims", "adv", "skill"};
-    bool known = false;
-    for (const char* k : kKeys) known = known || key == k;
-    if (!known) return false;
-    double n = 0;
-    if (!amount_of(value, n)) return true;
-    const std::string v = util::number_text(n);
-    if (key == "exp") {
-        g.role->addExp(n);
-        text += "Exp +" + v;
-    } else if (key == "gold") {
-        g.role->addGold("绿宝石", n);
-        text += "绿宝石 +" + v;
-    } else if (key == "dims") {
-        g.role->addGold("红宝石", n);
-        text += "红宝石 +" + v;
-    } else if (key == "adv") {
-        g.role->addAdvExp(n);
-        text += "勋章经验 +" + v;
-    } else {
-        if (g.role->role_data.is_object()) g.role->role_data["skill_num"] = util::num(g.role->role_data, "skill_num") + n;
-        text += "技能点 +" + v;
+void grant_amounts(game::Game& g, const reward::Line& line, std::string& text) {
+    for (const reward::Grant& gr : line.grants) {
+        if (gr.kind == reward::Kind::goods) continue;
+        reward::grant(*g.role, *g.bag, gr);
+        text += reward::box_text(gr);
     }
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -76,13 +56,9 @@ void CdkBox::add_equ(const json& quality) {
     g_.broadcast("equ_bag", "equ_update");
 }
 
-void CdkBox::add_goods_id(int64_t id, int64_t count) {
-    if (count < 0) return;
-    json rec = g_.goods->getGoodsId(id);
-    if (!rec.is_object()) return;  // not in the catalogue: nothing to give
-    rec["num"] = count;
-    g_.bag->append_bag(id, count);
-    add_slot(rec, true);
+void CdkBox::add_goods(const reward::Grant& gr) {
+    reward::grant(*g_.role, *g_.bag, gr);
+    add_slot(gr.goods, true);
 }
 
 void CdkBox::add_slot(const json& data, bool show_name) {
@@ -100,25 +76,17 @@ void CdkBox::finish() {
 void CdkBox::showWinBox(const json& win_goods) {
     showing_ = true;
     text_.clear();
-    if (win_goods.is_object()) {
-        for (auto it = win_goods.begin(); it != win_goods.end(); ++it) {
-            const std::string& key = it.key();
-            if (!apply_reward_amount(g_, key, it.value(), text_)) {
-                if (key == "equ") add_equ(it.value());
-                else if (key == "info" && it.value().is_string()) text_ += it.value().get<std::string>();
-            }
-            text_ += "\n";
-        }
-        const json* goods = win_goods.contains("goods") ? &win_goods["goods"] : nullptr;
-        if (goods && goods->is_array()) {
-            for (const json& p : *goods) {
-                if (!p.is_array() || p.size() < 2 || !p[0].is_number()) continue;
-                double c = 0;
-                if (!count_of(p[1], c)) continue;
-                add_goods_id(util::whole(p[0]), static_cast<int64_t>(c));
-            }
-        }
+    const auto lines = reward::read(win_goods, reward::catalogue_of(*g_.goods));
+    for (const reward::Line& line : lines) {
+        grant_amounts(g_, line, text_);
+        const json& v = win_goods[line.key];
+        if (line.key == "equ") add_equ(v);
+        else if (line.key == "info" && v.is_string()) text_ += v.get<std::string>();
+        text_ += "\n";
     }
+    for (const reward::Line& line : lines)
+        for (const reward::Grant& gr : line.grants)
+            if (gr.kind == reward::Kind::goods) add_goods(gr);
     finish();
 }
 
@@ -132,7 +100,8 @@ void CdkBox::showWinBoxCDK(const json& list) {
             const json number = rec.contains("number") ? rec["number"] : json(nullptr);
             double n = 0;
             int64_t id = 0;
-            if (apply_reward_amount(g_, name, number, text_)) {
+            if (reward::is_amount_key(name)) {
+                grant_amounts(g_, reward::read(json{{name, number}}, nullptr).front(), text_);
             } else if (name == "equ") {
                 add_equ(number);
             } else if (name == "soul_point") {
@@ -148,8 +117,9 @@ void CdkBox::showWinBoxCDK(const json& list) {
             } else if (name == "mg") {
                 g_.sqlite->add_mg();
                 text_ += "本机全存档免广告特权";
-            } else if (id_of_text(name, id) && count_of(number, n)) {
-                add_goods_id(id, static_cast<int64_t>(n));
+            } else if (id_of_text(name, id)) {
+                const auto lines = reward::read(json{{"goods", {{id, number}}}}, reward::catalogue_of(*g_.goods));
+                for (const reward::Grant& gr : lines.front().grants) add_goods(gr);
             }
             text_ += "\n";
         }
@@ -171,25 +141,17 @@ void WinBox::_ready() {
 
 void WinBox::showWinBox(const json& win_goods, bool is_atk_goods) {
     text_.clear();
-    if (win_goods.is_object()) {
-        for (auto it = win_goods.begin(); it != win_goods.end(); ++it) {
-            apply_reward_amount(g_, it.key(), it.value(), text_);
-            text_ += "\n";
-        }
-        const json* goods = win_goods.contains("goods") ? &win_goods["goods"] : nullptr;
-        if (goods && goods->is_array()) {
-            for (const json& p : *goods) {
-                if (!p.is_array() || p.size() < 2 || !p[0].is_string()) continue;
-                double c = 0;
-                if (!count_of(p[1], c)) continue;
-                json rec = g_.goods->getGoods(p[0].get<std::string>());
-                if (!rec.is_object()) continue;
-                rec["num"] = static_cast<int64_t>(c);
-                g_.bag->append_bag(util::whole(rec, "id"), static_cast<int64_t>(c));
-                add_slot(rec);
-            }
-        }
+    const auto lines = reward::read(win_goods, reward::catalogue_of(*g_.goods));
+    for (const reward::Line& line : lines) {
+        grant_amounts(g_, line, text_);
+        text_ += "\n";
     }
+    for (const reward::Line& line : lines)
+        for (const reward::Grant& gr : line.grants)
+            if (gr.kind == reward::Kind::goods) {
+                reward::grant(*g_.role, *g_.bag, gr);
+                add_slot(gr.goods);
+            }
     g_.broadcast("bag_data", "bagDataUpdate");
     g_.sqlite->post();
     bool boss_check = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asset/script/bag/Item.h"
+#include "database/Reward.h"
 #include "engine/Screen.h"
 #include "util/Json.h"
 
@@ -26,7 +27,7 @@ class CdkBox : public eng::Screen {
 public:
     CdkBox(game::Game& g, EquMaker make_equ);
 
-    // A reward dictionary: keys in its order; "goods" as [goods id, count] pairs.
+    // A reward dictionary: keys in its order; "goods" as [goods id or name, count] pairs.
     void showWinBox(const json& win_goods);
     // A gift-code list of {"name", "number"} records.
     void showWinBoxCDK(const json& list);
@@ -38,9 +39,8 @@ public:
     void _gui() override;
 
 private:
-    bool apply_common(const std::string& key, const json& value);  // exp/gold/dims/adv/skill
     void add_equ(const json& quality);
-    void add_goods_id(int64_t id, int64_t count);
+    void add_goods(const reward::Grant& gr);
     void add_slot(const json& data, bool show_name);
     void finish();
     game::Game& g_;
@@ -59,7 +59,7 @@ public:
     WinBox(game::Game& g, std::function<int()> world_mode);
 
     void _ready() override;
-    // A stage-clear reward dictionary; "goods" as [goods name, count] pairs.
+    // A stage-clear reward dictionary; "goods" as [goods name or id, count] pairs.
     void showWinBox(const json& win_goods, bool is_atk_goods = false);
     void press_button();
 
@@ -76,8 +76,7 @@ private:
     void add_slot(const json& data);
 };
 
-// The shared effect of "exp", "gold", "dims", "adv" and "skill"; appends the line text (without the
-// line break). False for any other key. Amounts that are not finite numbers grant nothing.
-bool apply_reward_amount(game::Game& g, const std::string& key, const json& value, std::string& text);
+// Grants the amounts of one reward line and appends their text (without the line break).
+void grant_amounts(game::Game& g, const reward::Line& line, std::string& text);
 
 }  // namespace bag

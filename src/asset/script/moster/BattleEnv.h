@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "database/Reward.h"
 #include "engine/SpriteFrames.h"
 #include "util/AttrTypes.h"
 #include "util/MosterUtils.h"
@@ -35,6 +36,8 @@ public:
 
     // Catalogues.
     virtual std::string goods_name(int64_t id) = 0;
+    // The goods record of an id (a number) or a name (a text); null when there is none.
+    virtual json goods_record(const json& id_or_name) = 0;
     // Frame data of a sprite set ("moster_<anim>"); an empty set when unknown.
     virtual eng::SpriteFrames sprite_frames(const std::string& set) = 0;
 
@@ -53,6 +56,7 @@ public:
     virtual void add_gold(const std::string& currency, double amount) = 0;
     virtual void add_adv_exp(double amount) = 0;
     virtual void append_bag(int64_t id, int64_t count) = 0;
+    virtual void grant(const reward::Grant& g) = 0;  // one part of a reward dictionary
     virtual std::optional<json> create_equ(const std::string& prefix, const std::string& quality) = 0;
     virtual void post_save() = 0;
     virtual void save_map() = 0;  // save of MapDataBase

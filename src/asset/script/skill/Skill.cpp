@@ -92,13 +92,10 @@ void SkillItem::_on_skill_lvup_pressed() {
         draw(*s);
         return;
     }
-    json* role = role_record(game_);
-    const double points = role ? util::num(*role, "skill_num") : 0;
-    if (points < 1) {
+    if (!game_.role->spend_skill_point()) {
         game_.toast("技能点不足");
         return;
     }
-    (*role)["skill_num"] = points - 1;
     (*s)["lv"] = util::num(*s, "lv") + 1;
     if (json* stored = game_.skills->findSkill_Role(skill_name)) {
         game_.skills->reload_temp_skill(*s, *stored);

@@ -104,6 +104,21 @@ TEST_F(RewardBoxTest, StageClearPaysEvenWhenHiddenAndReadsGoodsByName) {
     EXPECT_FALSE(alive("WinBox"));
 }
 
+// Both boxes read one reward dictionary the same way: goods by id or by name, whichever the pair holds.
+TEST_F(RewardBoxTest, BothBoxesTakeGoodsByIdOrByName) {
+    const json rewards = json::parse(R"({"goods": [[22, 1], ["黑石宝箱", 2]]})");
+    cdk()->showWinBox(rewards);
+    EXPECT_EQ(held(22), 1);
+    EXPECT_EQ(held(23), 2);
+    auto* box = win();
+    box->showWinBox(rewards, false);
+    EXPECT_EQ(held(22), 2);
+    EXPECT_EQ(held(23), 4);
+    ASSERT_EQ(box->slots().size(), 2u);
+    EXPECT_EQ(box->slots()[0].name_text(), "强化石");
+    EXPECT_EQ(box->slots()[1].name_text(), "黑石宝箱");
+}
+
 TEST_F(RewardBoxTest, BossCheckMovesOnAndClosesAfterOneSecond) {
     g->settings->setting_data["boss_check"] = true;
     win()->showWinBox(json::parse(R"({"goods": []})"), true);
