@@ -1,6 +1,7 @@
 #include "engine/SceneTree.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/Audio.h"
 #include "engine/UiInput.h"
@@ -150,6 +151,15 @@ void SceneTree::call_group(const std::string& group, const std::string& method, 
     auto members = nodes_in_group(group);
     if (members.empty()) {
         return;
+    }
+#ifdef NDEBUG
+    const bool check = static_cast<bool>(unbound_);
+#else
+    const bool check = true;
+#endif
+    if (check && std::none_of(members.begin(), members.end(), [&](Node* m) { return m->has_method(method); })) {
+        if (unbound_) unbound_(group, method);
+        else std::fprintf(stderr, "heroidle: call %s.%s: no member of the group binds it\n", group.c_str(), method.c_str());
     }
     // One queued delivery per member keeps the snapshot; they share one copy of the arguments.
     auto head = std::make_shared<const CallHead>(CallHead{group, method, std::move(args)});

@@ -59,6 +59,11 @@ public:
     using TraceHook = std::function<void(const std::string& group, const std::string& method, Node* target,
                                          const Args& args)>;
     void set_trace(TraceHook hook) { trace_ = std::move(hook); }
+    // A group call that members of the group receive but none of them binds: a misspelt method does
+    // nothing, so it is reported when issued. Debug builds log it to stderr; a hook (tests set one)
+    // takes the report instead.
+    using UnboundHook = std::function<void(const std::string& group, const std::string& method)>;
+    void set_unbound_call_hook(UnboundHook hook) { unbound_ = std::move(hook); }
 
     // Timers and waits: run fn after `seconds` of tree time unless the owner ended first.
     // Due timers run in the order they were started. A repeating timer keeps its phase.
@@ -180,6 +185,7 @@ private:
     std::vector<Timer> timers_;  // kept in start order
     TimerId next_timer_ = 1;
     TraceHook trace_;
+    UnboundHook unbound_;
     double time_ = 0;
     uint64_t frames_ = 0;
     double run_timers_dt_ = 0;

@@ -232,3 +232,32 @@ TEST(Frame, NodesDestroyedOrAddedDuringAPhaseAreSkippedSafely) {
         if (l.rfind("process:", 0) == 0) process.push_back(l);
     EXPECT_EQ(process, (Log{"process:killer", "process:after"}));
 }
+
+TEST(Groups, ACallNoMemberBindsIsReportedWhenIssued) {
+    SceneTree tree;
+    std::vector<std::string> reports;
+    tree.set_unbound_call_hook([&](const std::string& g, const std::string& m) { reports.push_back(g + "." + m); });
+    Node* a = tree.root()->add_child(std::make_unique<Node>("a"));
+    Node* b = tree.root()->add_child(std::make_unique<Node>("b"));
+    a->add_to_group("g");
+    b->add_to_group("g");
+    b->bind("known", [](const Args&) {});
+    struct Case {
+        const char* group;
+        const char* method;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"g", "known", false},       // one member of two binds it: delivered to that one
+        {"g", "knwon", true},        // misspelt method
+        {"nobody", "known", false},  // an empty group: nothing to deliver, nothing misspelt to see
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + "." + c.method);
+        reports.clear();
+        tree.call_group(c.group, c.method);
+        tree.step(1.0 / 60);
+        EXPECT_EQ(reports, c.reported ? std::vector<std::string>{std::string(c.group) + "." + c.method}
+                                      : std::vector<std::string>{});
+    }
+}
