@@ -29,6 +29,11 @@ public:
     struct Shown {
         std::string rich;                  // the message's rich text
         std::vector<net::ChatLine> lines;  // and the lines drawn for it
+        // The window's layout of it, made once for its width and font: the lines as broken there
+        // and the height they take.
+        std::vector<std::string> laid;
+        float height = 0;
+        bool laid_out = false;
     };
 
     json message;            // {"nick_name", "level", "content"}, made when the window opens
@@ -57,10 +62,20 @@ public:
     void _gui() override;  // the window: message list, input line, send button
 
 private:
+    void lay_out(Shown& m, float width);  // the view's
+    void draw(const Shown& m);
     game::Game& game_;
     net::ServerConfig cfg_;
     net::WsClient ws_;
     bool polling_ = false;
     std::deque<Shown> messages_;
     uint64_t revision_ = 0;
+    // What the messages were laid out for: the list's width and the font (its size and how many
+    // glyphs its atlas holds, which grows when characters a message needed are baked).
+    struct LaidFor {
+        float width = -1, font_size = 0;
+        const void* font = nullptr;
+        int glyphs = 0;
+        bool operator==(const LaidFor&) const = default;
+    } laid_for_;
 };

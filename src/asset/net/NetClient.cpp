@@ -83,10 +83,12 @@ void NetClient::on_packet(const std::string& bytes) {
 
 void NetClient::on_chat(const json& entity) {
     if (entity.is_array()) {
+        // The latest of it only, as many as a chat window keeps.
         json kept = json::array();
-        for (const auto& e : entity)
-            if (Chat::is_message(e)) kept.push_back(e);
-        history_ = std::move(kept);
+        for (size_t i = entity.size(); i-- > 0 && kept.size() < Chat::kMaxMessages;)
+            if (Chat::is_message(entity[i])) kept.push_back(entity[i]);
+        history_ = json::array();
+        for (size_t i = kept.size(); i-- > 0;) history_.push_back(std::move(kept[i]));
         return;
     }
     if (!Chat::is_message(entity)) return;

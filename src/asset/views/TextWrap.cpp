@@ -9,9 +9,8 @@
 
 namespace views {
 
-namespace {
-
 std::string laid_out(const std::string& text, float width) {
+    width = std::max(1.0f, width);
     const ImFont* font = ImGui::GetFont();
     const float scale = ImGui::GetFontSize() / font->FontSize;
     const auto lines = eng::break_lines(text, width, [font, scale](uint32_t cp) {
@@ -25,11 +24,12 @@ std::string laid_out(const std::string& text, float width) {
     return out;
 }
 
-}  // namespace
-
 void wrapped(const std::string& text) {
+    wrapped_laid(laid_out(text, ImGui::GetContentRegionAvail().x), text);
+}
+
+void wrapped_laid(const std::string& shown, const std::string& text) {
     ImGuiContext& g = *GImGui;
-    const std::string shown = laid_out(text, std::max(1.0f, ImGui::GetContentRegionAvail().x));
     const ImVec2 at = ImGui::GetCursorScreenPos();
     // The log gets the text as written, not the line breaks put in for this width.
     const bool logging = g.LogEnabled;
@@ -40,7 +40,7 @@ void wrapped(const std::string& text) {
 }
 
 float wrapped_height(const std::string& text, float width) {
-    const std::string shown = laid_out(text, std::max(1.0f, width));
+    const std::string shown = laid_out(text, width);
     return ImGui::CalcTextSize(shown.c_str(), shown.c_str() + shown.size()).y;
 }
 

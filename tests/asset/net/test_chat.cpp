@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "NetFixture.h"
 #include "asset/net/Chat.h"
 #include "database/RoleDataBase.h"
@@ -23,6 +26,26 @@ TEST_F(ChatTest, HistoryArrayFillsTheWindowInOrder) {
     ASSERT_TRUE(pump_until([&] { return !c->chat_text().empty(); }));
     pump_ms(30);
     EXPECT_EQ(c->chat_text(), shown("甲 Lv.3：", "你好") + shown("乙 Lv.7：", "hi"));
+}
+
+TEST_F(ChatTest, AFloodIsTakenABoundedPartAFrameAndItsOldestMessagesDropped) {
+    auto* c = open();
+    net::WsClient peer;
+    peer.connect(config().chat_ws_url());
+    ASSERT_TRUE(pump_until([&] { return server.chat_connections() == 2; }));
+    pump_ms(50);
+    constexpr int kSent = 1000;
+    for (int i = 0; i < kSent; ++i)
+        peer.send(util::dump(util::json{{"nick_name", "m" + std::to_string(i)}, {"level", 1}, {"content", "x"}}));
+    // The flood arrives while the game draws no frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    frame();
+    EXPECT_LE(c->messages().size(), Chat::kEventsPerFrame);
+    auto last = [&] { return !c->messages().empty() && c->chat_text().ends_with(shown("m999 Lv.1：", "x")); };
+    ASSERT_TRUE(pump_until(last));
+    // What the connection's queue had no room for never reached the window.
+    EXPECT_LE(c->revision(), net::WsClient::kMaxQueued + Chat::kEventsPerFrame);
+    EXPECT_LE(c->messages().size(), Chat::kMaxMessages);
 }
 
 TEST_F(ChatTest, OthersMarkupIsShownAsTyped) {

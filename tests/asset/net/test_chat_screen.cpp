@@ -3,6 +3,7 @@
 
 #include "asset/net/Chat.h"
 #include "asset/net/ChatText.h"
+#include "engine/UiInput.h"
 #include "game/HeadlessUi.h"
 
 namespace {
@@ -89,6 +90,79 @@ TEST_F(SocialFixture, TheWindowDrawsAndClosesOnAPressOutsideIt) {
     ASSERT_EQ(windows(m).size(), 1u);
     press(5, 950);
     EXPECT_TRUE(windows(m).empty());
+}
+
+TEST_F(SocialFixture, AFullChatOpensOnItsNewestMessagesAndScrollsBackToItsOldest) {
+    // More history than the window keeps: only the last 300 can be read.
+    json history = json::array();
+    for (int i = 1; i <= 350; ++i)
+        history.push_back({{"nick_name", "玩家" + std::to_string(i)}, {"level", 1}, {"content", "第" + std::to_string(i) + "条"}});
+    point_at_server();
+    server.set_chat_history(history);
+    auto* m = enter();
+    ASSERT_NE(m, nullptr);
+    HeadlessUi ui(g.tree, shell_res_root().string());
+    eng::UiInput& in = g.tree.ui_input();
+    ImGuiIO& io = ImGui::GetIO();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            in.feed(io, true);
+            ui.draw();
+            frame();
+        }
+    };
+    auto tap = [&](const std::string& what) {
+        frames(2);
+        const eng::UiItem* b = in.find(what);
+        if (!b || !b->enabled()) return false;
+        in.tap(b->centre());
+        frames(3);
+        return true;
+    };
+    auto name = [](int i) { return "玩家" + std::to_string(i) + " Lv.1："; };
+    ASSERT_TRUE(tap("SideBar/聊天"));
+    auto* chat = windows(m).at(0);
+    ASSERT_TRUE(pump_until([&] { return chat->messages().size() == 300; }));
+    frames(3);
+    EXPECT_TRUE(ui.shows(name(350))) << ui.text;
+    EXPECT_TRUE(ui.shows("第350条")) << ui.text;
+    EXPECT_FALSE(ui.shows(name(300))) << "far above the newest, out of sight";
+
+    // The wheel over the list, as far up as it goes.
+    const eng::UiItem* send = in.find("聊天/发送");
+    ASSERT_NE(send, nullptr);
+    const ImVec2 over_list(270, send->rect.pos.y - 100);
+    auto wheel = [&](float notches, int n) {
+        for (int i = 0; i < n; ++i) {
+            io.MousePos = over_list;
+            io.MouseWheel = notches;
+            ui.draw();
+            frame();
+        }
+        io.MouseWheel = 0;
+        ui.draw();
+    };
+    wheel(10, 200);
+    EXPECT_TRUE(ui.shows(name(51))) << ui.text;  // the oldest kept
+    EXPECT_FALSE(ui.shows(name(50))) << "dropped with the messages beyond the window's 300";
+    EXPECT_FALSE(ui.shows(name(350)));
+
+    // A message while the list is scrolled back: the list stays where the player put it.
+    const json news = {{"nick_name", "新来的"}, {"level", 5}, {"content", "大家好"}};
+    g.broadcast("chat", "addTextInfo", {eng::Value(news)});
+    wheel(0, 3);
+    EXPECT_TRUE(ui.shows(name(52))) << ui.text;
+    EXPECT_FALSE(ui.shows("新来的 Lv.5："));
+
+    // Down to the end: the new message is the last one; the next one follows on its own.
+    wheel(-10, 200);
+    EXPECT_TRUE(ui.shows("新来的 Lv.5：")) << ui.text;
+    EXPECT_FALSE(ui.shows(name(52)));
+    g.broadcast("chat", "addTextInfo", {eng::Value(json{{"nick_name", "又一个"}, {"level", 6}, {"content", "在吗"}})});
+    wheel(0, 3);
+    EXPECT_TRUE(ui.shows("又一个 Lv.6：")) << ui.text;
+    EXPECT_TRUE(ui.shows("在吗"));
+    EXPECT_EQ(chat->messages().size(), 300u);
 }
 
 TEST(ChatText, LinesOfTheRichText) {

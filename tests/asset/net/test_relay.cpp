@@ -185,6 +185,19 @@ TEST_F(RelayTest, HistoryIsStoredNotShownAndBlockedNamesAreDropped) {
     EXPECT_EQ(c->history(), json::array({a, b}));
 }
 
+TEST_F(RelayTest, AHistoryLongerThanAWindowKeepsItsLatestMessages) {
+    json history = json::array();
+    for (int i = 0; i < 400; ++i) history.push_back({{"nick_name", "n" + std::to_string(i)}, {"level", 1}, {"content", "c"}});
+    history.push_back(42);  // not a message: no room taken
+    relay.set_chat_history(history);
+    window();
+    auto* c = connected_client();
+    ASSERT_TRUE(pump_until([&] { return !c->history().empty(); }));
+    ASSERT_EQ(c->history().size(), Chat::kMaxMessages);
+    EXPECT_EQ(c->history().front()["nick_name"], "n100");
+    EXPECT_EQ(c->history().back()["nick_name"], "n399");
+}
+
 TEST_F(RelayTest, MalformedPacketsAreDroppedAndTheConnectionCarriesOn) {
     g.tree.root()->add_child(std::make_unique<RoleDataMember>());
     auto* w = window();
