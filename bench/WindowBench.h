@@ -30,8 +30,11 @@ struct Run {
 };
 
 // Runs argv with `env_extra` added, stdout read line by line as it comes, stderr passed through.
-// quit_after_s > 0: the process is sent SIGTERM that many seconds after its start. The child finds its
+// quit_after_s > 0: the process is sent SIGTERM that many seconds after its start, and SIGKILL when it
+// has not ended kKillAfterS later (a benchmark never waits on a hung child). The child finds its
 // start on CLOCK_MONOTONIC in FRAME_SHIM_T0_NS (the frame shim times its first present from it).
+constexpr double kKillAfterS = 20;
+
 inline Run run_process(const std::vector<std::string>& argv, const std::vector<std::string>& env_extra,
                        double quit_after_s = 0) {
     Run r;
@@ -59,13 +62,20 @@ inline Run run_process(const std::vector<std::string>& argv, const std::vector<s
     close(out[1]);
     std::string pending;
     char buf[4096];
-    bool asked = false;
+    bool asked = false, killed = false;
     for (;;) {
-        if (quit_after_s > 0 && !asked) {
-            const double left = quit_after_s - std::chrono::duration<double>(Clock::now() - t0).count();
+        if (quit_after_s > 0 && !killed) {
+            const double due = asked ? quit_after_s + kKillAfterS : quit_after_s;
+            const double left = due - std::chrono::duration<double>(Clock::now() - t0).count();
             if (left <= 0) {
-                kill(pid, SIGTERM);
-                asked = true;
+                if (asked) {
+                    std::fprintf(stderr, "window_bench: %s did not end when asked: killed\n", argv[0].c_str());
+                    kill(pid, SIGKILL);
+                    killed = true;
+                } else {
+                    kill(pid, SIGTERM);
+                    asked = true;
+                }
                 continue;
             }
             struct pollfd pfd {out[0], POLLIN, 0};

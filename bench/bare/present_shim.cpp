@@ -7,6 +7,9 @@
 //   frames, over_16_7 (intervals longer than 16.7 ms), pixels (summed), screen (output w*h),
 //   span_s (first to last counted present), cpu_s (CPU time of every thread over that span)
 // counted only for presents later than FRAME_SHIM_SKIP_S seconds after the first one.
+// FRAME_SHIM_TIMES names a file that gets a line for every present as it happens: its time
+// (CLOCK_MONOTONIC seconds) and the CPU time of every thread so far, for benchmarks that look at
+// single frames or at a stretch of the run.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <cstdio>
@@ -24,6 +27,7 @@ static long g_frames = 0, g_over = 0;
 static double g_screen = 0;
 static int g_counting = 0;
 static double g_cpu_start = 0, g_cpu_last = 0;
+static FILE* g_times = NULL;
 
 static double cpu_s(void) {
     struct timespec t;
@@ -148,7 +152,10 @@ void SDL_RenderPresent(SDL_Renderer* ren) {
         g_skip = skip ? atof(skip) : 0;
         const char* t0 = getenv("FRAME_SHIM_T0_NS");
         if (t0) g_t0 = atof(t0) / 1e9;
+        const char* times = getenv("FRAME_SHIM_TIMES");
+        if (times) g_times = fopen(times, "w");
     }
+    if (g_times) fprintf(g_times, "%.6f %.6f\n", t, cpu_s());
     if (t - g_first >= g_skip) {
         if (g_counting) {
             ++g_frames;
@@ -168,6 +175,7 @@ void SDL_RenderPresent(SDL_Renderer* ren) {
 }  // extern "C"
 
 __attribute__((destructor)) static void report(void) {
+    if (g_times) fclose(g_times);
     const char* out = getenv("FRAME_SHIM_OUT");
     if (!out) return;
     FILE* f = fopen(out, "w");

@@ -421,10 +421,6 @@ int App::run_window(const EntryFactory& entry) {
     bool have_with = false, have_without = false;
     double acc = 0;
     Uint64 last = SDL_GetPerformanceCounter();
-    // Benchmarks time the frames at the renderer's present: HEROIDLE_FRAME_LOG names the file
-    // that gets one line per present, the steady clock's milliseconds.
-    const char* frame_log = std::getenv("HEROIDLE_FRAME_LOG");
-    std::vector<std::chrono::steady_clock::time_point> presents;
     for (int frame = 0;; ++frame) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
@@ -531,7 +527,6 @@ int App::run_window(const EntryFactory& entry) {
         }
         g.tree.screenshot_requests.clear();
         SDL_RenderPresent(renderer);
-        if (frame_log) presents.push_back(std::chrono::steady_clock::now());
         if (!fixed && frame < 2) SDL_Delay(1);
         if (fixed && frame + 1 >= opt_.frames) {
             exit_game();  // the run's last frame is a way out of the game like any other
@@ -555,14 +550,6 @@ int App::run_window(const EntryFactory& entry) {
             code = 1;
         } else if (!check_screenshot(with, without, box, w, missing)) {
             code = 1;
-        }
-    }
-
-    if (frame_log && *frame_log) {
-        if (FILE* f = std::fopen(frame_log, "w")) {
-            for (const auto& p : presents)
-                std::fprintf(f, "%.3f\n", std::chrono::duration<double, std::milli>(p.time_since_epoch()).count());
-            std::fclose(f);
         }
     }
 
