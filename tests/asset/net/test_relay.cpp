@@ -5,6 +5,8 @@
 
 #include <enet/enet.h>
 
+#include <thread>
+
 #include "asset/main/OfflineEarnings.h"
 #include "asset/net/Chat.h"
 #include "asset/net/NetClient.h"
@@ -196,6 +198,22 @@ TEST_F(RelayTest, AHistoryLongerThanAWindowKeepsItsLatestMessages) {
     ASSERT_EQ(c->history().size(), Chat::kMaxMessages);
     EXPECT_EQ(c->history().front()["nick_name"], "n100");
     EXPECT_EQ(c->history().back()["nick_name"], "n399");
+}
+
+TEST_F(RelayTest, AFloodFromTheRelayIsTakenABoundedPartAFrameAndItsOldestPacketsDropped) {
+    auto* w = window();
+    auto* c = connected_client();
+    pump_ms(50);
+    constexpr int kSent = 1000;
+    for (int i = 0; i < kSent; ++i)
+        relay.broadcast_chat({{"nick_name", "m" + std::to_string(i)}, {"level", 1}, {"content", "x"}});
+    // The flood arrives while the game draws no frame.
+    std::this_thread::sleep_for(1500ms);
+    frame();
+    EXPECT_LE(w->messages().size(), NetClient::kEventsPerFrame);
+    ASSERT_TRUE(pump_until([&] { return w->chat_text().ends_with(shown("m999 Lv.1：", "x")); }));
+    EXPECT_LE(w->revision(), net::RelayLink::kMaxQueued + NetClient::kEventsPerFrame);
+    EXPECT_TRUE(c->is_connected());
 }
 
 TEST_F(RelayTest, MalformedPacketsAreDroppedAndTheConnectionCarriesOn) {
