@@ -80,7 +80,7 @@ TransRow TransRow::from_json(const json& t) {
     return r;
 }
 
-BaseAtkScript::BaseAtkScript(HeroEnv& e) : env(e), role_lv_(e.role_lv()) {
+BaseAtkScript::BaseAtkScript(HeroEnv& e, AttackFrames frames) : env(e), frames_(std::move(frames)), role_lv_(e.role_lv()) {
     // Creation reseeds the random source (a no-op when tests seed it).
     env.random().randomize();
 }
@@ -112,10 +112,32 @@ void BaseAtkScript::setMoster(const json* record) {
     atk_moster = record;
 }
 
-void BaseAtkScript::begin_frame(const json* record) {
+void BaseAtkScript::doAttack(const json* record) {
     setMoster(record);
+    attack_frame_starts();
     bean = hurt_bean;
     if (skill_time < atk_time) ++skill_time;
+    if (is_skill) {
+        doSkill(record);
+        return;
+    }
+    const int frame = player ? player->frame() : 0;
+    if (frames_.choose == AttackFrames::any_frame && skill_time == atk_time) {
+        // Whatever the roll picks takes this frame: no basic strike beside it.
+        const bool had = has_temp_skill;
+        has_temp_skill = false;
+        chooseSkill();
+        skill_time = 0;
+        const bool picked = has_temp_skill;
+        if (!picked) has_temp_skill = had;
+        if (picked) return;
+    }
+    if (std::find(frames_.strikes.begin(), frames_.strikes.end(), frame) != frames_.strikes.end()) doSimpleAttack();
+    if (frame == frames_.choose && skill_time == atk_time) {
+        chooseSkill();
+        skill_time = 0;
+    }
+    attack_frame_ends(frame);
 }
 
 void BaseAtkScript::quit() {

@@ -60,9 +60,18 @@ struct TransRow {
     static TransRow from_json(const json& t);
 };
 
+// Where a class's attack animation acts: the frames of its basic strikes and the frame on which a
+// due skill is chosen. A class whose skills are rolled on any frame chooses first, and a skill it
+// picks takes that frame instead of the strike.
+struct AttackFrames {
+    std::vector<int> strikes;
+    int choose = any_frame;
+    static constexpr int any_frame = -1;
+};
+
 class BaseAtkScript : public eng::Owner {
 public:
-    explicit BaseAtkScript(HeroEnv& env);
+    BaseAtkScript(HeroEnv& env, AttackFrames frames);
     ~BaseAtkScript() override;
     // A new copy: creation runs again (transfer skills read anew, every field at its default).
     virtual std::unique_ptr<BaseAtkScript> fresh() const = 0;
@@ -74,7 +83,8 @@ public:
     // The hero's level is read once per battle copy and again after a level-up.
     void level_changed() { role_lv_ = env.role_lv(); }
     virtual void attack_mode() {}
-    virtual void doAttack(const json* record) = 0;
+    // One frame of the attack animation against `record`.
+    void doAttack(const json* record);
     virtual void doSimpleAttack(double local_buff = 1.0);
     void chooseSkill();
     void doAllSkill();
@@ -155,12 +165,15 @@ public:
     bool quitted = false;
 
 protected:
-    // Common first steps of every class's doAttack: record, fresh bean, roll counter.
-    void begin_frame(const json* record);
+    // A class's own parts of an attack frame: before anything else (the record is set), and
+    // after the strikes and the skill choice of the frame.
+    virtual void attack_frame_starts() {}
+    virtual void attack_frame_ends(int frame) {}
     const std::vector<SkillRec>& skills();
 
 private:
     void cast_step(int step, double t);
+    AttackFrames frames_;
     void read_moster(const json* record);
     std::vector<SkillRec> skills_;
     uint64_t skills_stamp_ = ~uint64_t{0};

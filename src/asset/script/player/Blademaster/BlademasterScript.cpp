@@ -41,7 +41,7 @@ double record_attr(const json* rec, const char* key) {
 
 }  // namespace
 
-BlademasterScript::BlademasterScript(HeroEnv& e) : BaseAtkScript(e) {
+BlademasterScript::BlademasterScript(HeroEnv& e) : BaseAtkScript(e, {{5, 10}, 11}) {
     trans_1 = TransRow::from_json(env.trans_skill(10));
     trans_2 = TransRow::from_json(env.trans_skill(11));
     trans_3 = TransRow::from_json(env.trans_skill(12));
@@ -71,20 +71,6 @@ void BlademasterScript::attack_mode() {
     const double hp = record_attr(atk_moster, "hp");
     tree->call_group("moster_hurt", "removeHp",
                      {hp * (trans_3[0] / 100) * env.skill_blessing_multiplier("生命抹除")});
-}
-
-void BlademasterScript::doAttack(const json* record) {
-    begin_frame(record);
-    if (is_skill) {
-        doSkill(record);
-        return;
-    }
-    const int frame = player ? player->frame() : 0;
-    if (frame == 5 || frame == 10) doSimpleAttack();
-    if (frame == 11 && skill_time == atk_time) {
-        chooseSkill();
-        skill_time = 0;
-    }
 }
 
 void BlademasterScript::doSimpleAttack(double local_buff) {

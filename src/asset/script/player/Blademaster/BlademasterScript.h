@@ -13,7 +13,6 @@ public:
 
     double _hurt(double amount, const std::string& kind) override;
     void attack_mode() override;
-    void doAttack(const json* record) override;
     void doSimpleAttack(double local_buff = 1.0) override;
     void doSkill(const json* record) override;
     void hasHurtSkill() override;

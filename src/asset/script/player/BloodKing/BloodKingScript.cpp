@@ -30,7 +30,7 @@ double x_of(const json& s) { return SkillRec::from_json(s).j(1); }
 
 }  // namespace
 
-BloodKingScript::BloodKingScript(HeroEnv& e) : BaseAtkScript(e) {
+BloodKingScript::BloodKingScript(HeroEnv& e) : BaseAtkScript(e, {{3}, 5}) {
     trans_2 = TransRow::from_json(env.trans_skill(14));
 }
 
@@ -41,20 +41,6 @@ double BloodKingScript::_hurt(double amount, const std::string&) {
         amount -= part;
     }
     return amount;
-}
-
-void BloodKingScript::doAttack(const json* record) {
-    begin_frame(record);
-    if (is_skill) {
-        doSkill(record);
-        return;
-    }
-    const int frame = player ? player->frame() : 0;
-    if (frame == 3) doSimpleAttack();
-    if (frame == 5 && skill_time == atk_time) {
-        chooseSkill();
-        skill_time = 0;
-    }
 }
 
 void BloodKingScript::doSimpleAttack(double local_buff) {

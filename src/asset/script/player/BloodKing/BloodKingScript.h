@@ -14,7 +14,6 @@ public:
     std::unique_ptr<BaseAtkScript> fresh() const override { return std::make_unique<BloodKingScript>(env); }
 
     double _hurt(double amount, const std::string& kind) override;
-    void doAttack(const json* record) override;
     void doSimpleAttack(double local_buff = 1.0) override;
     void doSkill(const json* record) override;
     // This class rolls nothing when hit.

@@ -37,7 +37,7 @@ const WitchNames& wn() {
 
 }  // namespace
 
-SalamanderWitch::SalamanderWitch(HeroEnv& e) : BaseAtkScript(e) {
+SalamanderWitch::SalamanderWitch(HeroEnv& e) : BaseAtkScript(e, {{5}, AttackFrames::any_frame}) {
     trans_1 = TransRow::from_json(env.trans_skill(19));
     trans_2 = TransRow::from_json(env.trans_skill(20));
     trans_3 = TransRow::from_json(env.trans_skill(21));
@@ -71,25 +71,6 @@ void SalamanderWitch::do_skill_element_hurt() {
     const double e = skillBuff(static_cast<double>(D(env.attr().mtk * skill_element_ratio))) * skill_element_buff;
     send_plain(e, "元素");
     if (skill_element_true_ratio > 0) do_book_true_hurt(e * skill_element_true_ratio);
-}
-
-void SalamanderWitch::doAttack(const json* record) {
-    begin_frame(record);
-    if (is_skill) {
-        doSkill(record);
-        return;
-    }
-    if (skill_time == atk_time) {
-        // Whatever the roll picks takes this frame: no basic strike beside it.
-        const bool had = has_temp_skill;
-        has_temp_skill = false;
-        chooseSkill();
-        skill_time = 0;
-        const bool picked = has_temp_skill;
-        if (!picked) has_temp_skill = had;
-        if (picked) return;
-    }
-    if (player && player->frame() == 5) doSimpleAttack();
 }
 
 void SalamanderWitch::doSimpleAttack(double local_buff) {

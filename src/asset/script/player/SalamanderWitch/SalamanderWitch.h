@@ -16,7 +16,6 @@ public:
 
     void attack_mode() override {}
     double _hurt(double amount, const std::string& kind) override;
-    void doAttack(const json* record) override;
     void doSimpleAttack(double local_buff = 1.0) override;
     void doSkill(const json* record) override;
     void skill_1();

@@ -33,7 +33,7 @@ void SmHitBox::_process(double dt) {
     if (age_ >= life) queue_free();
 }
 
-SwordMaster::SwordMaster(HeroEnv& e) : BaseAtkScript(e) {
+SwordMaster::SwordMaster(HeroEnv& e) : BaseAtkScript(e, {{2}, 4}) {
     trans_1 = TransRow::from_json(env.trans_skill(16));
     trans_2 = TransRow::from_json(env.trans_skill(17));
     trans_3 = TransRow::from_json(env.trans_skill(18));
@@ -74,20 +74,6 @@ void SwordMaster::cut(double count) {
     if (!(step > 0)) return;
     count += step;
     tree->wait(*this, step, [this, count] { cut(count); });
-}
-
-void SwordMaster::doAttack(const json* record) {
-    begin_frame(record);
-    if (is_skill) {
-        doSkill(record);
-        return;
-    }
-    const int frame = player ? player->frame() : 0;
-    if (frame == 2) doSimpleAttack();
-    if (frame == 4 && skill_time == atk_time) {
-        chooseSkill();
-        skill_time = 0;
-    }
 }
 
 void SwordMaster::doSimpleAttack(double local_buff) {

@@ -28,7 +28,6 @@ public:
     bool onDead() override;
     void attack_mode() override;
     double _hurt(double amount, const std::string& kind) override;
-    void doAttack(const json* record) override;
     void doSimpleAttack(double local_buff = 1.0) override;
     void doSkill(const json* record) override;
     void trans_3_skill();

@@ -31,7 +31,7 @@ const BlackNames& bn() {
 
 }  // namespace
 
-BlackHeroScript::BlackHeroScript(HeroEnv& e) : BaseAtkScript(e) {
+BlackHeroScript::BlackHeroScript(HeroEnv& e) : BaseAtkScript(e, {{5}, 6}) {
     trans_1 = TransRow::from_json(env.trans_skill(4));
     trans_2 = TransRow::from_json(env.trans_skill(5));
     trans_3 = TransRow::from_json(env.trans_skill(6));
@@ -44,20 +44,6 @@ void BlackHeroScript::attack_mode() {
     }
     if (trans_2.owned) env.buff().atk_mtk += trans_2[0];
     if (trans_3.owned) env.buff().mtk_pass += trans_3[0];
-}
-
-void BlackHeroScript::doAttack(const json* record) {
-    begin_frame(record);
-    if (is_skill) {
-        doSkill(record);
-        return;
-    }
-    const int frame = player ? player->frame() : 0;
-    if (frame == 5) doSimpleAttack();
-    if (frame == 6 && skill_time == atk_time) {
-        chooseSkill();
-        skill_time = 0;
-    }
 }
 
 void BlackHeroScript::doSimpleAttack(double local_buff) {

@@ -13,7 +13,6 @@ public:
     std::unique_ptr<BaseAtkScript> fresh() const override { return std::make_unique<BlackHeroScript>(env); }
 
     void attack_mode() override;
-    void doAttack(const json* record) override;
     void doSimpleAttack(double local_buff = 1.0) override;
     void doSkill(const json* record) override;
 

@@ -10,10 +10,19 @@
 
 namespace hero {
 
-BraveScript::BraveScript(HeroEnv& e) : BaseAtkScript(e) {
+BraveScript::BraveScript(HeroEnv& e) : BaseAtkScript(e, {{4}, 5}) {
     trans_1 = TransRow::from_json(env.trans_skill(1));
     trans_2 = TransRow::from_json(env.trans_skill(2));
     trans_3 = TransRow::from_json(env.trans_skill(3));
+}
+
+// Every few basic strikes, a true strike after the frame's skill choice.
+void BraveScript::attack_frame_ends(int frame) {
+    if (frame == 4) ++atk_num;
+    if (frame == 5 && trans_1.owned && atk_num >= trans_1[0]) {
+        atk_num = 0;
+        send_plain(env.pipeline_attr().atk * trans_1[1] / 100, "真伤");
+    }
 }
 
 void BraveScript::attack_mode() {
@@ -27,29 +36,6 @@ void BraveScript::attack_mode() {
 }
 
 double BraveScript::_hurt(double amount, const std::string&) { return amount * trans_3_num * 0.9; }
-
-void BraveScript::doAttack(const json* record) {
-    begin_frame(record);
-    if (is_skill) {
-        doSkill(record);
-        return;
-    }
-    const int frame = player ? player->frame() : 0;
-    if (frame == 4) {
-        doSimpleAttack();
-        ++atk_num;
-    }
-    if (frame == 5) {
-        if (skill_time == atk_time) {
-            chooseSkill();
-            skill_time = 0;
-        }
-        if (trans_1.owned && atk_num >= trans_1[0]) {
-            atk_num = 0;
-            send_plain(env.pipeline_attr().atk * trans_1[1] / 100, "真伤");
-        }
-    }
-}
 
 void BraveScript::doSimpleAttack(double local_buff) {
     if (trans_2.owned && static_cast<double>(env.random().randi_mod(100)) < trans_2[0]) local_buff = trans_2[1];

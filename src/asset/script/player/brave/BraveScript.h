@@ -13,7 +13,6 @@ public:
 
     void attack_mode() override;
     double _hurt(double amount, const std::string& kind) override;
-    void doAttack(const json* record) override;
     void doSimpleAttack(double local_buff = 1.0) override;
     void doSkill(const json* record) override;
 
@@ -22,6 +21,9 @@ public:
     TransRow trans_1, trans_2, trans_3;
     double trans_3_num = 1;
     int atk_num = 0;
+
+protected:
+    void attack_frame_ends(int frame) override;
 
 private:
     void end_skill();

@@ -37,7 +37,7 @@ std::string name_of(const json& t) { return t.is_object() ? util::str(t, "name")
 
 }  // namespace
 
-DarkSword::DarkSword(HeroEnv& e) : BaseAtkScript(e) {
+DarkSword::DarkSword(HeroEnv& e) : BaseAtkScript(e, {{5}, 11}) {
     const json t22 = env.trans_skill(22), t23 = env.trans_skill(23), t24 = env.trans_skill(24);
     trans_1 = TransRow::from_json(t22);
     trans_2 = TransRow::from_json(t23);
@@ -75,21 +75,6 @@ double DarkSword::get_book_attack_buff() const {
 
 void DarkSword::do_book_true_hurt(double h) {
     if (env.hit().books.has(dn().book_end)) send_plain(h * 0.5, "真伤");
-}
-
-void DarkSword::doAttack(const json* record) {
-    begin_frame(record);
-    if (is_skill) {
-        doSkill(record);
-        return;
-    }
-    const int frame = player ? player->frame() : 0;
-    if (frame == 5) doSimpleAttack();
-    if (frame == 10) doMagicAttack();
-    if (frame == 11 && skill_time == atk_time) {
-        chooseSkill();
-        skill_time = 0;
-    }
 }
 
 void DarkSword::doSimpleAttack(double local_buff) {

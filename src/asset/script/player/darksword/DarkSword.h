@@ -15,7 +15,6 @@ public:
 
     void attack_mode() override;
     double _hurt(double amount, const std::string&) override { return amount; }
-    void doAttack(const json* record) override;
     void doSimpleAttack(double local_buff = 1.0) override;
     void doMagicAttack(double local_buff = 1.0);
     void doSkill(const json* record) override;
@@ -34,6 +33,11 @@ public:
     std::string trans_1_name, trans_2_name, trans_3_name;
     bool trans_magic_ready = false;
     bool trans_return_ready = false;
+
+protected:
+    void attack_frame_ends(int frame) override {
+        if (frame == 10) doMagicAttack();
+    }
 
 private:
     void twin_hit(double ka, double km, double factor, const char* blessing);

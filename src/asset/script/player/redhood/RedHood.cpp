@@ -30,7 +30,7 @@ const RedNames& rn() {
 
 }  // namespace
 
-RedHood::RedHood(HeroEnv& e) : BaseAtkScript(e) {
+RedHood::RedHood(HeroEnv& e) : BaseAtkScript(e, {{1, 6}, 8}) {
     trans_1 = TransRow::from_json(env.trans_skill(7));
     trans_2 = TransRow::from_json(env.trans_skill(8));
     trans_3 = TransRow::from_json(env.trans_skill(9));
@@ -40,21 +40,9 @@ RedHood::RedHood(HeroEnv& e) : BaseAtkScript(e) {
 
 bool RedHood::in_stance() const { return player && player->animation() == "skill_4"; }
 
-void RedHood::doAttack(const json* record) {
-    setMoster(record);
-    // The approaching monster is slowed again at every frame of the stance.
+// The approaching monster is slowed again at every frame of the stance.
+void RedHood::attack_frame_starts() {
     if (trans_2.owned && in_stance() && tree) tree->call_group("moster_hurt", "set_speed", {1 - trans_2[0] / 100});
-    begin_frame(record);
-    if (is_skill) {
-        doSkill(record);
-        return;
-    }
-    const int frame = player ? player->frame() : 0;
-    if (frame == 1 || frame == 6) doSimpleAttack();
-    if (frame == 8 && skill_time == atk_time) {
-        chooseSkill();
-        skill_time = 0;
-    }
 }
 
 void RedHood::doSimpleAttack(double local_buff) {

@@ -11,7 +11,6 @@ public:
     explicit RedHood(HeroEnv& env);
     std::unique_ptr<BaseAtkScript> fresh() const override { return std::make_unique<RedHood>(env); }
 
-    void doAttack(const json* record) override;
     void doSimpleAttack(double local_buff = 1.0) override;
     void doSkill(const json* record) override;
 
@@ -19,6 +18,9 @@ public:
     bool in_stance() const;
 
     TransRow trans_1, trans_2, trans_3;  // transfer skills 7, 8, 9
+
+protected:
+    void attack_frame_starts() override;
 
 private:
     void show_name(const SkillRec& s);
