@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "asset/script/moster/Groups.h"
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/HeroEnv.h"
 #include "asset/script/player/Player.h"
+#include "database/Groups.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/SceneTree.h"
 #include "game/Game.h"
@@ -19,12 +22,12 @@ using json = nlohmann::ordered_json;
 class Dummy : public eng::Node2D {
 public:
     Dummy() : eng::Node2D("Dummy") {
-        bind("hurt", [this](const eng::Args& a) {
+        bind(groups::moster_hurt::hurt, [this](const eng::Args& a) {
             if (const auto* p = std::get_if<json>(&a[0])) damage += p->value("hurt_num", 0.0);
             ++hits;
         });
     }
-    void _ready() override { add_to_group("moster_hurt"); }
+    void _ready() override { add_to_group(groups::moster_hurt::group); }
     int64_t hits = 0;
     double damage = 0;
 };
@@ -76,9 +79,9 @@ struct Field {
         json rec{{"name", "木桩"}, {"quality", "普通"}, {"lv", 1},
                  {"attr", {{"hp", 1e15}, {"max_hp", 1e15}, {"atk", 0}, {"def", 3000}, {"speed", 0}}}};
         env->data.walk_status = hero::WAIT_ATK;
-        g->tree.call_group("role_status", "wait_atk", {dummy->ref(), rec});
+        g->tree.call_group(groups::role_status::wait_atk, {dummy->ref(), rec});
         g->tree.step(1.0 / 60);
-        g->tree.call_group("player_hurt", "attack_mode");
+        g->tree.call_group(groups::player_hurt::attack_mode);
         g->tree.step(1.0 / 60);
     }
     ~Field() {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "database/StoreSupport.h"
@@ -46,7 +47,7 @@ void BagDataBase::getBag() {
     if (!data.contains("item_array") || !data["item_array"].is_array()) data["item_array"] = json::array();
     if (!data.contains("gems") || !data["gems"].is_array()) data["gems"] = json::array();
     bag_data() = std::move(data);
-    game_.broadcast("bag_data", "bagDataUpdate");
+    game_.broadcast(groups::bag_data::bagDataUpdate);
 }
 
 json* BagDataBase::find_in_bag(int64_t id) {
@@ -89,7 +90,7 @@ bool BagDataBase::use_from_id(int64_t id, int64_t count) {
         double left = held - double(count);
         if (left == 0) items.erase(i);
         else pair[1] = left;
-        game_.broadcast("bag_data", "bagDataUpdate");
+        game_.broadcast(groups::bag_data::bagDataUpdate);
         return true;
     }
     return false;
@@ -124,7 +125,7 @@ bool BagDataBase::use_from_array(const json& pairs) {
         kept.push_back(pair);
     }
     bag_data()["item_array"] = std::move(kept);
-    game_.broadcast("bag_data", "bagDataUpdate");
+    game_.broadcast(groups::bag_data::bagDataUpdate);
     return true;
 }
 
@@ -136,7 +137,7 @@ int64_t BagDataBase::remove_bag_id(int64_t id) {
         if (pair.is_array() && pair.size() >= 2 && same_id(pair[0], double(id)) && util::num(pair[1]) > 0) {
             int64_t n = util::whole(pair[1]);
             items.erase(i);
-            game_.broadcast("bag_data", "bagDataUpdate");
+            game_.broadcast(groups::bag_data::bagDataUpdate);
             return n;
         }
     }
@@ -180,7 +181,7 @@ void BagDataBase::append_bag_gems(int64_t id, int64_t lv, int64_t count) {
     } else {
         bag_data()["gems"].push_back(json{{"id", id}, {"lv", lv}, {"num", count}});
     }
-    game_.broadcast("gems_bag_data", "bagDataUpdate");
+    game_.broadcast(groups::gems_bag_data::bagDataUpdate);
 }
 
 bool BagDataBase::remove_in_gems_bag(int64_t id, int64_t lv, int64_t count) {
@@ -198,7 +199,7 @@ bool BagDataBase::remove_in_gems_bag(int64_t id, int64_t lv, int64_t count) {
     } else {
         (*g)["num"] = left;
     }
-    game_.broadcast("gems_bag_data", "bagDataUpdate");
+    game_.broadcast(groups::gems_bag_data::bagDataUpdate);
     return true;
 }
 
@@ -239,7 +240,7 @@ void BagDataBase::get_equdata() {
             game_.toast("检测玩家穿戴装备丢失，已恢复至背包！");
         }
     }
-    game_.broadcast("equ_bag", "equ_update");
+    game_.broadcast(groups::equ_bag::equ_update);
 }
 
 const json* BagDataBase::find_equ(int64_t id) const {
@@ -330,9 +331,9 @@ bool BagDataBase::addEqu(json body) {
 void BagDataBase::refund_qh_stones(double spent) {
     int64_t refund = static_cast<int64_t>(std::trunc(spent * 0.8));
     append_bag(QH_STONE_ID, refund);
-    game_.broadcast("gems_bag_data", "bagDataUpdate");
+    game_.broadcast(groups::gems_bag_data::bagDataUpdate);
     // The stones are goods: open bag views list them too.
-    game_.broadcast("bag_data", "bagDataUpdate");
+    game_.broadcast(groups::bag_data::bagDataUpdate);
 }
 
 void BagDataBase::remove_equ_id(int64_t id) {
@@ -345,7 +346,7 @@ void BagDataBase::remove_equ_id(int64_t id) {
             break;
         }
     }
-    game_.broadcast("equ_data", "equ_update");
+    game_.broadcast(groups::equ_data::equ_update);
 }
 
 void BagDataBase::remove_equ_type(const std::string& quality) {

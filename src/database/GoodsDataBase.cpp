@@ -4,6 +4,7 @@
 
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/StoreSupport.h"
 #include "game/Game.h"
@@ -176,7 +177,7 @@ json GoodsDataBase::open_boxes(const std::string& box, int64_t n) {
     give(getGoods("磨刀石"), whet_each * n);
     give(bonus_id >= 0 ? getGoodsId(bonus_id) : getGoods(bonus_name), bonus_n);
 
-    game_.broadcast("bag_data", "bagDataUpdate");
+    game_.broadcast(groups::bag_data::bagDataUpdate);
     if (show_rewards) show_rewards(gains);
     return gains;
 }
@@ -252,7 +253,7 @@ void GoodsDataBase::useGoods(const json& goods) {
         }
     }
     stores::post_save(game_);
-    game_.broadcast("bag_data", "bagDataUpdate");
+    game_.broadcast(groups::bag_data::bagDataUpdate);
 }
 
 void GoodsDataBase::useGoodsAll(const json& goods) {
@@ -287,5 +288,5 @@ void GoodsDataBase::useGoodsAll(const json& goods) {
         if (!list.empty() && show_rewards) show_rewards(list);
     }
     stores::post_save(game_);
-    game_.broadcast("bag_data", "bagDataUpdate");
+    game_.broadcast(groups::bag_data::bagDataUpdate);
 }

@@ -9,6 +9,7 @@
 
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SkillDataBase.h"
 #include "database/StoreSupport.h"
@@ -92,11 +93,11 @@ void RoleDataBase::is_LvUp(double gain) {
         role_data["role_lv"] = lv + 1;
         role_data["role_exp"] = 0;
         is_LvUp(r);
-        game_.broadcast("role_status", "roleLVup");
+        game_.broadcast(groups::role_status::roleLVup);
     } else {
         role_data["role_exp"] = util::num(role_data, "role_exp") + gain;
     }
-    game_.broadcast("role_data", "roleDataUpdate");
+    game_.broadcast(groups::role_data::roleDataUpdate);
 }
 
 void RoleDataBase::direct_lvup_to_1000() {
@@ -111,7 +112,7 @@ void RoleDataBase::direct_lvup_to_1000() {
     role_data["skill_num"] = util::num(role_data, "skill_num") + 10;
     stores::refresh_role(game_);
     stores::post_save(game_);
-    game_.broadcast("role_data", "roleDataUpdate");
+    game_.broadcast(groups::role_data::roleDataUpdate);
 }
 
 void RoleDataBase::addGold(const std::string& type, double n) {
@@ -184,7 +185,7 @@ std::string RoleDataBase::break_lv_seal() {
     role_data["lv_seal_break"] = true;
     stores::post_save(game_);
     stores::refresh_role(game_);
-    game_.broadcast("bag_data", "bagDataUpdate");
+    game_.broadcast(groups::bag_data::bagDataUpdate);
     return "";
 }
 
@@ -208,7 +209,7 @@ void RoleDataBase::is_LvAdvUp(double gain) {
     const double rank = util::num(adv, "adv_lv", 1), grade = util::num(adv, "adv_grade", 1);
     // At the top every further gain is lost, also the rest of the gain that reached it.
     if (rank >= 7 && grade >= 10) {
-        game_.broadcast("role_data", "roleDataUpdate");
+        game_.broadcast(groups::role_data::roleDataUpdate);
         return;
     }
     const double r = util::num(adv, "adv_exp") + gain - double(get_adv_lv_exp(rank, grade));
@@ -221,11 +222,11 @@ void RoleDataBase::is_LvAdvUp(double gain) {
         }
         adv["adv_exp"] = 0;
         advAttrUpdate();
-        game_.broadcast("role_data", "roleDataUpdate");
+        game_.broadcast(groups::role_data::roleDataUpdate);
         is_LvAdvUp(r);
     } else {
         adv["adv_exp"] = util::num(adv, "adv_exp") + gain;
-        game_.broadcast("role_data", "roleDataUpdate");
+        game_.broadcast(groups::role_data::roleDataUpdate);
     }
 }
 

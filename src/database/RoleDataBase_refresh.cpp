@@ -2,6 +2,7 @@
 // battle, and at the start of a dungeon run with its debuffs and caps.
 #include <cmath>
 
+#include "database/Groups.h"
 #include "database/RoleDataBase_attr.h"
 
 using json = util::json;
@@ -154,18 +155,18 @@ void RoleDataBase::refresh() {
         if (game_.skills) game_.skills->reload_in_atk();
     }
     reload_atk_attr();
-    game_.broadcast("role_data", "roleDataUpdate");
+    game_.broadcast(groups::role_data::roleDataUpdate);
 }
 
 void RoleDataBase::reload_atk_attr() {
     if (RoleAttrPipeline::reload_atk_attr(role_data, walk_status()))
-        game_.broadcast("role_data", "top_bar_reload");
+        game_.broadcast(groups::role_data::top_bar_reload);
 }
 
 void RoleDataBase::reload_atk_attr_with_debuff(const json& debuff) {
     bool in_fb = is_in_fb && is_in_fb();
     if (RoleAttrPipeline::reload_atk_attr_with_debuff(role_data, walk_status(), in_fb, debuff))
-        game_.broadcast("role_data", "top_bar_reload");
+        game_.broadcast(groups::role_data::top_bar_reload);
 }
 
 json RoleDataBase::get_role_sy() {

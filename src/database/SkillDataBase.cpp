@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/Groups.h"
 #include "database/SqLiteDataBase.h"
 #include "database/StoreSupport.h"
 #include "game/Game.h"
@@ -68,7 +69,7 @@ void SkillDataBase::sync_and_copy(bool cap_levels) {
         }
     }
     role_skill_in_atk = role_skill;
-    game_.broadcast("skill_panl", "reload");
+    game_.broadcast(groups::skill_panl::reload);
     reload_in_atk();
 }
 

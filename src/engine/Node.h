@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Group.h"
 #include "engine/Value.h"
 
 namespace eng {
@@ -60,12 +61,15 @@ public:
     bool is_queued_for_deletion() const { return queued_free_; }
 
     void add_to_group(const std::string& group);
+    void add_to_group(Group group) { add_to_group(std::string(group.name)); }
     void remove_from_group(const std::string& group);
+    void remove_from_group(Group group) { remove_from_group(std::string(group.name)); }
     bool is_in_group(const std::string& group) const;
     const std::vector<std::string>& groups() const { return groups_; }
 
     // Methods callable by name (group calls, deferred calls).
     void bind(const std::string& method, std::function<void(const Args&)> fn);
+    void bind(GroupMethod method, std::function<void(const Args&)> fn) { bind(std::string(method.name), std::move(fn)); }
     bool has_method(const std::string& method) const;
     // Calls a bound method now; false when the node has no such method.
     bool call(const std::string& method, const Args& args = {});

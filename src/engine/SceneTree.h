@@ -47,11 +47,13 @@ public:
     // Deferred call by method name to every member, delivered at the end of the frame in issue order.
     // Members are taken now; members freed (or queued for freeing) meanwhile are skipped.
     void call_group(const std::string& group, const std::string& method, Args args = {});
+    void call_group(GroupMethod method, Args args = {}) { call_group(method.group.name, method.name, std::move(args)); }
     // Deferred call to one node, delivered in the same queue.
     void call_deferred(Node* target, const std::string& method, Args args = {});
     // Deferred closure, delivered in the same queue.
     void call_deferred(const Owner& owner, std::function<void()> fn);
     std::vector<Node*> nodes_in_group(const std::string& group) const;
+    std::vector<Node*> nodes_in_group(Group group) const { return nodes_in_group(std::string(group.name)); }
     Node* first_in_group(const std::string& group) const;
     size_t group_size(const std::string& group) const;
 

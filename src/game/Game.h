@@ -79,9 +79,10 @@ public:
     std::function<void(const std::string&)> toast_shower;
     std::vector<std::string> toast_log;
 
-    // Shorthand for broadcasting to a group at the end of the frame.
-    void broadcast(const std::string& group, const std::string& method, eng::Args args = {}) {
-        tree.call_group(group, method, std::move(args));
+    // Broadcasts to a group at the end of the frame; the groups and their methods are named once
+    // beside each group's owner (the Groups.h of its folder).
+    void broadcast(eng::GroupMethod method, eng::Args args = {}) {
+        tree.call_group(method, std::move(args));
     }
 };
 

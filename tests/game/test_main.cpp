@@ -4,6 +4,7 @@
 #include "asset/login/Loading.h"
 #include "asset/login/Login.h"
 #include "asset/main/Dialog.h"
+#include "asset/main/Groups.h"
 #include "asset/script/player/AttrBuff.h"
 #include "asset/script/player/Player.h"
 #include "asset/main/MainScene.h"
@@ -374,8 +375,8 @@ TEST_F(Main, EventDialogClosesOnceAndRestoresWalkingUnlessEventsRunUnseen) {
         g.tree.set_trace([&](const std::string& grp, const std::string& method, eng::Node*, const eng::Args&) {
             trace.push_back(grp + "." + method);
         });
-        g.broadcast("dialog_base", "remove");
-        g.broadcast("dialog_base", "remove");
+        g.broadcast(groups::dialog_base::remove);
+        g.broadcast(groups::dialog_base::remove);
         frame();
         g.tree.set_trace(nullptr);
         EXPECT_EQ(g.tree.find_node("Dialog"), nullptr);
@@ -392,7 +393,7 @@ TEST_F(Main, EventDialogMarksTheHeroBusyUntilItCloses) {
     d->add(std::make_unique<eng::Node>("DoingEventScene"));
     g.tree.root()->add_child(std::move(d));
     EXPECT_TRUE(hero->is_in_things);
-    g.broadcast("dialog_base", "remove");
+    g.broadcast(groups::dialog_base::remove);
     frame();
     EXPECT_FALSE(hero->is_in_things);
 }

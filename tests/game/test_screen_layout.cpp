@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "HeadlessUi.h"
+#include "asset/eventScene/Groups.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/MoreFunctions.h"
 #include "asset/main/OfflineEarnings.h"
@@ -186,8 +187,8 @@ TEST_F(Layout, PanelsFitBetweenTheBars) {
 TEST_F(Layout, GoodsPopupLeavesTheScreensUnderItUsable) {
     int hidden = 0;
     auto* listener = m->make_child<eng::Node>("listener");
-    listener->add_to_group("goodeHide");
-    listener->bind("goodeHide", [&](const eng::Args&) { ++hidden; });
+    listener->add_to_group(groups::goodeHide::group);
+    listener->bind(groups::goodeHide::goodeHide, [&](const eng::Args&) { ++hidden; });
     m->press_menu(1);
     seconds(0.5);
     auto* bag = dynamic_cast<bag::BagScene*>(m->menu_array()[1]);

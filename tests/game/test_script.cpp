@@ -19,6 +19,7 @@
 #include "asset/script/bag/RewardBox.h"
 #include "asset/script/equ/Gems.h"
 #include "database/BagDataBase.h"
+#include "database/Groups.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
@@ -88,7 +89,7 @@ TEST(Script, GoodsAreSelectedAndUsedAndTheGoHomeAndOldPlayerButtonsWork) {
     ASSERT_TRUE(r.finish());
     // Gold in a bag of goods: the first goods of the catalogue that gives 绿宝石 when used.
     r.g->bag->append_bag(1, 3);
-    r.g->broadcast("bag_data", "bagDataUpdate");
+    r.g->broadcast(groups::bag_data::bagDataUpdate);
     r.seconds(0.1);
     ASSERT_TRUE(r.then("goods=1"));
     auto* bag = dynamic_cast<bag::BagScene*>(r.main()->menu_array()[1]);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "database/BagDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
@@ -21,7 +22,7 @@ namespace {
 struct Probe : eng::Node {
     Probe() : eng::Node("probe") {
         for (const char* m : {"roleDataUpdate", "top_bar_reload", "equ_update"}) bind(m, [](const eng::Args&) {});
-        add_to_group("role_data");
+        add_to_group(groups::role_data::group);
     }
 };
 

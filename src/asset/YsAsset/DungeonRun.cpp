@@ -1,5 +1,6 @@
 #include "asset/YsAsset/DungeonRun.h"
 
+#include "asset/main/Groups.h"
 #include "asset/script/player/Player.h"
 #include "database/RoleDataBase.h"
 #include "engine/Node.h"
@@ -25,7 +26,7 @@ bool hero_in_fb(game::Game& g) {
 
 void start_run(game::Game& g, eng::Node& screen) {
     g.toast(kEntered);
-    g.broadcast("land", "go_fb");
+    g.broadcast(groups::land::go_fb);
     screen.queue_free();
 }
 

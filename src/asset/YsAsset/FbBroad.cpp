@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "asset/YsAsset/Groups.h"
+#include "asset/main/Groups.h"
 #include "database/FireFbDataBase.h"
 #include "database/RoleDataBase.h"
 #include "game/Game.h"
@@ -10,9 +12,9 @@ using json = util::json;
 
 FbBroad::FbBroad(game::Game& g) : eng::Screen("FbBroad"), g_(g) {
     takes_input = false;  // a display layer over the battle
-    bind("fb_count", [this](const eng::Args& a) { fb_count(util::whole(eng::arg_json(a, 0))); });
-    bind("win_quit", [this](const eng::Args&) { win_quit(); });
-    bind("quit", [this](const eng::Args&) { quit(); });
+    bind(groups::fb_broad::fb_count, [this](const eng::Args& a) { fb_count(util::whole(eng::arg_json(a, 0))); });
+    bind(groups::fb_broad::win_quit, [this](const eng::Args&) { win_quit(); });
+    bind(groups::fb_broad::quit, [this](const eng::Args&) { quit(); });
 }
 
 std::string FbBroad::short_number(double v) { return util::number_text(std::round(v * 1e6) / 1e6); }
@@ -40,7 +42,7 @@ std::string FbBroad::debuff_line(const json& debuff) {
 void FbBroad::_ready() {
     const json& role = g_.role->role_data;
     if (role.is_object() && role.contains("trans")) title_ = "地狱模式副本";
-    add_to_group("fb_broad");
+    add_to_group(groups::fb_broad::group);
     const json& fb = g_.fb->now_fb;
     debuff_text_ = debuff_line(fb.is_object() && fb.contains("debuff") ? fb["debuff"] : json());
     timer_ = g_.tree.start_timer(*this, 0.1, [this] { tick(); }, {.repeat = true});
@@ -55,7 +57,7 @@ void FbBroad::tick() {
     --remaining_tenths_;
     if (remaining_tenths_ > 0) return;
     for (int i = 0; i < 3; ++i) g_.toast("时间结束，挑战失败！");
-    g_.broadcast("land", "fb_over");
+    g_.broadcast(groups::land::fb_over);
     close();
 }
 

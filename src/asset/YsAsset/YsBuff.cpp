@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "asset/YsAsset/Groups.h"
 #include "asset/YsAsset/YsDataBase.h"
+#include "asset/script/player/Groups.h"
 #include "database/RoleDataBase.h"
 #include "game/Game.h"
 #include "util/Utils.h"
@@ -63,7 +65,7 @@ void YsBuff::apply(bool start) {
     double& speed = g_.role->role_in_atk_attr.speed;
     speed += start ? amount() : -amount();  // the end works the sum out again
     const double fps = Utils::get_role_atk_speed(speed, util::whole(g_.role->role_data, "role_job"));
-    g_.broadcast("player_hurt", "speed_update", {fps});
+    g_.broadcast(groups::player_hurt::speed_update, {fps});
 }
 
 void YsBuff::setData(const json& buff) {
@@ -103,5 +105,5 @@ void YsBuff::timeout() {
             break;
         }
     queue_free();
-    g_.broadcast("role_data_ys", "reload");
+    g_.broadcast(groups::role_data_ys::reload);
 }

@@ -5,6 +5,7 @@
 #include "asset/camp/CampRates.h"
 #include "asset/camp/CampSence.h"
 #include "asset/camp/CampShop.h"
+#include "asset/camp/Groups.h"
 #include "asset/role/hq/HqScript.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
@@ -99,7 +100,7 @@ void BuildDialog::press_upgrade() {
     g.camp->save();
     reload();
     camp_.title("建筑升级成功！");
-    if (building_ == "主城" || building_ == "花园") g.broadcast("camp_group", "reload");
+    if (building_ == "主城" || building_ == "花园") g.broadcast(groups::camp_group::reload);
 }
 
 void BuildDialog::press_add_worker() {

@@ -6,9 +6,12 @@
 #include "asset/camp/CampBuild.h"
 #include "asset/camp/CampRates.h"
 #include "asset/camp/CampShop.h"
+#include "asset/camp/Groups.h"
+#include "asset/main/Groups.h"
 #include "asset/main/Popups.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "util/Json.h"
 
@@ -36,14 +39,14 @@ double& mine_slot(json& mine, size_t slot) {
 CampSence::CampSence(shell::Shell& s, std::function<void()> hide_menus)
     : eng::Screen("CampSence"), shell_(s), hide_menus_(std::move(hide_menus)) {
     visible = false;  // opened from the menu bar
-    bind("reload", [this](const eng::Args&) { reload(); });
+    bind(groups::camp_group::reload, [this](const eng::Args&) { reload(); });
     bind("_on_show", [this](const eng::Args&) { _on_show(); });
 }
 
 bool CampSence::has_camp() const { return shell_.g.camp->camp_data.is_object(); }
 
 void CampSence::_ready() {
-    add_to_group("camp_group");
+    add_to_group(groups::camp_group::group);
     seen_visible_ = visible;
     // The step's timer lives as long as the screen; its ticks wait for a camp.
     production_timer_ = tree()->start_timer(
@@ -170,7 +173,7 @@ void CampSence::mainWork() {
     if (L >= 1000) return;
     const double E = camp_rates::main_city_exp(num(*city, "count"), L, num(*city, "lv"));
     g.role->addExp(std::trunc(E));
-    g.broadcast("land", "showTv", {std::string("主城收益EXP +") + util::number_text(E), std::string("#1E90FF")});
+    g.broadcast(groups::land::showTv, {std::string("主城收益EXP +") + util::number_text(E), std::string("#1E90FF")});
 }
 
 void CampSence::mineDoWork() {
@@ -229,5 +232,5 @@ void CampSence::metalWork_3() {
 void CampSence::garden_tick() {
     if (!has_camp()) return;
     shell_.g.bag->append_bag(53, 1);
-    shell_.g.broadcast("bag_data", "bagDataUpdate");
+    shell_.g.broadcast(groups::bag_data::bagDataUpdate);
 }

@@ -5,6 +5,7 @@
 
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/StoreSupport.h"
 #include "util/Json.h"
 #include "util/Utils.h"
@@ -87,7 +88,7 @@ void ShopItem::press_exchange() {
     g.bag->append_bag(util::whole(product_, "id"), got);
     g.toast("交易成功! " + util::str(product_, "name") + " +" + std::to_string(got));
     stores::post_save(g);
-    g.broadcast("bag_data", "bagDataUpdate");
+    g.broadcast(groups::bag_data::bagDataUpdate);
 }
 
 // ---- the shop ----------------------------------------------------------------------------------
@@ -143,6 +144,6 @@ void Synthesis::press_synthesis() {
         return;
     }
     g.bag->append_bag(target_, k);
-    g.broadcast("bag_data", "bagDataUpdate");
+    g.broadcast(groups::bag_data::bagDataUpdate);
     g.toast(kDone);
 }

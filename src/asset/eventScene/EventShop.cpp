@@ -7,6 +7,7 @@
 #include "asset/main/SkillLean/SkillLean.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "engine/AnimationPlayer.h"
@@ -83,8 +84,8 @@ void BuyItem::press_buy() {
     }
     const double num = util::num(o, "num");
     g_.bag->append_bag(util::whole(goods, "id"), static_cast<int64_t>(num));
-    g_.broadcast("bag_data", "bagDataUpdate");
-    g_.broadcast("role_data", "top_label_reload");
+    g_.broadcast(groups::bag_data::bagDataUpdate);
+    g_.broadcast(groups::role_data::top_label_reload);
     g_.sqlite->post();
     o["is_buy"] = true;
     json entry = goods;
@@ -119,7 +120,7 @@ void AssociationEvent::_ready() {
     anim_->animation_finished.connect(*this, [this](std::string) {
         if (!leaving_) return;
         shell_.g.role->set_walk_status(Utils::WALK);
-        shell_.g.broadcast("role_status", "roleStatusUpdate");
+        shell_.g.broadcast(groups::role_status::roleStatusUpdate);
         queue_free();
     });
     anim_->play("show");

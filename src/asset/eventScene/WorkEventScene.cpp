@@ -4,6 +4,7 @@
 
 #include "asset/eventScene/EventGoods.h"
 #include "database/BagDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "engine/Audio.h"
 #include "engine/SceneTree.h"
@@ -126,7 +127,7 @@ void WorkEventScene::press_forge() {
     if (!g_.bag->can_add_equ()) return g_.bag->show_equ_bag_full_toast();
     if (!g_.bag->use_from_array(cost)) return g_.toast(kShort);
     g_.role->useGold("绿宝石", kGold);
-    g_.broadcast("role_data", "top_label_reload");
+    g_.broadcast(groups::role_data::top_label_reload);
     forge_enabled_ = false;
     forge_text_ = kBusy;
     anim_ = "work";
@@ -135,7 +136,7 @@ void WorkEventScene::press_forge() {
     json slots = json::array();
     for (const json& s : slots_) slots.push_back(s);
     last_piece_ = g_.equ ? g_.equ->createEquFromGoods(slots, level()) : json();
-    g_.broadcast("equ_bag", "equ_update");
+    g_.broadcast(groups::equ_bag::equ_update);
     if (last_piece_.is_object()) {
         json entry = last_piece_;
         entry["num"] = 1;

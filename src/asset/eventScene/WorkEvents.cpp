@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "asset/eventScene/EventGoods.h"
+#include "asset/eventScene/Groups.h"
 #include "asset/eventScene/NodeLabelItem.h"
+#include "asset/main/Groups.h"
 #include "database/BagDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "engine/SceneTree.h"
@@ -43,12 +46,12 @@ void show_float(eng::Node2D& scene, std::vector<std::string>& log, const std::st
 
 DoingEventScene::DoingEventScene(game::Game& g) : eng::Screen("DoingEventScene"), g_(g) {
     bind("reload", [this](const eng::Args& a) { reload(eng::arg_json(a, 0)); });
-    bind("goodeHide", [this](const eng::Args&) { goodeHide(); });
+    bind(groups::goodeHide::goodeHide, [this](const eng::Args&) { goodeHide(); });
     pools_ = {{"绿宝石", "textrue/goods/gold.png", 0}, {"红宝石", "textrue/goods/dims.png", 0}};
 }
 
 void DoingEventScene::_ready() {
-    add_to_group("goodeHide");
+    add_to_group(groups::goodeHide::group);
     timer_ = tree()->start_timer(*this, 1.0, [this] { tick(); }, {.repeat = true});
 }
 
@@ -99,7 +102,7 @@ void DoingEventScene::pay() {
         g_.role->addAdvExp(k);
         floating("勋章经验 + " + util::number_text(k));
     }
-    g_.broadcast("role_data", "top_bar_reload");
+    g_.broadcast(groups::role_data::top_bar_reload);
 }
 
 void DoingEventScene::tick() {
@@ -120,7 +123,7 @@ void DoingEventScene::grant() {
         g_.role->addGold(p.name, p.num);
         list.push_back(json{{"name", p.name}, {"num", p.num}, {"img", p.img}, {"quality", "史诗"}});
     }
-    g_.broadcast("role_data", "roleDataUpdate");
+    g_.broadcast(groups::role_data::roleDataUpdate);
     if (list.empty()) return end();
     show_goods(g_, *this, list, 3);
 }
@@ -135,8 +138,8 @@ void DoingEventScene::end() {
     if (state_ == kEnded) return;
     state_ = kEnded;
     g_.sqlite->post();
-    remove_from_group("goodeHide");
-    g_.broadcast("dialog_base", "remove");
+    remove_from_group(groups::goodeHide::group);
+    g_.broadcast(groups::dialog_base::remove);
 }
 
 void DoingEventScene::press_skip() {
@@ -153,7 +156,7 @@ void DoingEventScene::press_skip() {
 
 MiningEventScene::MiningEventScene(game::Game& g) : eng::Screen("MiningEventScene"), g_(g) {
     bind("reload", [this](const eng::Args& a) { reload(eng::arg_json(a, 0)); });
-    bind("goodeHide", [this](const eng::Args&) { goodeHide(); });
+    bind(groups::goodeHide::goodeHide, [this](const eng::Args&) { goodeHide(); });
     for (const char* n : {"铁块", "金块", "木材", "石块"}) pools_.push_back({n, "", 0});
 }
 
@@ -167,7 +170,7 @@ double MiningEventScene::frame_rate(double s) {
 }
 
 void MiningEventScene::_ready() {
-    add_to_group("goodeHide");
+    add_to_group(groups::goodeHide::group);
     fps_ = frame_rate(hero_speed(g_));
     anim_on_ = true;
     timer_ = tree()->start_timer(*this, 1.0, [this] { tick(); }, {.repeat = true});
@@ -227,20 +230,20 @@ void MiningEventScene::grant() {
     if (list.empty()) return close_dialog();
     for (const json& e : list) g_.bag->append_bag(util::whole(e, "id"), static_cast<int64_t>(util::num(e, "num")));
     g_.sqlite->post();
-    g_.broadcast("bag_data", "bagDataUpdate");
+    g_.broadcast(groups::bag_data::bagDataUpdate);
     show_goods(g_, *this, list, 3);
 }
 
 void MiningEventScene::goodeHide() {
     // As for the work scene: only once this scene has paid its own pools.
     if (!granted_) return;
-    remove_from_group("goodeHide");
+    remove_from_group(groups::goodeHide::group);
     close_dialog();
 }
 
 void MiningEventScene::close_dialog() {
     closed_ = true;
-    g_.broadcast("dialog_base", "remove");
+    g_.broadcast(groups::dialog_base::remove);
 }
 
 void MiningEventScene::press_skip() {

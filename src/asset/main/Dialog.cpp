@@ -1,6 +1,8 @@
 #include "asset/main/Dialog.h"
 
 #include "asset/login/SaveSlots.h"
+#include "asset/main/Groups.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "engine/SceneTree.h"
 
@@ -12,7 +14,7 @@ void set_walk_status_walk(game::Game& g) { g.role->set_walk_status(Utils::WALK);
 }  // namespace shell
 
 Dialog::Dialog(shell::Shell& s) : eng::Screen("Dialog"), shell_(s) {
-    bind("remove", [this](const eng::Args&) { remove(); });
+    bind(groups::dialog_base::remove, [this](const eng::Args&) { remove(); });
 }
 
 void Dialog::add(std::unique_ptr<eng::Node> scene) {
@@ -26,7 +28,7 @@ void Dialog::add(std::unique_ptr<eng::Node> scene) {
 }
 
 void Dialog::_ready() {
-    add_to_group("dialog_base");
+    add_to_group(groups::dialog_base::group);
     close_enabled_ = true;
     busy_marked_ = true;
     shell::set_hero_busy(shell_.g, true);
@@ -51,7 +53,7 @@ void Dialog::remove() {
     bool auto_off = st.is_object() && st.value("auto_off", false);
     if (!auto_off) {
         shell::set_walk_status_walk(shell_.g);
-        shell_.g.broadcast("role_status", "roleStatusUpdate");
+        shell_.g.broadcast(groups::role_status::roleStatusUpdate);
     }
     if (busy_marked_) shell::set_hero_busy(shell_.g, false);
     busy_marked_ = false;

@@ -1,6 +1,7 @@
 #include "asset/main/GameEnv.h"
 
 #include "asset/YsAsset/FbBroad.h"
+#include "asset/main/Groups.h"
 #include "asset/main/Land.h"
 #include "asset/main/MainBackground.h"
 #include "asset/main/WalkEvent.h"
@@ -10,6 +11,7 @@
 #include "database/CardDataBase.h"
 #include "database/FireFbDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/MapDataBase.h"
 #include "database/MosterDataBase.h"
 #include "database/RoleDataBase.h"
@@ -112,8 +114,8 @@ void GameBattleEnv::grant_reward(const json& reward) {
     if (!reward.is_object()) return;
     for (const reward::Line& line : reward::read(reward, reward::catalogue_of(*g.goods)))
         for (const reward::Grant& gr : line.grants) grant(gr);
-    g.broadcast("role_data", "roleDataUpdate");
-    g.broadcast("bag_data", "bagDataUpdate");
+    g.broadcast(groups::role_data::roleDataUpdate);
+    g.broadcast(groups::bag_data::bagDataUpdate);
     g.sqlite->post();
 }
 
@@ -124,7 +126,7 @@ void GameBattleEnv::show_win_box(const json& reward, bool battle) {
         return;
     }
     grant_reward(reward);
-    if (battle) g.broadcast("walk_event", "next_land");
+    if (battle) g.broadcast(groups::walk_event::next_land);
 }
 
 void GameBattleEnv::title_show(const std::string& text) {

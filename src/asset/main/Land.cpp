@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "asset/eventScene/NodeLabelItem.h"
+#include "asset/main/Groups.h"
 #include "asset/script/SkillBuffItem.h"
 #include "asset/script/moster/BaseMoster.h"
 #include "asset/script/moster/ChallengeMoster.h"
 #include "asset/script/moster/FbMoster.h"
+#include "asset/script/moster/Groups.h"
 #include "asset/script/moster/SlimeMoster.h"
+#include "database/Groups.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
 #include "util/Json.h"
@@ -39,28 +42,28 @@ Land::Land(BattleEnv& env) : eng::Node2D("Land"), mosterUtils(env), env_(env) {
     msgbox->position = {20, -560};
     role_row->position = {20, -600};
     moster_row->position = {300, -600};
-    bind("addMoster", [this](const eng::Args& a) { addMoster(eng::arg_str(a, 0)); });
-    bind("addCardMoster", [this](const eng::Args& a) { addCardMoster(eng::arg_str(a, 0)); });
-    bind("clearMoster", [this](const eng::Args&) { clearMoster(); });
-    bind("showTv", [this](const eng::Args& a) { showTv(eng::arg_str(a, 0), eng::arg_str(a, 1)); });
-    bind("win", [this](const eng::Args& a) { win(eng::arg_json(a, 0)); });
-    bind("addRoleBuff", [this](const eng::Args& a) { addRoleBuff(eng::arg_str(a, 0)); });
-    bind("removeRoleBuff", [this](const eng::Args& a) { removeRoleBuff(eng::arg_str(a, 0)); });
-    bind("addMosterBuff", [this](const eng::Args& a) { addMosterBuff(eng::arg_str(a, 0)); });
-    bind("removeMosterBuff", [this](const eng::Args& a) { removeMosterBuff(eng::arg_str(a, 0)); });
-    bind("removeAllBuff", [this](const eng::Args&) { removeAllBuff(); });
-    bind("go_fb", [this](const eng::Args&) { go_fb(); });
-    bind("is_fb_next", [this](const eng::Args&) { is_fb_next(); });
-    bind("fb_over", [this](const eng::Args&) { fb_over(); });
-    bind("soul_trial_win", [this](const eng::Args& a) { soul_trial_win(eng::arg_json(a, 0)); });
-    bind("soul_trial_fail", [this](const eng::Args&) { soul_trial_fail(); });
-    bind("world_boss_win", [this](const eng::Args& a) { world_boss_win(eng::arg_json(a, 0)); });
-    bind("world_boss_fail", [this](const eng::Args&) { world_boss_fail(); });
-    bind("sy_mode", [this](const eng::Args& a) { sy_mode(eng::arg_bool(a, 0)); });
-    bind("call_slime", [this](const eng::Args&) { call_slime(); });
+    bind(groups::land::addMoster, [this](const eng::Args& a) { addMoster(eng::arg_str(a, 0)); });
+    bind(groups::land::addCardMoster, [this](const eng::Args& a) { addCardMoster(eng::arg_str(a, 0)); });
+    bind(groups::land::clearMoster, [this](const eng::Args&) { clearMoster(); });
+    bind(groups::land::showTv, [this](const eng::Args& a) { showTv(eng::arg_str(a, 0), eng::arg_str(a, 1)); });
+    bind(groups::land::win, [this](const eng::Args& a) { win(eng::arg_json(a, 0)); });
+    bind(groups::land::addRoleBuff, [this](const eng::Args& a) { addRoleBuff(eng::arg_str(a, 0)); });
+    bind(groups::land::removeRoleBuff, [this](const eng::Args& a) { removeRoleBuff(eng::arg_str(a, 0)); });
+    bind(groups::land::addMosterBuff, [this](const eng::Args& a) { addMosterBuff(eng::arg_str(a, 0)); });
+    bind(groups::land::removeMosterBuff, [this](const eng::Args& a) { removeMosterBuff(eng::arg_str(a, 0)); });
+    bind(groups::land::removeAllBuff, [this](const eng::Args&) { removeAllBuff(); });
+    bind(groups::land::go_fb, [this](const eng::Args&) { go_fb(); });
+    bind(groups::land::is_fb_next, [this](const eng::Args&) { is_fb_next(); });
+    bind(groups::land::fb_over, [this](const eng::Args&) { fb_over(); });
+    bind(groups::land::soul_trial_win, [this](const eng::Args& a) { soul_trial_win(eng::arg_json(a, 0)); });
+    bind(groups::land::soul_trial_fail, [this](const eng::Args&) { soul_trial_fail(); });
+    bind(groups::land::world_boss_win, [this](const eng::Args& a) { world_boss_win(eng::arg_json(a, 0)); });
+    bind(groups::land::world_boss_fail, [this](const eng::Args&) { world_boss_fail(); });
+    bind(groups::land::sy_mode, [this](const eng::Args& a) { sy_mode(eng::arg_bool(a, 0)); });
+    bind(groups::land::call_slime, [this](const eng::Args&) { call_slime(); });
 }
 
-void Land::_ready() { add_to_group("land"); }
+void Land::_ready() { add_to_group(groups::land::group); }
 
 void Land::addMoster(const std::string& name) { spawn_moster(name, Builder::Normal); }
 void Land::addCardMoster(const std::string& name) { spawn_moster(name, Builder::Card); }
@@ -72,7 +75,7 @@ void Land::spawn_moster(const std::string& name, Builder b) {
         env_.toast("怪物数据缺失：" + name);
         if (!env_.hero_is_atk() && env_.walk_status() == WalkStatus::IDLE) {
             env_.set_walk_status(WalkStatus::WALK);
-            env_.tree().call_group("role_status", "roleStatusUpdate");
+            env_.tree().call_group(groups::role_status::roleStatusUpdate);
         }
         return;
     }
@@ -91,7 +94,7 @@ void Land::spawn_moster(const std::string& name, Builder b) {
     place(*node);
     BaseMoster* mon = static_cast<BaseMoster*>(add_child(std::move(node)));
     env_.set_walk_status(WalkStatus::WAIT_ATK);
-    env_.tree().call_group("role_status", "wait_atk", {mon->ref(), m});
+    env_.tree().call_group(groups::role_status::wait_atk, {mon->ref(), m});
 }
 
 void Land::place(BaseMoster& m) {
@@ -104,7 +107,7 @@ void Land::place(BaseMoster& m) {
 }
 
 void Land::clearMoster() {
-    env_.tree().call_group("moster_hurt", "clear");
+    env_.tree().call_group(groups::moster_hurt::clear);
     // A soul trial or world boss fight whose monster is cleared away (a map choice, a monster
     // that could not be set up) is over: left flagged, it would keep the hero off the road and
     // every mode refused. With is_in_fb off, hurt_over rebuilds the battle attributes.
@@ -139,8 +142,8 @@ void Land::run_steps(std::shared_ptr<std::vector<Step>> steps, size_t i) {
 
 void Land::win(const json& record) {
     auto& tree = env_.tree();
-    if (env_.auto_fight() && env_.hero_world() == World::DARK) tree.call_group("land", "addMoster", {std::string("暗影傀儡")});
-    if (env_.sy_auto()) tree.call_group("land", "sy_mode", {true});
+    if (env_.auto_fight() && env_.hero_world() == World::DARK) tree.call_group(groups::land::addMoster, {std::string("暗影傀儡")});
+    if (env_.sy_auto()) tree.call_group(groups::land::sy_mode, {true});
 
     auto steps = std::make_shared<std::vector<Step>>();
     const json goods = record.contains("goods") && record["goods"].is_object() ? record["goods"] : json::object();
@@ -176,14 +179,14 @@ void Land::win(const json& record) {
         }
         bool dark = env_.hero_world() == World::DARK;
         if (dark) {
-            env_.tree().call_group("role_status", "roleStatusUpdate");
+            env_.tree().call_group(groups::role_status::roleStatusUpdate);
             if (rng.randi_mod(100) < 25) {
                 int64_t n = static_cast<int64_t>(MosterUtils::G(0.3, 0.36, util::num(env_.role(), "dark_map", 1)));
                 env_.append_bag(54, n);
                 showTv("暗黑碎片 + " + std::to_string(n), "#FFFF00");
             }
         }
-        env_.tree().call_group("bag_data", "bagDataUpdate");
+        env_.tree().call_group(groups::bag_data::bagDataUpdate);
         if (rng.randi_mod(100) < 5 + static_cast<int64_t>(env_.luck() / 3) && !dark) set_equ();
         env_.post_save();
     }, 0});
@@ -208,7 +211,7 @@ void Land::set_equ() {
     }
     if (auto item = env_.create_equ("野外掉落的", quality)) {
         showTv("拾取 +" + util::str(*item, "name"), "#DC143C");
-        env_.tree().call_group("equ_bag", "equ_update");
+        env_.tree().call_group(groups::equ_bag::equ_update);
     }
 }
 

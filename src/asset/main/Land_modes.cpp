@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "asset/main/Land.h"
+#include "asset/YsAsset/Groups.h"
+#include "asset/main/Groups.h"
 #include "asset/script/moster/ChallengeMoster.h"
 #include "asset/script/moster/FbMoster.h"
+#include "asset/script/moster/Groups.h"
 #include "asset/script/moster/SlimeMoster.h"
+#include "database/Groups.h"
 #include "engine/SceneTree.h"
 #include "util/Json.h"
 
@@ -62,8 +66,8 @@ void Land::is_fb_next() {
     // (debuffs, caps, wounds); ending the fight again now that the run is over rebuilds it, as
     // a run given up does.
     env_.hero_hurt_over();
-    env_.tree().call_group("role_status", "roleStatusUpdate");
-    env_.tree().call_group("fb_broad", "win_quit");
+    env_.tree().call_group(groups::role_status::roleStatusUpdate);
+    env_.tree().call_group(groups::fb_broad::win_quit);
     fb_count = -1;
 }
 
@@ -88,9 +92,9 @@ void Land::create_fb_moster(const json& record, const std::string& fb_name) {
     BaseMoster* mon = static_cast<BaseMoster*>(add_child(std::move(node)));
     env_.set_walk_status(WalkStatus::WAIT_ATK);
     auto& tree = env_.tree();
-    tree.call_group("role_status", "roleStatusUpdate");
-    tree.call_group("role_status", "wait_atk", {mon->ref(), record});
-    tree.call_group("fb_broad", "fb_count", {*fb_count});
+    tree.call_group(groups::role_status::roleStatusUpdate);
+    tree.call_group(groups::role_status::wait_atk, {mon->ref(), record});
+    tree.call_group(groups::fb_broad::fb_count, {*fb_count});
 }
 
 void Land::fb_over() {
@@ -102,7 +106,7 @@ void Land::fb_over() {
 // ---- soul trial -----------------------------------------------------------------------------------
 
 bool Land::ensure_soul_trial_state() {
-    if (is_in_soul_trial && env_.tree().nodes_in_group("soul_trial_moster").empty()) {
+    if (is_in_soul_trial && env_.tree().nodes_in_group(groups::soul_trial_moster::group).empty()) {
         is_in_soul_trial = false;
         env_.set_hero_in_fb(false);
     }
@@ -140,8 +144,8 @@ bool Land::go_soul_trial() {
     place(*node);
     BaseMoster* mon = static_cast<BaseMoster*>(add_child(std::move(node)));
     env_.set_walk_status(WalkStatus::WAIT_ATK);
-    env_.tree().call_group("role_status", "roleStatusUpdate");
-    env_.tree().call_group("role_status", "wait_atk", {mon->ref(), rec});
+    env_.tree().call_group(groups::role_status::roleStatusUpdate);
+    env_.tree().call_group(groups::role_status::wait_atk, {mon->ref(), rec});
     return true;
 }
 
@@ -150,7 +154,7 @@ void Land::end_challenge() {
     is_in_world_boss = false;
     env_.set_hero_in_fb(false);
     env_.set_walk_status(WalkStatus::WALK);
-    env_.tree().call_group("role_status", "roleStatusUpdate");
+    env_.tree().call_group(groups::role_status::roleStatusUpdate);
 }
 
 void Land::soul_trial_win(const json&) {
@@ -168,7 +172,7 @@ void Land::soul_trial_win(const json&) {
 void Land::soul_trial_fail() {
     if (!is_in_soul_trial) return;
     end_challenge();
-    env_.tree().call_group("soul_trial_ui", "soul_trial_auto_stop");
+    env_.tree().call_group(groups::soul_trial_ui::soul_trial_auto_stop);
     showTv("灵魂试炼失败", kFail);
 }
 
@@ -196,8 +200,8 @@ bool Land::go_world_boss(const json& record) {
     place(*node);
     BaseMoster* mon = static_cast<BaseMoster*>(add_child(std::move(node)));
     env_.set_walk_status(WalkStatus::WAIT_ATK);
-    env_.tree().call_group("role_status", "roleStatusUpdate");
-    env_.tree().call_group("role_status", "wait_atk", {mon->ref(), record});
+    env_.tree().call_group(groups::role_status::roleStatusUpdate);
+    env_.tree().call_group(groups::role_status::wait_atk, {mon->ref(), record});
     return true;
 }
 
@@ -215,7 +219,7 @@ void Land::grant_world_boss(const json& record, double times) {
             if (!name.empty()) showTv(name + " + " + std::to_string(n), kGold);
         }
     }
-    env_.tree().call_group("bag_data", "bagDataUpdate");
+    env_.tree().call_group(groups::bag_data::bagDataUpdate);
     env_.post_save();
 }
 
@@ -269,7 +273,7 @@ void Land::sy_mode(bool auto_mode) {
     place(*node);
     BaseMoster* mon = static_cast<BaseMoster*>(add_child(std::move(node)));
     env_.set_walk_status(WalkStatus::WAIT_ATK);
-    env_.tree().call_group("role_status", "wait_atk", {mon->ref(), m});
+    env_.tree().call_group(groups::role_status::wait_atk, {mon->ref(), m});
 }
 
 void Land::call_slime() {
@@ -283,5 +287,5 @@ void Land::call_slime() {
     place(*node);
     BaseMoster* mon = static_cast<BaseMoster*>(add_child(std::move(node)));
     env_.set_walk_status(WalkStatus::WAIT_ATK);
-    env_.tree().call_group("role_status", "wait_atk", {mon->ref(), m});
+    env_.tree().call_group(groups::role_status::wait_atk, {mon->ref(), m});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "asset/main/Groups.h"
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 
@@ -134,10 +135,10 @@ MainBackground::MainBackground(BattleEnv& env) : eng::Node2D("MainBackground"), 
     auto first = layer_set(0);
     for (int i = 0; i < 7; ++i) layers[i]->texture = "textrue/background/" + first[i];
     layers[7]->texture = kGround;
-    bind("changeBackGround", [this](const eng::Args& a) { changeBackGround(static_cast<int>(eng::arg_int(a, 0))); });
+    bind(groups::background::changeBackGround, [this](const eng::Args& a) { changeBackGround(static_cast<int>(eng::arg_int(a, 0))); });
 }
 
-void MainBackground::_ready() { add_to_group("background"); }
+void MainBackground::_ready() { add_to_group(groups::background::group); }
 
 std::array<std::string, 7> MainBackground::layer_set(int id) {
     auto seq = [](const std::string& dir, int from, int to) {

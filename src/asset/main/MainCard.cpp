@@ -5,12 +5,14 @@
 #include "asset/login/SaveSlots.h"
 #include "asset/main/ChallengeField.h"
 #include "asset/main/Dialog.h"
+#include "asset/main/Groups.h"
 #include "asset/main/Popups.h"
 #include "asset/main/WalkEvent.h"
 #include "asset/script/bag/GoodsShow.h"
 #include "asset/script/player/Player.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
@@ -103,14 +105,14 @@ void MainCard::_on_Panel_pressed() {
     const HeroState h = hero();
     if (type == "怪物" && h.world == Utils::YS) {
         // The element domain spawns its own monsters; the card costs nothing there.
-        g.broadcast("land", "addYsMoster", {util::str(card, "card_name")});
+        g.broadcast(groups::land::addYsMoster, {util::str(card, "card_name")});
         return cardReload();
     }
     if ((type == "事件" || type == "怪物") && h.atk) return g.toast(with_busy_reason(g, "正在战斗中..."));
     use_effect(card);
     cardReload();
     if (role.is_object()) role["strength"] = util::num(role, "strength") - kStaminaCost;
-    g.broadcast("role_data", "top_bar_reload");
+    g.broadcast(groups::role_data::top_bar_reload);
 }
 
 void MainCard::use_effect(const json& card) {
@@ -127,7 +129,7 @@ void MainCard::use_effect(const json& card) {
         json goods = g.goods->getGoods(util::str(target, "name"));
         if (!goods.is_object()) return;
         g.bag->append_bag(util::whole(goods, "id"), amount);
-        g.broadcast("bag_data", "bagDataUpdate");
+        g.broadcast(groups::bag_data::bagDataUpdate);
         show_goods(json::array({json{{"name", goods["name"]}, {"num", amount}, {"img", field(goods, "img")},
                                      {"quality", field(goods, "quality")}}}));
     } else if (type == "货币") {
@@ -135,7 +137,7 @@ void MainCard::use_effect(const json& card) {
         const std::string currency = util::str(target, "name");
         if (currency == "绿宝石") amount *= std::trunc(lv / 20) + 1;
         g.role->addGold(currency, amount);
-        g.broadcast("role_data", "top_label_reload");
+        g.broadcast(groups::role_data::top_label_reload);
         json entry = target.is_object() ? target : json::object();
         entry["num"] = amount;
         show_goods(json::array({entry}));
@@ -143,7 +145,7 @@ void MainCard::use_effect(const json& card) {
         json goods = g.goods->getGoods(util::str(card, "card_name"));
         if (!goods.is_object()) return;
         g.bag->append_bag(util::whole(goods, "id"), 1);
-        g.broadcast("bag_data", "bagDataUpdate");
+        g.broadcast(groups::bag_data::bagDataUpdate);
         goods["num"] = 1;
         show_goods(json::array({goods}));  // the popup's save request covers the chest
     } else if (type == "药水") {
@@ -152,7 +154,7 @@ void MainCard::use_effect(const json& card) {
         if (name == "体力药水") {
             if (role.is_object()) role["strength"] = util::num(role, "strength") + n;
             g.sqlite->post();
-            g.broadcast("role_data", "top_bar_reload");
+            g.broadcast(groups::role_data::top_bar_reload);
             title("恢复体力 " + util::number_text(n) + "点");
         } else if (name == "冲刺药水") {
             const double d = 100000 * n / 100;
@@ -165,9 +167,9 @@ void MainCard::use_effect(const json& card) {
     } else if (type == "怪物") {
         if (field(card, "walk_stop") == true) {
             g.role->set_walk_status(Utils::IDLE);
-            g.broadcast("role_status", "roleStatusUpdate");
+            g.broadcast(groups::role_status::roleStatusUpdate);
         }
-        g.broadcast("land", "addCardMoster", {util::str(target, "moster_name")});
+        g.broadcast(groups::land::addCardMoster, {util::str(target, "moster_name")});
     }
 }
 
@@ -175,7 +177,7 @@ void MainCard::use_event(const json& card) {
     game::Game& g = shell_.g;
     if (field(card, "walk_stop") == true) {
         g.role->set_walk_status(Utils::IDLE);
-        g.broadcast("role_status", "roleStatusUpdate");
+        g.broadcast(groups::role_status::roleStatusUpdate);
     }
     const std::string name = util::str(card, "card_name");
     if (name == "野外锻造所") {

@@ -1,5 +1,6 @@
 #include "asset/main/MainScene.h"
 #include "asset/main/GameEnv.h"
+#include "asset/main/Groups.h"
 #include "asset/main/Land.h"
 #include "asset/main/MainCard.h"
 #include "asset/main/WalkEvent.h"
@@ -29,6 +30,7 @@
 #include "asset/script/bag/RewardBox.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
+#include "database/Groups.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SkillDataBase.h"
@@ -129,15 +131,15 @@ std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int in
 }
 
 MainScene::MainScene(shell::Shell& s) : eng::Screen("MainScene"), shell_(s) {
-    bind("roleDataUpdate", [this](const eng::Args&) {
+    bind(groups::role_data::roleDataUpdate, [this](const eng::Args&) {
         top_label_reload();
         top_bar_reload();
     });
-    bind("top_label_reload", [this](const eng::Args&) { top_label_reload(); });
-    bind("top_bar_reload", [this](const eng::Args&) { top_bar_reload(); });
-    bind("go_home_btn", [this](const eng::Args& a) { go_home_btn(eng::arg_str(a, 0)); });
-    bind("update_setting", [this](const eng::Args& a) { update_setting(eng::arg_json(a, 0)); });
-    bind("role_login_gifs", [this](const eng::Args& a) {
+    bind(groups::role_data::top_label_reload, [this](const eng::Args&) { top_label_reload(); });
+    bind(groups::role_data::top_bar_reload, [this](const eng::Args&) { top_bar_reload(); });
+    bind(groups::main_scene::go_home_btn, [this](const eng::Args& a) { go_home_btn(eng::arg_str(a, 0)); });
+    bind(groups::setting::update_setting, [this](const eng::Args& a) { update_setting(eng::arg_json(a, 0)); });
+    bind(groups::role_data::role_login_gifs, [this](const eng::Args& a) {
         // The relay client hands over its whole "login_back" message; the other callers the seconds.
         const json m = eng::arg_json(a, 0);
         if (!m.is_object()) return role_login_gifs(eng::arg_num(a, 0));
@@ -183,8 +185,8 @@ bool MainScene::load_next_stage() {
 
 void MainScene::_ready() {
     game::Game& g = shell_.g;
-    add_to_group("role_data");
-    add_to_group("main");
+    add_to_group(groups::role_data::group);
+    add_to_group(groups::main_scene::group);
     events::register_event_scenes(shell_);  // the scenes the event cards open
     // The user channel "GameNet", on the game server set in the settings (none: it stays offline and
     // still serves the daily sign-in); its offline seconds go to the offline-time sync.
@@ -205,7 +207,7 @@ void MainScene::_ready() {
     if (!st.value("tip", false)) add_popup(std::make_unique<tip_main>(shell_));
     top_label_reload();
     music_ = st.value("mute", false);
-    add_to_group("setting");
+    add_to_group(groups::setting::group);
     top_bar_reload();
     // 8. Menu panels, created in menu order, added bag, camp, book, map, hero information.
     std::array<std::unique_ptr<eng::Node>, 5> made;
@@ -381,8 +383,8 @@ void MainScene::press_go_home() {
     game::Game& g = shell_.g;
     auto* col = column_.as<BattleColumnNode>();
     if (col && col->battle_env.hero_world() == World::DARK) {
-        g.broadcast("role_status", "roleStatusUpdate");
-        g.broadcast("land", "addMoster", {std::string("暗影傀儡")});
+        g.broadcast(groups::role_status::roleStatusUpdate);
+        g.broadcast(groups::land::addMoster, {std::string("暗影傀儡")});
         return;
     }
     ++go_home_count_;

@@ -3,6 +3,7 @@
 #include "asset/YsAsset/DungeonEntry.h"
 #include "asset/YsAsset/FbScene.h"
 #include "asset/main/ChallengeField.h"
+#include "asset/main/Groups.h"
 #include "asset/main/SoulTrialScene.h"
 #include "asset/main/SySence.h"
 #include "asset/main/WorldBossScene.h"
@@ -106,7 +107,7 @@ void MoreFunctions::press_entry(int entry) {
                 g.toast(with_busy_reason(g, "战斗状态无法召唤史莱姆"));
                 return;
             }
-            g.broadcast("land", "call_slime");
+            g.broadcast(groups::land::call_slime);
             return;
         case 9:
             visible = false;

@@ -11,6 +11,7 @@
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "game/Game.h"
@@ -167,8 +168,8 @@ void LoginGifs::showWinBox(int64_t S) {
         std::string name = rec.is_object() ? rec.value("name", std::string()) : std::string();
         items_.push_back({id, count, name});
     }
-    g_.broadcast("role_data", "top_label_reload");
-    g_.broadcast("bag_data", "bagDataUpdate");
+    g_.broadcast(groups::role_data::top_label_reload);
+    g_.broadcast(groups::bag_data::bagDataUpdate);
 }
 
 void LoginGifs::_gui() {

@@ -1,6 +1,7 @@
 #include "asset/main/Setting.h"
 
 #include "asset/login/SaveSlots.h"
+#include "asset/main/Groups.h"
 #include "asset/net/CloudSave.h"
 #include "asset/net/GiftCode.h"
 #include "asset/net/LocalBackup.h"
@@ -36,7 +37,7 @@ Setting::Setting(shell::Shell& s, std::function<void()> before_quit)
 }
 
 void Setting::_ready() {
-    shell_.g.broadcast("talent", "call_talent");
+    shell_.g.broadcast(groups::talent::call_talent);
     const json& st = shell::settings_record(shell_.g);
     auto stored = [&](Switch sw) -> const json* {
         if (!st.is_object()) return nullptr;
@@ -61,9 +62,9 @@ void Setting::press_switch(Switch s, bool value) {
     on_[s] = value;
     shell::settings_record(g)[key(s)] = value;
     switch (s) {
-        case kMute: g.broadcast("setting", "update_setting", {json{{"type", "mute"}, {"is_play", value}}}); break;
-        case kSpeed: g.broadcast("setting", "update_setting", {json{{"type", "speed"}, {"speed", value}}}); break;
-        case kIsAd: g.broadcast("setting", "update_setting", {json{{"type", "ad"}, {"ad", value}}}); break;
+        case kMute: g.broadcast(groups::setting::update_setting, {json{{"type", "mute"}, {"is_play", value}}}); break;
+        case kSpeed: g.broadcast(groups::setting::update_setting, {json{{"type", "speed"}, {"speed", value}}}); break;
+        case kIsAd: g.broadcast(groups::setting::update_setting, {json{{"type", "ad"}, {"ad", value}}}); break;
         case kBackup: backup_text_ = value ? "已开启" : "已关闭"; break;
         default: break;
     }
@@ -74,7 +75,7 @@ void Setting::press_music() {
     SettingDataBase& st = *shell_.g.settings;
     const int64_t n = st.bgm_array.is_array() ? static_cast<int64_t>(st.bgm_array.size()) : 0;
     st.bgm_index = n > 0 && st.bgm_index + 1 < n ? st.bgm_index + 1 : 0;
-    shell_.g.broadcast("setting", "update_setting", {json{{"type", "bgm"}}});
+    shell_.g.broadcast(groups::setting::update_setting, {json{{"type", "bgm"}}});
 }
 
 void Setting::press_quit() {

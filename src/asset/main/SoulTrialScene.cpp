@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "asset/main/Groups.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "engine/SceneTree.h"
 #include "util/Json.h"
@@ -161,17 +163,17 @@ std::string SoulTrialScene::bless_max_text(const std::string& id) {
 
 SoulTrialScene::SoulTrialScene(shell::Shell& s)
     : eng::Screen("SoulTrialScene"), field(default_challenge_field(s.g)), shell_(s) {
-    bind("roleDataUpdate", [this](const eng::Args&) {
+    bind(groups::role_data::roleDataUpdate, [this](const eng::Args&) {
         refresh();
         // After the broadcasts already queued this frame (the hero's hurt_over among them).
         if (is_auto_challenge && tree()) tree()->call_deferred(*this, [this] { auto_attempt(); });
     });
-    bind("soul_trial_auto_stop", [this](const eng::Args&) { soul_trial_auto_stop(); });
+    bind(groups::soul_trial_ui::soul_trial_auto_stop, [this](const eng::Args&) { soul_trial_auto_stop(); });
 }
 
 void SoulTrialScene::_ready() {
-    add_to_group("role_data");
-    add_to_group("soul_trial_ui");
+    add_to_group(groups::role_data::group);
+    add_to_group(groups::soul_trial_ui::group);
     bless_visible_ = false;
     notice_visible_ = false;
     refresh();

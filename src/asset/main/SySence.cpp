@@ -1,6 +1,8 @@
 #include "asset/main/SySence.h"
 
 #include "asset/main/ChallengeField.h"
+#include "asset/main/Groups.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "engine/SceneTree.h"
@@ -8,11 +10,11 @@
 #include "util/Utils.h"
 
 SySence::SySence(shell::Shell& s) : eng::Screen("SySence"), shell_(s), g_(s.g) {
-    bind("reload", [this](const eng::Args&) { reload(); });
+    bind(groups::sy_scnce::reload, [this](const eng::Args&) { reload(); });
 }
 
 void SySence::_ready() {
-    add_to_group("sy_scnce");
+    add_to_group(groups::sy_scnce::group);
     reload();
     toggle_ = shell_.g.settings->sy_auto;
     if (toggle_ && tree()) tree()->wait(*this, kAutoStartWait, [this] { press_challenge(); });
@@ -38,7 +40,7 @@ void SySence::press_challenge() {
         return;
     }
     g.role->set_walk_status(Utils::IDLE);
-    g.broadcast("role_status", "roleStatusUpdate");
-    g.broadcast("land", "sy_mode", {toggle_});
+    g.broadcast(groups::role_status::roleStatusUpdate);
+    g.broadcast(groups::land::sy_mode, {toggle_});
     if (!g.settings->sy_auto) queue_free();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "asset/main/Groups.h"
+#include "database/Groups.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
 #include "util/Json.h"
@@ -11,20 +13,20 @@
 using json = nlohmann::ordered_json;
 
 WalkEvent::WalkEvent(BattleEnv& env) : eng::Node2D("WalkEvent"), env_(env) {
-    bind("reload", [this](const eng::Args&) { reload(); });
-    bind("walkOver", [this](const eng::Args&) { walkOver(); });
-    bind("killReBack", [this](const eng::Args&) { killReBack(); });
-    bind("next_land", [this](const eng::Args&) { next_land(); });
-    bind("dark_land", [this](const eng::Args&) { dark_land(); });
-    bind("roleDataUpdate", [this](const eng::Args&) { roleDataUpdate(); });
+    bind(groups::walk_event::reload, [this](const eng::Args&) { reload(); });
+    bind(groups::walk_event::walkOver, [this](const eng::Args&) { walkOver(); });
+    bind(groups::walk_event::killReBack, [this](const eng::Args&) { killReBack(); });
+    bind(groups::walk_event::next_land, [this](const eng::Args&) { next_land(); });
+    bind(groups::walk_event::dark_land, [this](const eng::Args&) { dark_land(); });
+    bind(groups::role_data::roleDataUpdate, [this](const eng::Args&) { roleDataUpdate(); });
 }
 
 double WalkEvent::step_of(double speed) { return 1 + std::round((25 + speed / 100) * 100) / 100; }
 
 void WalkEvent::_ready() {
     env_.random().randomize();
-    add_to_group("walk_event");
-    add_to_group("role_data");
+    add_to_group(groups::walk_event::group);
+    add_to_group(groups::role_data::group);
     find_map();
     reload();
     role_speed = step_of(env_.atk_speed());
@@ -53,12 +55,12 @@ std::string WalkEvent::level_word(double lv) {
 }
 
 void WalkEvent::find_map() {
-    env_.tree().call_group("main", "go_home_btn", {std::string("返回起点")});
+    env_.tree().call_group(groups::main_scene::go_home_btn, {std::string("返回起点")});
     const json& map = env_.map();
     double id = util::num(map, "local_id", 1);
     for (const auto& r : env_.map_rows()) {
         if (util::num(r, "id", -1) == id) {
-            env_.tree().call_group("background", "changeBackGround", {static_cast<int64_t>(id)});
+            env_.tree().call_group(groups::background::changeBackGround, {static_cast<int64_t>(id)});
             row = r;
             auto list = monsters_of(static_cast<int>(id));
             if (!list.empty()) moster_list = list;
@@ -115,21 +117,21 @@ void WalkEvent::encounter(bool dark) {
     int64_t threshold = fast ? 100 : 10;
     if (env_.random().randi_mod(140) >= threshold) return;
     env_.set_walk_status(WalkStatus::IDLE);
-    env_.tree().call_group("role_status", "roleStatusUpdate");
+    env_.tree().call_group(groups::role_status::roleStatusUpdate);
     std::string name = "暗影鬼";
     if (!dark) {
         if (moster_list.empty()) return;
         name = moster_list[static_cast<size_t>(env_.random().randi_mod(static_cast<int64_t>(moster_list.size())))];
     }
-    env_.tree().call_group("land", "addMoster", {name});
+    env_.tree().call_group(groups::land::addMoster, {name});
 }
 
 void WalkEvent::lord_comes() {
     env_.set_walk_status(WalkStatus::IDLE);
-    env_.tree().call_group("role_status", "roleStatusUpdate");
+    env_.tree().call_group(groups::role_status::roleStatusUpdate);
     double lv = util::num(env_.map(), "local_lv", 1);
     env_.title_show(lv >= 3 ? "领主来袭" : "领主镜像来袭");
-    env_.tree().call_group("land", "addMoster", {util::str(row, "boss_name")});
+    env_.tree().call_group(groups::land::addMoster, {util::str(row, "boss_name")});
 }
 
 json WalkEvent::pick_card() {
@@ -160,7 +162,7 @@ void WalkEvent::fill_card_slot() {
         if (card.is_null()) return;
         card_slots[s] = card;
         if (set_event) set_event(s, card);
-        env_.tree().call_group("role_status", "eventTrigger", {std::string("触发事件！！！")});
+        env_.tree().call_group(groups::role_status::eventTrigger, {std::string("触发事件！！！")});
         return;
     }
 }
@@ -185,7 +187,7 @@ void WalkEvent::reload() {
 
 void WalkEvent::walkOver() {
     env_.set_walk_status(WalkStatus::IDLE);
-    env_.tree().call_group("role_status", "roleStatusUpdate");
+    env_.tree().call_group(groups::role_status::roleStatusUpdate);
     json& map = env_.map();
     if (!map.is_object()) return;
     json reward = row.is_object() && row.contains("goods") ? row["goods"] : json::object();
@@ -232,7 +234,7 @@ void WalkEvent::killReBack() {
         env_.save_map();
     }
     env_.set_walk_status(WalkStatus::WALK);
-    env_.tree().call_group("role_status", "roleStatusUpdate");
+    env_.tree().call_group(groups::role_status::roleStatusUpdate);
 }
 
 void WalkEvent::next_land() {
@@ -241,13 +243,13 @@ void WalkEvent::next_land() {
     env_.title_show(std::string("抵达新目的地 ") + util::str(row, "name") + Utils::DOT +
                     level_word(util::num(env_.map(), "local_lv", 1)));
     reload();
-    env_.tree().call_group("land", "clearMoster");
+    env_.tree().call_group(groups::land::clearMoster);
 }
 
 void WalkEvent::dark_land() {
-    env_.tree().call_group("main", "go_home_btn", {std::string("挑战BOSS")});
+    env_.tree().call_group(groups::main_scene::go_home_btn, {std::string("挑战BOSS")});
     env_.set_hero_world(World::DARK);
-    env_.tree().call_group("background", "changeBackGround", {int64_t{7}});
+    env_.tree().call_group(groups::background::changeBackGround, {int64_t{7}});
     reload();
-    env_.tree().call_group("land", "clearMoster");
+    env_.tree().call_group(groups::land::clearMoster);
 }

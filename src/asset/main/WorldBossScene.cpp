@@ -3,6 +3,7 @@
 #include "asset/script/bag/GoodsShow.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/StoreSupport.h"
 #include "engine/SceneTree.h"
@@ -216,7 +217,7 @@ void WorldBossShopItem::press_buy() {
         return;
     }
     g.bag->append_bag(reward_id, reward);
-    g.broadcast("bag_data", "bagDataUpdate");
+    g.broadcast(groups::bag_data::bagDataUpdate);
     stores::post_save(g);
     g.toast(kDone);
     json shown = g.goods->getGoodsId(reward_id);

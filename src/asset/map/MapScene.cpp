@@ -1,6 +1,7 @@
 #include "asset/map/MapScene.h"
 
 #include "asset/main/GameEnv.h"
+#include "asset/main/Groups.h"
 #include "asset/main/MainCard.h"
 #include "asset/main/WalkEvent.h"
 #include "database/MapDataBase.h"
@@ -129,7 +130,7 @@ void MapScene::press_confirm_close() { need_show_ = false; }
 
 void MapScene::press_confirm_enter() {
     if (hero_level(shell_.g) < kDarkLevel) return shell_.g.toast(kDarkToast);
-    shell_.g.broadcast("walk_event", "dark_land");
+    shell_.g.broadcast(groups::walk_event::dark_land);
     hide();
 }
 
@@ -191,5 +192,5 @@ void MapDialog::_on_btn_lv1_pressed(int level) {
     map["local_distance"] = 0;
     map["local_id"] = static_cast<int64_t>(id);
     g.maps->save();
-    g.broadcast("walk_event", "next_land");
+    g.broadcast(groups::walk_event::next_land);
 }

@@ -6,6 +6,7 @@
 #include "asset/net/NetTime.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
@@ -162,7 +163,7 @@ void AdGif::grant() {
     if (c.goods_id != 0) {
         json rec = g.goods->getGoodsId(c.goods_id);
         g.bag->append_bag(c.goods_id, c.count);
-        g.broadcast("bag_data", "bagDataUpdate");
+        g.broadcast(groups::bag_data::bagDataUpdate);
         list.push_back(json{{"name", util::str(rec, "name")},
                             {"num", c.count},
                             {"img", util::str(rec, "img")},

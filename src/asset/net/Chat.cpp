@@ -1,5 +1,6 @@
 #include "asset/net/Chat.h"
 
+#include "asset/net/Groups.h"
 #include "database/RoleDataBase.h"
 #include "game/Game.h"
 
@@ -14,8 +15,8 @@ std::string as_text(const util::json& v) {
 }  // namespace
 
 Chat::Chat(game::Game& g, const net::ServerConfig& cfg) : eng::Screen("Chat"), game_(g), cfg_(cfg) {
-    add_to_group("chat");
-    bind("addTextInfo", [this](const eng::Args& a) { addTextInfo(eng::arg_json(a, 0)); });
+    add_to_group(groups::chat::group);
+    bind(groups::chat::addTextInfo, [this](const eng::Args& a) { addTextInfo(eng::arg_json(a, 0)); });
 }
 
 Chat::Chat(game::Game& g) : Chat(g, net::ServerConfig::from_settings(g)) {}

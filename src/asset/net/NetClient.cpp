@@ -4,6 +4,8 @@
 
 #include "asset/net/Chat.h"
 #include "asset/net/GameWebSocketClient.h"
+#include "asset/net/Groups.h"
+#include "database/Groups.h"
 #include "game/Game.h"
 
 namespace {
@@ -77,7 +79,7 @@ void NetClient::on_packet(const std::string& bytes) {
     if (type == "chat" && m.contains("entity")) {
         on_chat(m["entity"]);
     } else if (type == "login_back") {
-        if (login_back_seconds(m)) game_.broadcast("role_data", "role_login_gifs", {eng::Value(m)});
+        if (login_back_seconds(m)) game_.broadcast(groups::role_data::role_login_gifs, {eng::Value(m)});
     }
 }
 
@@ -96,5 +98,5 @@ void NetClient::on_chat(const json& entity) {
     if (entity.contains("name") && !entity["name"].is_string()) return;
     for (const char* k : {"name", "nick_name"})
         if (entity.contains(k) && entity[k].is_string() && blocked(entity[k].get<std::string>())) return;
-    game_.broadcast("chat", "addTextInfo", {eng::Value(entity)});
+    game_.broadcast(groups::chat::addTextInfo, {eng::Value(entity)});
 }

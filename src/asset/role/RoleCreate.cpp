@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "asset/login/Loading.h"
+#include "asset/role/Groups.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SaveTables.h"
@@ -67,7 +68,7 @@ std::string RoleCreate::attr_info(int index) {
 }
 
 RoleCreate::RoleCreate(shell::Shell& s) : eng::Screen("RoleCreate"), shell_(s) {
-    bind("change_sprite", [this](const eng::Args& a) { change_sprite(static_cast<int>(eng::arg_int(a, 0))); });
+    bind(groups::SELECT_ID::change_sprite, [this](const eng::Args& a) { change_sprite(static_cast<int>(eng::arg_int(a, 0))); });
     for (int k = 1; k <= 8; ++k) {
         auto* t = make_child<RoleSaveItem>(s, k);
         t->on_pressed = [this](RoleSaveItem& tile) { press_tile(tile.number()); };
@@ -81,7 +82,7 @@ RoleCreate::RoleCreate(shell::Shell& s) : eng::Screen("RoleCreate"), shell_(s) {
 }
 
 void RoleCreate::_ready() {
-    add_to_group("SELECT_ID");
+    add_to_group(groups::SELECT_ID::group);
     change_sprite(0);
     role_array_ = shell::find_save(shell_.g);
     for (int k = 0; k < 8; ++k) tiles_[k]->addData(role_array_, k);
@@ -93,11 +94,11 @@ void RoleCreate::_ready() {
 std::string RoleCreate::attr_label(int i) const { return std::string(kAttrLabel[i]) + std::to_string(attr_array_[i]); }
 
 void RoleCreate::press_left() {
-    if (select_id_ > 0) shell_.g.broadcast("SELECT_ID", "change_sprite", {int64_t(select_id_ - 1)});
+    if (select_id_ > 0) shell_.g.broadcast(groups::SELECT_ID::change_sprite, {int64_t(select_id_ - 1)});
 }
 
 void RoleCreate::press_right() {
-    if (select_id_ < 7) shell_.g.broadcast("SELECT_ID", "change_sprite", {int64_t(select_id_ + 1)});
+    if (select_id_ < 7) shell_.g.broadcast(groups::SELECT_ID::change_sprite, {int64_t(select_id_ + 1)});
 }
 
 void RoleCreate::change_sprite(int job) {

@@ -11,6 +11,7 @@
 #include "asset/script/skill/Skill.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "util/EquUtils.h"
@@ -27,7 +28,7 @@ std::string whole_text(double v) { return util::number_text(std::trunc(v)); }
 
 RoleInfo::RoleInfo(shell::Shell& s)
     : eng::Screen("RoleInfo"), shell_(s), hero_env_(std::make_unique<hero::StoreHeroEnv>(s.g)) {
-    bind("roleDataUpdate", [this](const eng::Args&) { reload(); });
+    bind(groups::role_data::roleDataUpdate, [this](const eng::Args&) { reload(); });
     bind("_show", [this](const eng::Args&) { _show(); });
     bind("_on_re_attr_pressed", [this](const eng::Args&) { _on_re_attr_pressed(); });
 }
@@ -44,7 +45,7 @@ void RoleInfo::_ready() {
     attr_buff_->modulate_alpha = 0;  // its lines are drawn inside this screen's window
     adv_ = make_child<AdventurerLV>(shell_);
     reload();
-    add_to_group("role_data");
+    add_to_group(groups::role_data::group);
     visible = false;
 }
 

@@ -2,6 +2,7 @@
 #include "CampFixture.h"
 
 #include "asset/camp/CampRates.h"
+#include "asset/camp/Groups.h"
 
 namespace {
 struct Camp : CampFixture {};
@@ -187,7 +188,7 @@ TEST_F(Camp, GardenPaysAStoneEachPeriodAndRestartsOnEveryRefresh) {
 
     // A garden upgrade's refresh of the group sets the new period.
     build("花园")["lv"] = 10;
-    g.broadcast("camp_group", "reload");
+    g.broadcast(groups::camp_group::reload);
     frame();
     EXPECT_EQ(cs->garden_period(), 20);
     EXPECT_NEAR(cs->garden_left(), 20, 0.05);

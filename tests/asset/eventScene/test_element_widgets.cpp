@@ -126,7 +126,7 @@ TEST_F(ElementWidgetsTest, AnElementBuffAddsItsAttackOnceAndTakesItOffAtItsEnd) 
     EXPECT_EQ(icon->stacks(), 1);
     // Two more stacks within the first 10 s: 30 s in all, the effect applied once.
     seconds(3);
-    g.broadcast("烈焰", "update");
+    g.tree.call_group("烈焰", "update");  // each element buff joins the group of its own name
     seconds(3);
     icon->update();
     seconds(1);

@@ -7,6 +7,7 @@
 #include "asset/main/Land.h"
 #include "asset/script/SkillBuffItem.h"
 #include "asset/script/moster/BaseMoster.h"
+#include "asset/script/moster/Groups.h"
 
 struct BattleField {
     FakeEnv env;
@@ -50,7 +51,7 @@ struct BattleField {
         return p;
     }
     void send(const nlohmann::ordered_json& p) {
-        env.t.call_group("moster_hurt", "hurt", {p});
+        env.t.call_group(groups::moster_hurt::hurt, {p});
         env.t.step(1.0 / 60);
     }
 };

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "FakeEnv.h"
+#include "asset/main/Groups.h"
+#include "asset/script/moster/Groups.h"
+#include "asset/script/player/Groups.h"
+#include "database/Groups.h"
 #include "engine/SceneTree.h"
 
 struct HeroDouble : eng::Node2D {
@@ -20,38 +24,38 @@ struct HeroDouble : eng::Node2D {
     eng::TimerId atk_timer = 0;
 
     explicit HeroDouble(FakeEnv& e) : eng::Node2D("Player"), env(e) {
-        bind("wait_atk", [this](const eng::Args& a) {
+        bind(groups::role_status::wait_atk, [this](const eng::Args& a) {
             if (!eng::arg_node(a, 0)) return;
             env.is_atk = true;
             monster = eng::NodeRef(eng::arg_node(a, 0));
             atk_moster = eng::arg_json(a, 1);
         });
-        bind("attack_mode", [this](const eng::Args&) {
+        bind(groups::player_hurt::attack_mode, [this](const eng::Args&) {
             if (!monster) return;
             env.status = WalkStatus::ATK;
             if (strikes && !atk_timer)
                 atk_timer = env.t.start_timer(*this, period, [this] {
-                    if (env.status == WalkStatus::ATK) env.t.call_group("moster_hurt", "hurt", {packet});
+                    if (env.status == WalkStatus::ATK) env.t.call_group(groups::moster_hurt::hurt, {packet});
                 }, {.repeat = true});
         });
-        bind("hurt", [this](const eng::Args& a) {
+        bind(groups::player_hurt::hurt, [this](const eng::Args& a) {
             if (dead) return;
             hp -= eng::arg_num(a, 0);
             if (hp <= 0) {
                 dead = true;
                 env.status = WalkStatus::DIE;
                 stop();
-                env.t.call_group("moster_hurt", "player_death");
+                env.t.call_group(groups::moster_hurt::player_death);
                 env.t.start_timer(*this, 3.0, [this] { hurt_over(); });
             }
         });
-        bind("hurt_over", [this](const eng::Args&) { hurt_over(); });
-        bind("roleStatusUpdate", [](const eng::Args&) {});
-        bind("eventTrigger", [](const eng::Args&) {});
+        bind(groups::player_hurt::hurt_over, [this](const eng::Args&) { hurt_over(); });
+        bind(groups::role_status::roleStatusUpdate, [](const eng::Args&) {});
+        bind(groups::role_status::eventTrigger, [](const eng::Args&) {});
     }
     void _ready() override {
-        add_to_group("role_status");
-        add_to_group("player_hurt");
+        add_to_group(groups::role_status::group);
+        add_to_group(groups::player_hurt::group);
         env.hero_ref = ref();
         env.on_hurt_over = [this] { stop(); };
     }
@@ -66,9 +70,9 @@ struct HeroDouble : eng::Node2D {
         env.is_atk = false;
         dead = false;
         hp = max_hp;
-        if (lost_to_lord) env.t.call_group("walk_event", "killReBack");
+        if (lost_to_lord) env.t.call_group(groups::walk_event::killReBack);
         else env.status = WalkStatus::WALK;
-        env.t.call_group("land", "removeAllBuff");
+        env.t.call_group(groups::land::removeAllBuff);
     }
 };
 

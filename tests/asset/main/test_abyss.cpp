@@ -2,6 +2,7 @@
 // auto flag that lives only while the screen is open.
 #include "TrialFixture.h"
 
+#include "asset/main/Groups.h"
 #include "asset/main/SySence.h"
 #include "database/SettingDataBase.h"
 
@@ -29,7 +30,7 @@ TEST_F(AbyssTest, ANewHeroReadsLayerZeroAndTheLayerFollowsTheLord) {
     EXPECT_EQ(sy->layer_label(), "当前深渊层数 0");
     EXPECT_FALSE(sy->toggle_pressed());
     role()["sy"] = 1;
-    g.broadcast("sy_scnce", "reload");
+    g.broadcast(groups::sy_scnce::reload);
     frame();
     EXPECT_EQ(sy->layer_label(), "当前深渊层数 1");
 }
@@ -71,7 +72,7 @@ TEST_F(AbyssTest, EveryTogglePressTurnsTheFlagOnAndTheScreenStaysForTheChain) {
     EXPECT_EQ(sy_modes(), std::vector<bool>{false});
     EXPECT_EQ(under_main<SySence>(), sy);
     // A hero death ends the chain; the next press starts it again.
-    g.broadcast("land", "clearMoster");  // the battlefield now answers: end the lord's fight
+    g.broadcast(groups::land::clearMoster);  // the battlefield now answers: end the lord's fight
     frame();
     sy->press_challenge();
     frame();

@@ -9,6 +9,7 @@
 
 #include "game/ShellApp.h"
 #include "asset/main/GameEnv.h"
+#include "asset/main/Groups.h"
 #include "asset/main/Land.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/WalkEvent.h"
@@ -219,7 +220,7 @@ TEST(IdleLoop, LostFightsReturnToWalkingWithNothingGranted) {
                                util::dump(L.g->bag->bag_data()) + util::dump(L.g->bag->equ()["equ_array"].size());
     const double kills = L.kills();
     const size_t wins = L.count("land.win"), deaths = L.count("moster_hurt.player_death");
-    L.g->broadcast("land", "addMoster", {std::string("强敌")});
+    L.g->broadcast(groups::land::addMoster, {std::string("强敌")});
     bool died = L.run_until([&] { return L.count("moster_hurt.player_death") == deaths + 1; }, 60);
     if (!died) {
         std::string t;
@@ -239,7 +240,7 @@ TEST(IdleLoop, LostFightsReturnToWalkingWithNothingGranted) {
     // Losing to a lord sets the journey back to half the map.
     L.settle();
     L.g->maps->map_data["local_distance"] = 280;
-    L.g->broadcast("land", "addMoster", {std::string("强敌领主")});
+    L.g->broadcast(groups::land::addMoster, {std::string("强敌领主")});
     const size_t backs = L.count("walk_event.killReBack"), wins2 = L.count("land.win");
     bool back = L.run_until([&] { return L.count("walk_event.killReBack") == backs + 1; }, 60);
     if (!back) {

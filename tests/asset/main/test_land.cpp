@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleField.h"
+#include "asset/main/Groups.h"
 
 using json = nlohmann::ordered_json;
 using S = std::vector<std::string>;
@@ -11,7 +12,7 @@ TEST(Land, SpawnPlacesAtMarkerOrPushesAheadAndHandsOverTheFight) {
         BattleField f;
         f.hero->position.x = r.hero_x;
         f.env.rng.script({99});  // the one drop slot stays empty
-        f.env.t.call_group("land", "addMoster", {std::string("哥布林")});
+        f.env.t.call_group(groups::land::addMoster, {std::string("哥布林")});
         f.env.t.step(1.0 / 60);
         ASSERT_NE(f.monster(), nullptr);
         EXPECT_DOUBLE_EQ(f.monster()->position.x, r.expect_x) << r.hero_x;
@@ -141,7 +142,7 @@ TEST(Land, ClearRemovesMonstersWithoutRewardsAndEndsTheFight) {
     f.land->addMoster("哥布林");
     f.run(0.5);
     ASSERT_EQ(f.monster_count(), 1u);
-    f.env.t.call_group("land", "clearMoster");
+    f.env.t.call_group(groups::land::clearMoster);
     f.run(0.1);
     EXPECT_EQ(f.monster_count(), 0u);
     EXPECT_TRUE(f.env.grants.empty());
@@ -153,8 +154,8 @@ TEST(Land, TwoSpawnsInOneFrameLeaveTheSecondMonster) {
     BattleField f;
     f.env.catalogue.push_back(FakeEnv::moster("史莱姆", "普通级", 100, 10, 0, 0));
     f.env.rng.script({99, 99});
-    f.env.t.call_group("land", "addCardMoster", {std::string("哥布林")});
-    f.env.t.call_group("land", "addMoster", {std::string("史莱姆")});
+    f.env.t.call_group(groups::land::addCardMoster, {std::string("哥布林")});
+    f.env.t.call_group(groups::land::addMoster, {std::string("史莱姆")});
     f.run(0.05);
     ASSERT_EQ(f.monster_count(), 1u);
     EXPECT_EQ(f.monster()->data["name"], "史莱姆");

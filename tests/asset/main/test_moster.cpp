@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "BattleField.h"
+#include "asset/main/Groups.h"
+#include "asset/script/moster/Groups.h"
 #include "util/MosterUtils.h"
 
 using json = nlohmann::ordered_json;
@@ -261,7 +263,7 @@ TEST(BaseMoster, DeathReportsInOrderAndLordsMoveProgress) {
         f.env.role_rec["dark_map"] = 1;
         auto* probe = f.env.t.root()->make_child<eng::Node>("WalkEvent");
         for (const char* k : {"reload", "walkOver"}) probe->bind(k, [](const eng::Args&) {});
-        probe->add_to_group("walk_event");
+        probe->add_to_group(groups::walk_event::group);
         f.hero->strikes = false;
         json m = rec("暗影傀儡", 10, 0, 0, "领主级");
         m["lv"] = r.lv;
@@ -283,8 +285,8 @@ TEST(BaseMoster, DeathReportsInOrderAndLordsMoveProgress) {
 TEST(BaseMoster, DeadMonsterIgnoresPacketsAndDiesOnce) {
     BattleField f;
     f.place(rec("哥布林", 10, 0));
-    f.env.t.call_group("moster_hurt", "hurt", {BattleField::packet(100)});
-    f.env.t.call_group("moster_hurt", "hurt", {BattleField::packet(100)});
+    f.env.t.call_group(groups::moster_hurt::hurt, {BattleField::packet(100)});
+    f.env.t.call_group(groups::moster_hurt::hurt, {BattleField::packet(100)});
     f.run(0.1);
     EXPECT_EQ(count(f.trace.calls, "land.win"), 1u);
     EXPECT_DOUBLE_EQ(f.env.role_rec["ach"]["ach_count"]["kill_count"].get<double>(), 1);
@@ -293,7 +295,7 @@ TEST(BaseMoster, DeadMonsterIgnoresPacketsAndDiesOnce) {
 TEST(BaseMoster, RemoveHpNeverKillsAndTheNextPacketFinishes) {
     BattleField f;
     BaseMoster* m = f.place(rec("哥布林", 100, 0));
-    f.env.t.call_group("moster_hurt", "removeHp", {500.0});
+    f.env.t.call_group(groups::moster_hurt::removeHp, {500.0});
     f.run(0.1);
     EXPECT_DOUBLE_EQ(m->hp, -400);
     EXPECT_EQ(count(f.trace.calls, "land.win"), 0u);
@@ -390,7 +392,7 @@ TEST(BaseMoster, SelfBuffsRestoreFromTheSnapshot) {
 TEST(BaseMoster, HeroDeathStopsAndLeavesAfterOneSecond) {
     BattleField f;
     BaseMoster* m = f.place(rec("哥布林", 1000, 0));
-    f.env.t.call_group("moster_hurt", "player_death");
+    f.env.t.call_group(groups::moster_hurt::player_death);
     f.run(0.5);
     EXPECT_EQ(m->moster_status, BaseMoster::MosterStatus::DIE);
     EXPECT_EQ(f.monster_count(), 1u);

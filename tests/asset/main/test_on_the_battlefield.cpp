@@ -2,6 +2,7 @@
 // end and hand their results back to the screens.
 #include "TrialFixture.h"
 
+#include "asset/main/Groups.h"
 #include "asset/main/Land.h"
 #include "asset/script/moster/BaseMoster.h"
 #include "asset/main/SoulTrialScene.h"
@@ -18,7 +19,7 @@ struct OnTheField : TrialFixture {
         TrialFixture::SetUp();
         land = dynamic_cast<Land*>(m->battlefield());
         ASSERT_NE(land, nullptr);
-        g.broadcast("land", "clearMoster");
+        g.broadcast(groups::land::clearMoster);
         frame();
     }
     // A hero whose spent soul points and blessings put it far beyond the first layers and bosses.
@@ -162,13 +163,13 @@ TEST_F(OnTheField, AMapChoiceDuringAChallengeEndsItTheHeroWalksOnAndTheNextChall
         // Walking again: the distance grows.
         ASSERT_TRUE(run_until([&] { return util::num(g.maps->map_data, "local_distance") > 0; }, 10)) << c.what;
         // The next challenge is taken (a road fight that may have begun is cleared first).
-        g.broadcast("land", "clearMoster");
+        g.broadcast(groups::land::clearMoster);
         frame();
         g.toast_log.clear();
         c.start();
         frame();
         EXPECT_TRUE(c.running()) << c.what << ": " << (g.toast_log.empty() ? "" : g.toast_log.front());
-        g.broadcast("land", "clearMoster");
+        g.broadcast(groups::land::clearMoster);
         frame(3);
         EXPECT_FALSE(c.running()) << c.what;
         EXPECT_FALSE(player->is_in_fb) << c.what;

@@ -2,7 +2,9 @@
 // soul points, reset, rebirth and the blessing tree.
 #include "TrialFixture.h"
 
+#include "asset/main/Groups.h"
 #include "asset/main/SoulTrialScene.h"
+#include "database/Groups.h"
 
 struct SoulTrialTest : TrialFixture {
     SoulTrialScene* st = nullptr;
@@ -206,7 +208,7 @@ TEST_F(SoulTrialTest, ARoleUpdateStartsTheNextFightInTheSameFrame) {
     // The won layer: the battlefield drops its flag, the hero is free, the store refreshes.
     fake.in_trial = false;
     st->auto_challenge_wait = 100;  // no poll in between
-    g.broadcast("role_data", "roleDataUpdate");
+    g.broadcast(groups::role_data::roleDataUpdate);
     frame();
     EXPECT_EQ(fake.soul_starts, 2);
 }
@@ -214,7 +216,7 @@ TEST_F(SoulTrialTest, ARoleUpdateStartsTheNextFightInTheSameFrame) {
 TEST_F(SoulTrialTest, TheAutoModeStopsByItself) {
     // A lost fight.
     st->press_auto();
-    g.broadcast("soul_trial_ui", "soul_trial_auto_stop");
+    g.broadcast(groups::soul_trial_ui::soul_trial_auto_stop);
     frame();
     EXPECT_FALSE(st->is_auto_challenge);
     // A refused start.
@@ -249,7 +251,7 @@ TEST_F(SoulTrialTest, ClosingDuringAnAutoFightStartsNoOther) {
     frame();
     EXPECT_EQ(under_main<SoulTrialScene>(), nullptr);
     fake.in_trial = false;
-    g.broadcast("role_data", "roleDataUpdate");
+    g.broadcast(groups::role_data::roleDataUpdate);
     seconds(2);
     EXPECT_EQ(fake.soul_starts, 1);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleField.h"
+#include "asset/main/Groups.h"
 #include "asset/main/MainBackground.h"
 #include "asset/main/WalkEvent.h"
 
@@ -270,7 +271,7 @@ TEST(MainBackground, LayerSetsAndScrollStyles) {
     FakeEnv env;
     auto* bg = env.t.root()->make_child<MainBackground>(env);
     env.t.step(1.0 / 60);
-    env.t.call_group("background", "changeBackGround", {int64_t{3}});
+    env.t.call_group(groups::background::changeBackGround, {int64_t{3}});
     env.t.step(1.0 / 60);
     EXPECT_EQ(bg->layers[0]->texture, "textrue/background/map3/far.png");
     EXPECT_EQ(bg->layers[2]->texture, "");

@@ -5,6 +5,7 @@
 
 #include "NetFixture.h"
 #include "asset/net/Chat.h"
+#include "asset/net/Groups.h"
 #include "database/RoleDataBase.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(ChatTest, SendGoesOutAndComesBackToEveryWindow) {
 TEST_F(ChatTest, BroadcastReachesEveryOpenWindowAndBackdropCloses) {
     auto* a = open();
     auto* b = open();
-    g.broadcast("chat", "addTextInfo", {eng::Value(util::json{{"nick_name", "n"}, {"level", 2}, {"content", "c"}})});
+    g.broadcast(groups::chat::addTextInfo, {eng::Value(util::json{{"nick_name", "n"}, {"level", 2}, {"content", "c"}})});
     frame();
     EXPECT_EQ(a->chat_text(), shown("n Lv.2：", "c"));
     EXPECT_EQ(b->chat_text(), a->chat_text());

@@ -3,6 +3,7 @@
 
 #include "asset/net/Chat.h"
 #include "asset/net/ChatText.h"
+#include "asset/net/Groups.h"
 #include "engine/UiInput.h"
 #include "game/HeadlessUi.h"
 
@@ -149,7 +150,7 @@ TEST_F(SocialFixture, AFullChatOpensOnItsNewestMessagesAndScrollsBackToItsOldest
 
     // A message while the list is scrolled back: the list stays where the player put it.
     const json news = {{"nick_name", "新来的"}, {"level", 5}, {"content", "大家好"}};
-    g.broadcast("chat", "addTextInfo", {eng::Value(news)});
+    g.broadcast(groups::chat::addTextInfo, {eng::Value(news)});
     wheel(0, 3);
     EXPECT_TRUE(ui.shows(name(52))) << ui.text;
     EXPECT_FALSE(ui.shows("新来的 Lv.5："));
@@ -158,7 +159,7 @@ TEST_F(SocialFixture, AFullChatOpensOnItsNewestMessagesAndScrollsBackToItsOldest
     wheel(-10, 200);
     EXPECT_TRUE(ui.shows("新来的 Lv.5：")) << ui.text;
     EXPECT_FALSE(ui.shows(name(52)));
-    g.broadcast("chat", "addTextInfo", {eng::Value(json{{"nick_name", "又一个"}, {"level", 6}, {"content", "在吗"}})});
+    g.broadcast(groups::chat::addTextInfo, {eng::Value(json{{"nick_name", "又一个"}, {"level", 6}, {"content", "在吗"}})});
     wheel(0, 3);
     EXPECT_TRUE(ui.shows("又一个 Lv.6：")) << ui.text;
     EXPECT_TRUE(ui.shows("在吗"));

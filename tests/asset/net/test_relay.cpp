@@ -11,6 +11,7 @@
 #include "asset/net/Chat.h"
 #include "asset/net/NetClient.h"
 #include "asset/net/StandinRelay.h"
+#include "database/Groups.h"
 #include "util/Utils.h"
 
 namespace {
@@ -46,8 +47,8 @@ struct SilentPort {
 // A member of "role_data" that takes the offline hand-off, so the trace shows what reaches it.
 struct RoleDataMember : eng::Node {
     RoleDataMember() : eng::Node("RoleDataMember") {
-        add_to_group("role_data");
-        bind("role_login_gifs", [](const eng::Args&) {});
+        add_to_group(groups::role_data::group);
+        bind(groups::role_data::role_login_gifs, [](const eng::Args&) {});
     }
 };
 

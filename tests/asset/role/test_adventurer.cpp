@@ -2,6 +2,7 @@
 #include "GrowthFixture.h"
 
 #include "asset/script/adventurer/AdventurerLV.h"
+#include "database/Groups.h"
 #include "util/Utils.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(Adventurer, RoleDataUpdatesRedrawIt) {
     p->_show();
     role()["adv_attr"]["adv_exp"] = 100;
     role()["adv_attr"]["adv_grade"] = 3;
-    g.broadcast("role_data", "roleDataUpdate");
+    g.broadcast(groups::role_data::roleDataUpdate);
     frame();
     EXPECT_EQ(p->bar_value(), 100);
     EXPECT_EQ(p->grade_text(), "阶段 ： 三阶");

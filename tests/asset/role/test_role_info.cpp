@@ -7,6 +7,7 @@
 #include "asset/script/equ/EquItem.h"
 #include "asset/script/player/AttrBuff.h"
 #include "asset/script/skill/Skill.h"
+#include "database/Groups.h"
 #include "util/EquUtils.h"
 #include "util/Json.h"
 
@@ -59,7 +60,7 @@ TEST_F(RoleInfoTest, IsFilledFromTheStoresAndHiddenAtStart) {
 TEST_F(RoleInfoTest, FollowsRoleDataBroadcastsAndShowsTheWornTitleInItsQualityColour) {
     role()["role_lv"] = 57;
     role()["title_up"] = 75;
-    g.broadcast("role_data", "roleDataUpdate");
+    g.broadcast(groups::role_data::roleDataUpdate);
     frame();
     EXPECT_EQ(ri->level_text(), "Lv.57");
     EXPECT_EQ(ri->title_text(), "灵魂战士");
@@ -336,13 +337,13 @@ TEST_F(RoleInfoTest, HiddenItMissesUpdatesAndShowsTheLatestStateWhenOpened) {
     ASSERT_FALSE(ri->visible);
     for (int lv = 2; lv <= 40; ++lv) {
         role()["role_lv"] = lv;
-        g.broadcast("role_data", "roleDataUpdate");
+        g.broadcast(groups::role_data::roleDataUpdate);
         frame();
     }
     // The starter weapon taken off while hidden: its slot shows empty once the screen opens.
     const std::string key = "equ_" + std::to_string(util::whole(role(), "equ_index", 1));
     role()[key][0] = nullptr;
-    g.broadcast("role_data", "roleDataUpdate");
+    g.broadcast(groups::role_data::roleDataUpdate);
     frame();
     m->press_menu(0);
     frame();

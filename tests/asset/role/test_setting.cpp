@@ -2,6 +2,7 @@
 // messages they send, music, quit and the backdrop.
 #include "HeroInfoFixture.h"
 
+#include "asset/main/Groups.h"
 #include "asset/main/Setting.h"
 #include "asset/net/CloudSave.h"
 
@@ -30,8 +31,8 @@ struct SettingTest : HeroInfoFixture {
 
 struct Probe : eng::Node {
     Probe() : eng::Node("talent_probe") {
-        bind("call_talent", [](const eng::Args&) {});
-        add_to_group("talent");
+        bind(groups::talent::call_talent, [](const eng::Args&) {});
+        add_to_group(groups::talent::group);
     }
 };
 

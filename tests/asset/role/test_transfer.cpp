@@ -6,6 +6,7 @@
 #include "asset/script/player/StoreHeroEnv.h"
 #include "asset/script/player/brave/BraveScript.h"
 #include "database/BagDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
@@ -25,8 +26,8 @@ struct Transfer : ShellFixture {
         make_hero(0);
         // A hero view listening as the top bar and the hero screen do.
         auto* view = g.tree.root()->make_child<eng::Node>("hero_view");
-        view->add_to_group("role_data");
-        view->bind("roleDataUpdate", [](const eng::Args&) {});
+        view->add_to_group(groups::role_data::group);
+        view->bind(groups::role_data::roleDataUpdate, [](const eng::Args&) {});
         g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args&) {
             calls.push_back(gr + "/" + m);
         });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "asset/YsAsset/Groups.h"
 #include "asset/YsAsset/YsDataBase.h"
 #include "engine/AnimationPlayer.h"
 #include "game/Game.h"
@@ -10,7 +11,7 @@
 using util::json;
 
 card_skill_info::card_skill_info() : eng::Node2D("card_skill_info") {
-    bind("clear", [this](const eng::Args&) { queue_free(); });
+    bind(groups::ys_skill_info::clear, [this](const eng::Args&) { queue_free(); });
 }
 
 // ---- one card -----------------------------------------------------------------------------------
@@ -82,7 +83,7 @@ void SkillCard::release() {
 
 void SkillCard::do_skill() {
     if (!record_.is_object() || !shown_) return;
-    g_.broadcast("ys_broad", "doSkill", {name_, lv_});
+    g_.broadcast(groups::ys_broad::doSkill, {name_, lv_});
     close_tooltip();
     setData("", 0);
 }
@@ -156,7 +157,7 @@ void YsSkillCard::set_auto(bool on) {
 void YsSkillCard::closeSkill() {
     tree()->stop_timer(refill_);
     tree()->stop_timer(auto_timer_);
-    g_.broadcast("ys_skill_info", "clear");
+    g_.broadcast(groups::ys_skill_info::clear);
     for (SkillCard*& c : cards_) {
         if (c) c->queue_free();
         c = nullptr;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "asset/YsAsset/Groups.h"
 #include "engine/Node.h"
 #include "engine/SceneTree.h"
 #include "util/Json.h"
@@ -16,7 +17,7 @@ namespace eng { class AnimationPlayer; }
 class card_skill_info : public eng::Node2D {
 public:
     card_skill_info();
-    void _ready() override { add_to_group("ys_skill_info"); }
+    void _ready() override { add_to_group(groups::ys_skill_info::group); }
     void setData(const std::string& text) { text_ = text; }
     const std::string& text() const { return text_; }
     void _gui() override;

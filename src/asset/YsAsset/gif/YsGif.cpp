@@ -2,6 +2,7 @@
 
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
 #include "util/Utils.h"
@@ -67,6 +68,6 @@ void YsGifItem::press_claim() {
             if (!p.is_array() || p.size() < 2) continue;
             g_.bag->append_bag(util::whole(p[0]), util::whole(p[1]));
         }
-    g_.broadcast("bag_data", "bagDataUpdate");
+    g_.broadcast(groups::bag_data::bagDataUpdate);
     g_.sqlite->post();
 }

@@ -1,5 +1,6 @@
 #include "asset/script/adventurer/AdventurerLV.h"
 
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "util/Json.h"
 #include "util/Utils.h"
@@ -8,12 +9,12 @@ using shell::json;
 
 AdventurerLV::AdventurerLV(shell::Shell& s) : eng::Screen("AdventurerLV"), shell_(s) {
     visible = false;
-    bind("roleDataUpdate", [this](const eng::Args&) { roleDataUpdate(); });
+    bind(groups::role_data::roleDataUpdate, [this](const eng::Args&) { roleDataUpdate(); });
     bind("_show", [this](const eng::Args&) { _show(); });
     bind("_dismiss", [this](const eng::Args&) { _dismiss(); });
 }
 
-void AdventurerLV::_ready() { add_to_group("role_data"); }
+void AdventurerLV::_ready() { add_to_group(groups::role_data::group); }
 
 void AdventurerLV::_show() {
     visible = true;

@@ -6,6 +6,7 @@
 #include "asset/script/equ/Gems.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "engine/SceneTree.h"
 #include "game/Game.h"
 
@@ -34,8 +35,8 @@ void BagScene::_ready() {
     // Loading again from the save would drop goods gained since the last write: load only once.
     if (!g_.bag->bag_data().is_object()) g_.bag->getBag();
     visible = false;
-    add_to_group("bag_data");
-    bind("bagDataUpdate", [this](const eng::Args&) { bagDataUpdate(); });
+    add_to_group(groups::bag_data::group);
+    bind(groups::bag_data::bagDataUpdate, [this](const eng::Args&) { bagDataUpdate(); });
     const json& b = g_.bag->bag_data();
     if (b.is_object() && b.contains("item_array") && b["item_array"].is_array()) {
         max_size_ = static_cast<int>(b["item_array"].size()) + 30;

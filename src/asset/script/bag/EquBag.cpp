@@ -5,6 +5,7 @@
 #include "asset/script/equ/EquItem.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "game/Game.h"
 #include "util/EquUtils.h"
 
@@ -33,8 +34,8 @@ const std::vector<std::string>& EquBag::sale_qualities() {
 EquBag::EquBag(game::Game& g) : eng::Node("EquBag"), g_(g) {}
 
 void EquBag::_ready() {
-    add_to_group("equ_bag");
-    bind("equ_update", [this](const eng::Args&) { equ_update(); });
+    add_to_group(groups::equ_bag::group);
+    bind(groups::equ_bag::equ_update, [this](const eng::Args&) { equ_update(); });
     refresh_tz_filter_options();
     load_equ(0);
     was_visible_ = is_visible_in_tree();

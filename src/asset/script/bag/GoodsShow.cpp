@@ -1,5 +1,6 @@
 #include "asset/script/bag/GoodsShow.h"
 
+#include "asset/eventScene/Groups.h"
 #include "asset/script/equ/EquItem.h"
 #include "database/BagDataBase.h"
 #include "database/SettingDataBase.h"
@@ -74,7 +75,7 @@ void GoodsShow::press_picture() {
 void GoodsShow::close() {
     if (closed_) return;
     closed_ = true;
-    g_.broadcast("goodeHide", "goodeHide");
+    g_.broadcast(groups::goodeHide::goodeHide);
     queue_free();
 }
 

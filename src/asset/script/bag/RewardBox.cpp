@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "asset/main/Groups.h"
 #include "database/BagDataBase.h"
+#include "database/Groups.h"
 #include "database/Reward.h"
 #include "database/GoodsDataBase.h"
 #include "database/RoleDataBase.h"
@@ -53,7 +55,7 @@ void CdkBox::add_equ(const json& quality) {
     if (quality.is_string() && EquUtils::get_equ_color(quality.get<std::string>()) && make_equ_)
         body = make_equ_("奖励获取的", quality.get<std::string>());
     add_slot(body, false);
-    g_.broadcast("equ_bag", "equ_update");
+    g_.broadcast(groups::equ_bag::equ_update);
 }
 
 void CdkBox::add_goods(const reward::Grant& gr) {
@@ -68,8 +70,8 @@ void CdkBox::add_slot(const json& data, bool show_name) {
 }
 
 void CdkBox::finish() {
-    g_.broadcast("role_data", "roleDataUpdate");
-    g_.broadcast("bag_data", "bagDataUpdate");
+    g_.broadcast(groups::role_data::roleDataUpdate);
+    g_.broadcast(groups::bag_data::bagDataUpdate);
     g_.sqlite->post();
 }
 
@@ -152,13 +154,13 @@ void WinBox::showWinBox(const json& win_goods, bool is_atk_goods) {
                 reward::grant(*g_.role, *g_.bag, gr);
                 add_slot(gr.goods);
             }
-    g_.broadcast("bag_data", "bagDataUpdate");
+    g_.broadcast(groups::bag_data::bagDataUpdate);
     g_.sqlite->post();
     bool boss_check = false;
     settings_flag(g_, "boss_check", boss_check);
     if (is_atk_goods && boss_check && !closing_) {
         closing_ = true;
-        g_.broadcast("walk_event", "next_land");
+        g_.broadcast(groups::walk_event::next_land);
         tree()->wait(*this, kBossCheckSeconds, [this] { queue_free(); });
     }
 }
@@ -171,7 +173,7 @@ void WinBox::add_slot(const json& data) {
 
 void WinBox::press_button() {
     if (is_queued_for_deletion()) return;
-    if (!world_mode_ || world_mode_() == 0) g_.broadcast("walk_event", "next_land");
+    if (!world_mode_ || world_mode_() == 0) g_.broadcast(groups::walk_event::next_land);
     queue_free();
 }
 

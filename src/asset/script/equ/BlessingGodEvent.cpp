@@ -1,6 +1,7 @@
 #include "asset/script/equ/BlessingGodEvent.h"
 
 #include "database/BagDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/StoreSupport.h"
 #include "game/Game.h"
@@ -167,7 +168,7 @@ void BlessingGodEvent::_on_apply_pressed() {
     if (!st.contains("extra") || !st["extra"].is_object()) st["extra"] = json::object();
     stores::refresh_role(g_);
     stores::post_save(g_);
-    g_.broadcast("equ_bag", "equ_update");
+    g_.broadcast(groups::equ_bag::equ_update);
     build_worn_list();
     update_preview();
     g_.toast("赐福成功");
@@ -177,7 +178,7 @@ void BlessingGodEvent::_on_close_pressed() {
     if (closing_) return;
     closing_ = true;
     g_.role->set_walk_status(Utils::WALK);
-    g_.broadcast("role_status", "roleStatusUpdate");
+    g_.broadcast(groups::role_status::roleStatusUpdate);
     queue_free();
 }
 

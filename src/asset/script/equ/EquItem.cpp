@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "asset/script/equ/Gems.h"
+#include "asset/script/equ/Groups.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/FireFbDataBase.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/StoreSupport.h"
@@ -103,8 +105,8 @@ void EquItem::openEqu(eng::Node* main, json* e, bool is_chat) {
     is_chat_ = is_chat;
     local_attr_ = e->contains("local_equ") && (*e)["local_equ"].is_object() ? (*e)["local_equ"]["base_attr"]
                                                                           : data()["base_attr"];
-    add_to_group("equ_item");
-    bind("reload", [this](const eng::Args&) { reload(); });
+    add_to_group(groups::equ_item::group);
+    bind(groups::equ_item::reload, [this](const eng::Args&) { reload(); });
     reload();
     const json& s = g_.settings->setting_data;
     if (s.is_object() && s.contains("equ_auto") && s["equ_auto"] == true) press_compare();
@@ -236,7 +238,7 @@ void EquItem::press_equip() {
         slot = nullptr;
     }
     refresh();
-    g_.broadcast("equ_bag", "equ_update");
+    g_.broadcast(groups::equ_bag::equ_update);
     closeEqu();
 }
 
@@ -249,7 +251,7 @@ void EquItem::press_sell() {
     g_.bag->remove_equ_id(entry_id_);
     has_entry_ = false;
     g_.role->addGold("绿宝石", 1000);
-    g_.broadcast("equ_bag", "equ_update");
+    g_.broadcast(groups::equ_bag::equ_update);
     closeEqu();
 }
 

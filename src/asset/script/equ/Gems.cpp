@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "asset/script/equ/Groups.h"
 #include "database/BagDataBase.h"
 #include "database/GoodsDataBase.h"
+#include "database/Groups.h"
 #include "engine/SceneTree.h"
 #include "game/Game.h"
 
@@ -17,9 +19,9 @@ int64_t gem_breakdown_gain(int64_t lv) {
 YsEquGems::YsEquGems(game::Game& g) : eng::Screen("YsEquGems"), g_(g) {}
 
 void YsEquGems::_ready() {
-    add_to_group("gems_bag_data");
+    add_to_group(groups::gems_bag_data::group);
     // The grid is drawn from the bag's stacks each frame: nothing to rebuild here.
-    bind("bagDataUpdate", [](const eng::Args&) {});
+    bind(groups::gems_bag_data::bagDataUpdate, [](const eng::Args&) {});
 }
 
 std::string YsEquGems::tool_title() const {
@@ -46,7 +48,7 @@ std::string YsEquGems::empty_note() const {
            std::to_string(GEM_EXCHANGE_COST) + "个可兑换1个1级宝石。";
 }
 
-void YsEquGems::_exit_tree() { g_.broadcast("equ_item", "reload"); }
+void YsEquGems::_exit_tree() { g_.broadcast(groups::equ_item::reload); }
 
 json* YsEquGems::entry() { return equ_ ? g_.bag->get_equ_id(equ_id_) : nullptr; }
 
@@ -68,7 +70,7 @@ void YsEquGems::press_inlay() {
             gems[s] = {{"id", id}, {"lv", lv}};
             g_.toast("镶嵌成功！！");
             clear_selection();
-            g_.broadcast("equ_item", "reload");
+            g_.broadcast(groups::equ_item::reload);
         }
         return;
     }
@@ -100,7 +102,7 @@ void YsEquGems::confirm_breakdown() {
     const int64_t id = util::whole(temp_, "id"), lv = util::whole(temp_, "lv");
     if (g_.bag->remove_in_gems_bag(id, lv, 1)) {
         g_.bag->append_bag(GEM_ESSENCE_ID, gem_breakdown_gain(lv));
-        g_.broadcast("bag_data", "bagDataUpdate");
+        g_.broadcast(groups::bag_data::bagDataUpdate);
         clear_selection();
         g_.toast("分解成功！");
     } else {
@@ -114,7 +116,7 @@ void exchange_gem(game::Game& g, int64_t gem_id) {
     if (g.bag->use_from_id(GEM_ESSENCE_ID, GEM_EXCHANGE_COST)) {
         g.bag->append_bag_gems(gem_id, 1, 1);
         g.toast("兑换成功！");
-        g.broadcast("bag_data", "bagDataUpdate");
+        g.broadcast(groups::bag_data::bagDataUpdate);
     } else {
         g.toast("宝石精华不足！");
     }
@@ -126,7 +128,7 @@ bool take_out_gem(game::Game& g, json& entry, const std::string& socket) {
     if (!gm.is_object()) return false;
     g.bag->append_bag_gems(util::whole(gm, "id"), util::whole(gm, "lv"), 1);
     gm = nullptr;
-    g.broadcast("equ_item", "reload");
+    g.broadcast(groups::equ_item::reload);
     g.toast("移除成功！");
     return true;
 }

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "asset/eventScene/NodeLabelItem.h"
+#include "asset/main/Groups.h"
+#include "asset/script/moster/Groups.h"
+#include "asset/script/player/Groups.h"
 #include "engine/Nodes2D.h"
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
@@ -15,12 +18,12 @@ using json = nlohmann::ordered_json;
 using attrs::SetId;
 
 BaseMoster::BaseMoster(BattleEnv& env, std::string name) : eng::Node2D(std::move(name)), env_(env) {
-    bind("hurt", [this](const eng::Args& a) { hurt(eng::arg_json(a, 0)); });
-    bind("removeHp", [this](const eng::Args& a) { removeHp(eng::arg_num(a, 0)); });
-    bind("set_speed", [this](const eng::Args& a) { set_speed(eng::arg_num(a, 0, 1.0)); });
-    bind("add_vfx", [this](const eng::Args& a) { add_vfx(eng::arg_node(a, 0)); });
-    bind("clear", [this](const eng::Args&) { clear(); });
-    bind("player_death", [this](const eng::Args&) { player_death(); });
+    bind(groups::moster_hurt::hurt, [this](const eng::Args& a) { hurt(eng::arg_json(a, 0)); });
+    bind(groups::moster_hurt::removeHp, [this](const eng::Args& a) { removeHp(eng::arg_num(a, 0)); });
+    bind(groups::moster_hurt::set_speed, [this](const eng::Args& a) { set_speed(eng::arg_num(a, 0, 1.0)); });
+    bind(groups::moster_hurt::add_vfx, [this](const eng::Args& a) { add_vfx(eng::arg_node(a, 0)); });
+    bind(groups::moster_hurt::clear, [this](const eng::Args&) { clear(); });
+    bind(groups::moster_hurt::player_death, [this](const eng::Args&) { player_death(); });
     sprite = make_child<eng::AnimatedSprite>("sprite");
     vfx_anchor = make_child<eng::Node2D>("vfx");
     sprite->animation_finished.connect(*this, [this] { on_anim_finished(); });
@@ -97,7 +100,7 @@ void BaseMoster::heroSkill() {
 void BaseMoster::setData(const json& record) {
     if (!record.is_object()) {
         queue_free();
-        env_.tree().call_group("land", "clearMoster");
+        env_.tree().call_group(groups::land::clearMoster);
         return;
     }
     data = record;
@@ -134,7 +137,7 @@ void BaseMoster::setData(const json& record) {
 
 void BaseMoster::_ready() {
     if (env_.sets().has(SetId::LavaArcherSoul, 6)) speed = env_.hero_world() == World::DARK ? 2 : 3;
-    add_to_group("moster_hurt");
+    add_to_group(groups::moster_hurt::group);
     env_.tree().start_timer(*this, 0.5, [this] {
         if (hurt_num > 0) showSkillTv("削弱攻击-" + std::to_string(static_cast<int64_t>(hurt_num)), "#9f13af");
         if (env_.sets().has(SetId::FgGodless, 2)) showSkillTv("目中无神属性削弱！", "#9f13af");
@@ -175,7 +178,7 @@ void BaseMoster::attack() {
     moster_status = MosterStatus::ATK;
     play("atk");
     is_atk_start = true;
-    env_.tree().call_group("player_hurt", "attack_mode");
+    env_.tree().call_group(groups::player_hurt::attack_mode);
 }
 
 double BaseMoster::get_moster_hurt(const json& record, double hero_def) {
@@ -185,7 +188,7 @@ double BaseMoster::get_moster_hurt(const json& record, double hero_def) {
 void BaseMoster::atk_cycle() {
     double amount = get_moster_hurt(data, env_.battle_attr().def);
     if (!has_status("干扰")) amount = boss_skill(amount);
-    env_.tree().call_group("player_hurt", "hurt", {amount, std::string("基础")});
+    env_.tree().call_group(groups::player_hurt::hurt, {amount, std::string("基础")});
 }
 
 double BaseMoster::boss_skill(double amount) {
@@ -371,7 +374,7 @@ void BaseMoster::addMosterStatus(const json& packet) {
     const std::string s = util::str(packet, "skill_type", "无");
     if (has_status(s)) return;
     const std::string img = util::str(packet, "img");
-    env_.tree().call_group("land", "addMosterBuff", {img});
+    env_.tree().call_group(groups::land::addMosterBuff, {img});
     showSkillTv(s, "");
     status_buff.push_back(s);
     double num = util::num(packet, "hurt_type_num");
@@ -380,7 +383,7 @@ void BaseMoster::addMosterStatus(const json& packet) {
     auto end_with_icon = [this, s, img](const std::string& text) {
         if (!text.empty()) showSkillTv(text, "");
         remove_status(s);
-        env_.tree().call_group("land", "removeMosterBuff", {img});
+        env_.tree().call_group(groups::land::removeMosterBuff, {img});
     };
     if (s == "碎甲") {
         set_attr("def", attr_num("def") - num);
@@ -410,7 +413,7 @@ void BaseMoster::addMosterStatus(const json& packet) {
                 moster_status = is_atk_start ? MosterStatus::ATK : MosterStatus::RUN;
                 play(is_atk_start ? "atk" : "run");
             }
-            env_.tree().call_group("land", "removeMosterBuff", {img});
+            env_.tree().call_group(groups::land::removeMosterBuff, {img});
         });
     } else if (s == "气泡") {
         tree.start_timer(*this, 2.0, [end_with_icon] { end_with_icon(""); });
@@ -451,7 +454,7 @@ void BaseMoster::m_death() {
     count_kill();
     json& role = env_.role();
     auto& tree = env_.tree();
-    tree.call_group("land", "win", {data});
+    tree.call_group(groups::land::win, {data});
     if (util::str(data, "quality") == "领主级") {
         if (env_.hero_world() == World::DARK) {
             double lv = util::num(data, "lv");
@@ -459,16 +462,16 @@ void BaseMoster::m_death() {
                 role["dark_map_max"] = util::num(role, "dark_map_max", 1) + 1;
                 role["dark_map"] = role["dark_map_max"];
                 env_.toast("前往下一层进度！");
-                tree.call_group("walk_event", "reload");
+                tree.call_group(groups::walk_event::reload);
             }
         } else {
-            tree.call_group("walk_event", "walkOver");
+            tree.call_group(groups::walk_event::walkOver);
         }
     }
     stop_anim();
     play("die");
-    tree.call_group("player_hurt", "hurt_over");
-    tree.call_group("land", "removeAllBuff");
+    tree.call_group(groups::player_hurt::hurt_over);
+    tree.call_group(groups::land::removeAllBuff);
 }
 
 void BaseMoster::count_kill() {
@@ -485,7 +488,7 @@ void BaseMoster::player_death() {
     moster_status = MosterStatus::DIE;
     stop_anim();
     env_.tree().start_timer(*this, 1.0, [this] {
-        env_.tree().call_group("land", "removeAllBuff");
+        env_.tree().call_group(groups::land::removeAllBuff);
         queue_free();
     });
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "asset/main/Groups.h"
+#include "asset/script/player/Groups.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
 #include "util/Json.h"
@@ -14,22 +16,22 @@ using json = nlohmann::ordered_json;
 void SoulTrialMoster::atk_cycle() {
     double amount = attr_num("atk");
     if (!has_status("干扰")) amount = boss_skill(amount);
-    env_.tree().call_group("player_hurt", "hurt", {amount, std::string("物理")});
+    env_.tree().call_group(groups::player_hurt::hurt, {amount, std::string("物理")});
 }
 
 void SoulTrialMoster::m_death() {
     moster_status = MosterStatus::DIE;
     count_kill();
     auto& tree = env_.tree();
-    tree.call_group("land", "soul_trial_win", {data});
+    tree.call_group(groups::land::soul_trial_win, {data});
     stop_anim();
     play("die");
-    tree.call_group("player_hurt", "hurt_over");
-    tree.call_group("land", "removeAllBuff");
+    tree.call_group(groups::player_hurt::hurt_over);
+    tree.call_group(groups::land::removeAllBuff);
 }
 
 void SoulTrialMoster::player_death() {
-    env_.tree().call_group("land", "soul_trial_fail");
+    env_.tree().call_group(groups::land::soul_trial_fail);
     BaseMoster::player_death();
 }
 
@@ -55,7 +57,7 @@ void WorldBossMoster::atk_cycle() {
     if (is_timeout_failed) return;
     double amount = get_moster_hurt(data, env_.battle_attr().def);
     if (!has_status("干扰")) amount = boss_skill(amount);
-    env_.tree().call_group("player_hurt", "hurt", {amount, std::string("物理")});
+    env_.tree().call_group(groups::player_hurt::hurt, {amount, std::string("物理")});
 }
 
 void WorldBossMoster::_process(double dt) {
@@ -81,9 +83,9 @@ void WorldBossMoster::time_out() {
     is_timeout_failed = true;
     moster_status = MosterStatus::DIE;
     auto& tree = env_.tree();
-    tree.call_group("land", "world_boss_fail");
-    tree.call_group("player_hurt", "hurt_over");
-    tree.call_group("land", "removeAllBuff");
+    tree.call_group(groups::land::world_boss_fail);
+    tree.call_group(groups::player_hurt::hurt_over);
+    tree.call_group(groups::land::removeAllBuff);
     showSkillTv("挑战超时，世界BOSS挑战失败", "#FF6347");
     queue_free();
 }
@@ -93,16 +95,16 @@ void WorldBossMoster::m_death() {
     moster_status = MosterStatus::DIE;
     count_kill();
     auto& tree = env_.tree();
-    tree.call_group("land", "world_boss_win", {data});
+    tree.call_group(groups::land::world_boss_win, {data});
     stop_anim();
     play("die");
-    tree.call_group("player_hurt", "hurt_over");
-    tree.call_group("land", "removeAllBuff");
+    tree.call_group(groups::player_hurt::hurt_over);
+    tree.call_group(groups::land::removeAllBuff);
 }
 
 void WorldBossMoster::player_death() {
     if (is_timeout_failed) return;
-    env_.tree().call_group("land", "world_boss_fail");
+    env_.tree().call_group(groups::land::world_boss_fail);
     BaseMoster::player_death();
 }
 
@@ -120,10 +122,10 @@ void SyMoster::m_death() {
     if (role.is_object()) role["sy"] = util::num(role, "sy") + 1;
     env_.toast("挑战成功！深渊层数+1");
     auto& tree = env_.tree();
-    tree.call_group("land", "win", {data});
-    tree.call_group("player_hurt", "hurt_over");
-    tree.call_group("land", "removeAllBuff");
-    tree.call_group("sy_scnce", "reload");
+    tree.call_group(groups::land::win, {data});
+    tree.call_group(groups::player_hurt::hurt_over);
+    tree.call_group(groups::land::removeAllBuff);
+    tree.call_group(groups::sy_scnce::reload);
     json box = env_.goods_by_name(draw_box());
     if (box.is_object()) {
         box["num"] = 1;

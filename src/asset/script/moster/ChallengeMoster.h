@@ -2,11 +2,12 @@
 // The monsters that end the three challenge modes of the battlefield: one soul trial layer, the
 // daily world boss fought against the clock, and one step of the abyss chain.
 #include "asset/script/moster/BaseMoster.h"
+#include "asset/script/moster/Groups.h"
 
 class SoulTrialMoster : public BaseMoster {
 public:
     explicit SoulTrialMoster(BattleEnv& env) : BaseMoster(env, "SoulTrialMoster") {}
-    void startup_kind() override { add_to_group("soul_trial_moster"); }
+    void startup_kind() override { add_to_group(groups::soul_trial_moster::group); }
     void atk_cycle() override;  // its attack itself, the hero's defence not applied here
     void m_death() override;
     void player_death() override;
@@ -28,7 +29,7 @@ public:
     bool is_enraged = false;
     bool is_timeout_failed = false;
 
-    void startup_kind() override { add_to_group("world_boss_moster"); }
+    void startup_kind() override { add_to_group(groups::world_boss_moster::group); }
     void attack() override;
     void atk_cycle() override;
     void m_death() override;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "asset/main/Groups.h"
+#include "asset/script/moster/Groups.h"
+#include "asset/script/player/Groups.h"
+#include "database/Groups.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
 #include "util/Json.h"
@@ -41,7 +45,7 @@ void FbMoster::setData(const json& record) {
     play("run");
 }
 
-void FbMoster::startup_kind() { add_to_group("fb_moster"); }
+void FbMoster::startup_kind() { add_to_group(groups::fb_moster::group); }
 
 void FbMoster::hurt(const json& packet) {
     json p = packet;
@@ -56,7 +60,7 @@ void FbMoster::on_frame(int frame) {
     if (frame != 3 && frame != 9) return;
     double amount = get_moster_hurt(data, env_.battle_attr().def);
     if (!has_status("干扰")) amount = boss_skill(amount);
-    env_.tree().call_group("player_hurt", "hurt", {amount, std::string("基础")});
+    env_.tree().call_group(groups::player_hurt::hurt, {amount, std::string("基础")});
 }
 
 void FbMoster::drop() {
@@ -106,7 +110,7 @@ void FbMoster::renew_battle_attr(BattleEnv& env) {
         cap("atk_def_max", buff.atk_def, 1);
         cap("hurt_exempt_max", buff.hurt_exempt, 1);
     }
-    env.tree().call_group("role_data", "top_bar_reload");
+    env.tree().call_group(groups::role_data::top_bar_reload);
 }
 
 void FbMoster::m_death() {
@@ -114,8 +118,8 @@ void FbMoster::m_death() {
     drop();
     extra_drop();
     renew_battle_attr(env_);
-    env_.tree().call_group("player_hurt", "hurt_over");
-    env_.tree().call_group("land", "is_fb_next");
+    env_.tree().call_group(groups::player_hurt::hurt_over);
+    env_.tree().call_group(groups::land::is_fb_next);
     queue_free();
 }
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "asset/main/Groups.h"
+#include "asset/script/moster/Groups.h"
+#include "asset/script/player/Groups.h"
 #include "engine/SceneTree.h"
 #include "util/Json.h"
 
@@ -47,7 +50,7 @@ void SlimeMoster::setData(const json& record) {
 }
 
 void SlimeMoster::_ready() {
-    add_to_group("moster_hurt");
+    add_to_group(groups::moster_hurt::group);
     env_.set_hero_atk(true);  // nothing else spawns while the slime comes in
     ready_ = true;
     env_.tree().start_timer(*this, 1.0, [this] { ++time; }, {.repeat = true});
@@ -69,7 +72,7 @@ void SlimeMoster::_physics_process(double dt) {
 void SlimeMoster::attack() {
     // The contact buff is named; the slime's name matches none. The state stays RUN: it never hits.
     play("idle");
-    env_.tree().call_group("player_hurt", "attack_mode");
+    env_.tree().call_group(groups::player_hurt::attack_mode);
 }
 
 const char* SlimeMoster::meter_field(const std::string& kind) {
@@ -121,7 +124,7 @@ void SlimeMoster::slime_status(const json& packet) {
     }
     if (has_status(s)) return;
     const std::string img = util::str(packet, "img");
-    env_.tree().call_group("land", "addMosterBuff", {img});
+    env_.tree().call_group(groups::land::addMosterBuff, {img});
     showSkillTv(s, "");
     status_buff.push_back(s);
     if (s == "碎甲") return;  // no effect on the slime's record
@@ -132,7 +135,7 @@ void SlimeMoster::slime_status(const json& packet) {
         if (moster_status == MosterStatus::DIE) return;
         moster_status = MosterStatus::ATK;
         play("atk");
-        env_.tree().call_group("land", "removeMosterBuff", {img});
+        env_.tree().call_group(groups::land::removeMosterBuff, {img});
     });
 }
 
@@ -141,8 +144,8 @@ void SlimeMoster::press_end() {
     moster_status = MosterStatus::DIE;
     stop_anim();
     play("die");
-    env_.tree().call_group("player_hurt", "hurt_over");
-    env_.tree().call_group("land", "removeAllBuff");
+    env_.tree().call_group(groups::player_hurt::hurt_over);
+    env_.tree().call_group(groups::land::removeAllBuff);
 }
 
 std::vector<std::string> SlimeMoster::meter_lines() const {

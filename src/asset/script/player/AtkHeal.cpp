@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "asset/script/player/Groups.h"
+#include "database/Groups.h"
 #include "engine/SceneTree.h"
 #include "util/Json.h"
 
@@ -17,8 +19,8 @@ double xx(HeroEnv& env, double amount, double percent) {
     if (A.hp + n > A.max_hp) A.hp = A.max_hp;
     else A.hp += n;
     if (env.num_show() && n > 0)
-        env.tree().call_group("player_hurt", "showTv", {"+" + util::number_text(n), std::string("#00FF7F")});
-    env.tree().call_group("role_data", "top_bar_reload");
+        env.tree().call_group(groups::player_hurt::showTv, {"+" + util::number_text(n), std::string("#00FF7F")});
+    env.tree().call_group(groups::role_data::top_bar_reload);
     return n;
 }
 

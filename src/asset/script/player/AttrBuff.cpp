@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/PlayerNodes.h"
 #include "engine/SceneTree.h"
 #include "util/Json.h"
@@ -29,7 +30,7 @@ void AttrBuff::showAttr() {
         auto* l = list_->make_child<eng::Label>("Label", text);
         l->position = {0, y};
         y += 30;  // lines at least 360 x 30
-        l->add_to_group("VBoxContainer_LABEL");
+        l->add_to_group(groups::VBoxContainer_LABEL::group);
     }
     visible = true;
 }
@@ -43,7 +44,7 @@ void AttrBuff::close() {
         std::vector<eng::Node*> kids;
         for (const auto& c : list_->children()) kids.push_back(c.get());
         for (auto* k : kids) {
-            k->remove_from_group("VBoxContainer_LABEL");
+            k->remove_from_group(groups::VBoxContainer_LABEL::group);
             list_->remove_child(k);
         }
     }

@@ -4,11 +4,15 @@
 #include <cctype>
 #include <cmath>
 
+#include "asset/main/Groups.h"
+#include "asset/script/moster/Groups.h"
 #include "asset/script/player/AtkHeal.h"
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/HeroFormulas.h"
 #include "asset/script/player/Names.h"
 #include "asset/script/player/Player.h"
 #include "asset/script/player/PlayerNodes.h"
+#include "database/Groups.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
@@ -157,7 +161,7 @@ int64_t BaseAtkScript::D(double x, double share) const {
 }
 
 void BaseAtkScript::send(const HitRecord& r) {
-    if (tree) tree->call_group("moster_hurt", "hurt", {r.to_json()});
+    if (tree) tree->call_group(groups::moster_hurt::hurt, {r.to_json()});
 }
 
 void BaseAtkScript::send_plain(double num, const char* type) {
@@ -168,15 +172,15 @@ void BaseAtkScript::send_plain(double num, const char* type) {
 }
 
 void BaseAtkScript::float_skill(const std::string& text, const std::string& colour) {
-    if (tree) tree->call_group("player_hurt", "showSkillTv", {text, colour});
+    if (tree) tree->call_group(groups::player_hurt::showSkillTv, {text, colour});
 }
 
 void BaseAtkScript::add_role_buff(const std::string& img) {
-    if (tree) tree->call_group("land", "addRoleBuff", {img});
+    if (tree) tree->call_group(groups::land::addRoleBuff, {img});
 }
 
 void BaseAtkScript::remove_role_buff(const std::string& img) {
-    if (tree) tree->call_group("land", "removeRoleBuff", {img});
+    if (tree) tree->call_group(groups::land::removeRoleBuff, {img});
 }
 
 void BaseAtkScript::play_sound(SoundPlayer* p, const std::string& path) {
@@ -251,7 +255,7 @@ void BaseAtkScript::doSimpleAttack(double local_buff) {
         if (B.hf_buff > 0) heal *= 1 + B.hf_buff / 100;
         A.hp += heal;
         if (env.num_show() && tree)
-            tree->call_group("player_hurt", "showTv", {"+" + util::number_text(heal), std::string("#00FF7F")});
+            tree->call_group(groups::player_hurt::showTv, {"+" + util::number_text(heal), std::string("#00FF7F")});
     }
     double d = (H.sets.has(SetId::SwHeartless, 6) || H.books.has(N.book_legend_brave))
                    ? static_cast<double>(D(A.atk, 0.5))
@@ -552,7 +556,7 @@ void BaseAtkScript::cast_step(int step, double t) {
     case 1:
         if (sets.has(SetId::AngelChantTide, 2)) {
             angel_heal(std::trunc(A.max_hp * 0.08));
-            tree->call_group("player_hurt", "add_shield_one", {std::trunc(t * 0.12)});
+            tree->call_group(groups::player_hurt::add_shield_one, {std::trunc(t * 0.12)});
         }
         return cast_step(2, t);
     case 2:
@@ -620,8 +624,8 @@ void BaseAtkScript::angel_heal(double n) {
     if (n <= 0 || !tree) return;
     auto& A = env.attr();
     A.hp = std::min(A.hp + n, A.max_hp);
-    tree->call_group("player_hurt", "showTv", {"+" + util::number_text(n), std::string("#00FF7F")});
-    tree->call_group("role_data", "top_bar_reload");
+    tree->call_group(groups::player_hurt::showTv, {"+" + util::number_text(n), std::string("#00FF7F")});
+    tree->call_group(groups::role_data::top_bar_reload);
 }
 
 }  // namespace hero

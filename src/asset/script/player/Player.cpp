@@ -4,7 +4,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "asset/YsAsset/Groups.h"
+#include "asset/main/Groups.h"
+#include "asset/script/moster/Groups.h"
 #include "asset/script/player/AtkHeal.h"
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/HeroFormulas.h"
 #include "asset/script/player/Names.h"
 #include "asset/script/player/RoleTalentSkill.h"
@@ -17,6 +21,7 @@
 #include "asset/script/player/brave/BraveScript.h"
 #include "asset/script/player/redhood/RedHood.h"
 #include "asset/script/player/darksword/DarkSword.h"
+#include "database/Groups.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/AnimationPlayer.h"
 #include "engine/SceneTree.h"
@@ -130,23 +135,23 @@ Player::~Player() = default;
 void Player::bind_methods() {
     using eng::Args;
     bind("set_in_things", [this](const Args& a) { is_in_things = eng::arg_bool(a, 0); });
-    bind("wait_atk", [this](const Args& a) { wait_atk(eng::arg_node(a, 0), eng::arg_json(a, 1)); });
-    bind("roleStatusUpdate", [this](const Args&) { roleStatusUpdate(); });
-    bind("roleLVup", [this](const Args&) { roleLVup(); });
-    bind("eventTrigger", [this](const Args& a) { eventTrigger(eng::arg_str(a, 0)); });
-    bind("attack_mode", [this](const Args&) { attack_mode(); });
-    bind("hurt", [this](const Args& a) { hurt(eng::arg_num(a, 0), eng::arg_str(a, 1)); });
-    bind("hurt_over", [this](const Args&) { hurt_over(); });
-    bind("call_death", [this](const Args&) { call_death(); });
-    bind("add_shield", [this](const Args& a) { add_shield(eng::arg_num(a, 0)); });
-    bind("add_shield_one", [this](const Args& a) { add_shield_one(eng::arg_num(a, 0)); });
-    bind("set_shield_ep", [this](const Args& a) { set_shield_ep(eng::arg_num(a, 0, 1)); });
-    bind("showTv", [this](const Args& a) { showTv(eng::arg_str(a, 0), eng::arg_str(a, 1)); });
-    bind("showSkillTv", [this](const Args& a) { showSkillTv(eng::arg_str(a, 0), eng::arg_str(a, 1)); });
-    bind("showEffect", [this](const Args& a) { showEffect(eng::arg_str(a, 0)); });
-    bind("addBuff", [this](const Args& a) { addBuff(eng::arg_str(a, 0), eng::arg_str(a, 1)); });
-    bind("doTalentSkill", [this](const Args& a) { doTalentSkill(eng::arg_str(a, 0)); });
-    bind("speed_update", [this](const Args& a) { speed_update(eng::arg_num(a, 0)); });
+    bind(groups::role_status::wait_atk, [this](const Args& a) { wait_atk(eng::arg_node(a, 0), eng::arg_json(a, 1)); });
+    bind(groups::role_status::roleStatusUpdate, [this](const Args&) { roleStatusUpdate(); });
+    bind(groups::role_status::roleLVup, [this](const Args&) { roleLVup(); });
+    bind(groups::role_status::eventTrigger, [this](const Args& a) { eventTrigger(eng::arg_str(a, 0)); });
+    bind(groups::player_hurt::attack_mode, [this](const Args&) { attack_mode(); });
+    bind(groups::player_hurt::hurt, [this](const Args& a) { hurt(eng::arg_num(a, 0), eng::arg_str(a, 1)); });
+    bind(groups::player_hurt::hurt_over, [this](const Args&) { hurt_over(); });
+    bind(groups::player_hurt::call_death, [this](const Args&) { call_death(); });
+    bind(groups::player_hurt::add_shield, [this](const Args& a) { add_shield(eng::arg_num(a, 0)); });
+    bind(groups::player_hurt::add_shield_one, [this](const Args& a) { add_shield_one(eng::arg_num(a, 0)); });
+    bind(groups::player_hurt::set_shield_ep, [this](const Args& a) { set_shield_ep(eng::arg_num(a, 0, 1)); });
+    bind(groups::player_hurt::showTv, [this](const Args& a) { showTv(eng::arg_str(a, 0), eng::arg_str(a, 1)); });
+    bind(groups::player_hurt::showSkillTv, [this](const Args& a) { showSkillTv(eng::arg_str(a, 0), eng::arg_str(a, 1)); });
+    bind(groups::player_hurt::showEffect, [this](const Args& a) { showEffect(eng::arg_str(a, 0)); });
+    bind(groups::player_hurt::addBuff, [this](const Args& a) { addBuff(eng::arg_str(a, 0), eng::arg_str(a, 1)); });
+    bind(groups::player_hurt::doTalentSkill, [this](const Args& a) { doTalentSkill(eng::arg_str(a, 0)); });
+    bind(groups::player_hurt::speed_update, [this](const Args& a) { speed_update(eng::arg_num(a, 0)); });
 }
 
 void Player::_ready() {
@@ -181,8 +186,8 @@ void Player::_ready() {
             talent_skill->doAtkBuff(has_moster_record ? &atk_moster : nullptr, atk_rand_time);
     });
     talent_timer->start(talent_period);
-    add_to_group("role_status");
-    add_to_group("player_hurt");
+    add_to_group(groups::role_status::group);
+    add_to_group(groups::player_hurt::group);
     roleStatusUpdate();
 }
 
@@ -315,7 +320,7 @@ void Player::wait_atk(eng::Node* moster_node, const json& record) {
         set_walk(WALK);
         roleStatusUpdate();
     }
-    tree()->call_group("role_data", "top_bar_reload");
+    tree()->call_group(groups::role_data::top_bar_reload);
 }
 
 void Player::apply_job_effects() {
@@ -453,7 +458,7 @@ void Player::hymn_burst() {
     HitRecord r = roleAtkScript->hurt_bean;
     r.hurt_num = A.atk * 1.8 + A.mtk * 1.8;
     r.hurt_type = "真伤";
-    tree()->call_group("moster_hurt", "hurt", {r.to_json()});
+    tree()->call_group(groups::moster_hurt::hurt, {r.to_json()});
     showSkillTv("炽羽爆发", "#FFD700");
 }
 
@@ -562,7 +567,7 @@ void Player::on_frame_changed(int) {
     if (roleAtkScript && has_moster_record) {
         roleAtkScript->doAttack(&atk_moster);
     } else {
-        tree()->call_group("land", "clearMoster");
+        tree()->call_group(groups::land::clearMoster);
         hurt_over();
     }
     in_frame_hook_ = false;
@@ -573,7 +578,7 @@ void Player::on_animation_finished() {
     if (sprite->animation() != "skill_4" || !env.hit().books.has(names().book_ranged) || !tree()) return;
     auto* bolt = make_child<BlackHeroBolt>();
     bolt->start(role_atk_speed(env.attr().speed, env.job()));
-    tree()->call_group("moster_hurt", "add_vfx", {bolt->ref()});
+    tree()->call_group(groups::moster_hurt::add_vfx, {bolt->ref()});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -584,7 +589,7 @@ void Player::hurt_over() {
     if (local_position) position = *local_position;
     end_runtime();
     for (const auto& c : array->children()) c->queue_free();
-    if (tree()) tree()->call_group("land", "removeAllBuff");
+    if (tree()) tree()->call_group(groups::land::removeAllBuff);
     progress->visible = false;
     role_shield = 0;
     angel_hymn_hit_count = 0;
@@ -595,7 +600,7 @@ void Player::hurt_over() {
     buff_timer->stop();
     const bool lord = has_moster_record && util::str(atk_moster, "quality") == "领主级";
     if (is_Death && lord) {
-        if (tree()) tree()->call_group("walk_event", "killReBack");
+        if (tree()) tree()->call_group(groups::walk_event::killReBack);
     } else {
         set_walk(WALK);
     }
@@ -645,7 +650,7 @@ void Player::addBuff(const std::string& name, const std::string& img) {
     if (roleAtkScript->cooling_has(name)) return;
     showSkillTv("天赋▪" + name, "#6495ED");
     roleAtkScript->cooling_add(name);
-    tree()->call_group("land", "addRoleBuff", {img});
+    tree()->call_group(groups::land::addRoleBuff, {img});
     role_talent_Buff->addBuff(*tree(), name, img);
 }
 
@@ -718,7 +723,7 @@ void Player::hurt(double a, const std::string& kind) {
             HitRecord r = S->hurt_bean;
             r.hurt_type = "撕咬";
             r.hurt_num = static_cast<double>(S->D(a));
-            tree()->call_group("moster_hurt", "hurt", {r.to_json()});
+            tree()->call_group(groups::moster_hurt::hurt, {r.to_json()});
         }
     }
     if (dodged) {
@@ -752,7 +757,7 @@ void Player::hurt(double a, const std::string& kind) {
                 role_shield = 0;
                 progress->max_value = 0;
                 reload_role_shield();
-                tree()->call_group("role_data", "top_bar_reload");
+                tree()->call_group(groups::role_data::top_bar_reload);
                 if (H.sets.has(SetId::AngelCalmWall, 6)) wall_break();
             }
         } else {
@@ -762,7 +767,7 @@ void Player::hurt(double a, const std::string& kind) {
     }
     // 11. Last stand.
     if (H.talents.has(names().talent_last_stand) && !S->only_has("背水一战") && A.hp < A.max_hp * 0.3) {
-        tree()->call_group("land", "addRoleBuff", {std::string("textrue/tf/48x48/skill_icons34.png")});
+        tree()->call_group(groups::land::addRoleBuff, {std::string("textrue/tf/48x48/skill_icons34.png")});
         showSkillTv("背水一战", "#00CED1");
         S->only_add("背水一战");
         A.def += std::trunc(A.def * 0.3);
@@ -811,7 +816,7 @@ void Player::lose_hp(double h) {
         else if (sets.has(SetId::LavaUndying, 2)) h = std::min(h, A.max_hp * 0.75);
     }
     A.hp -= h;
-    tree()->call_group("role_data", "top_bar_reload");
+    tree()->call_group(groups::role_data::top_bar_reload);
 }
 
 void Player::immortal_effect(int v) {
@@ -829,7 +834,7 @@ void Player::immortal_effect(int v) {
     B.hurt_exempt += red;
     showSkillTv("灵魂不灭", "#00CED1");
     showTv("+" + util::number_text(heal), "#00FF7F");
-    tree()->call_group("role_data", "top_bar_reload");
+    tree()->call_group(groups::role_data::top_bar_reload);
     // The undo belongs to the battle copy it raised: a copy rebuilt meanwhile never had the bonus.
     const uint64_t epoch = copy_epoch_;
     tree()->wait(*this, dur, [this, red, epoch] {
@@ -845,7 +850,7 @@ void Player::wall_break() {
     A.hp = std::min(A.hp + heal, A.max_hp);
     showSkillTv("静海圣墙", "#00CED1");
     showTv("+" + util::number_text(heal), "#00FF7F");
-    tree()->call_group("role_data", "top_bar_reload");
+    tree()->call_group(groups::role_data::top_bar_reload);
     json* rec = env.moster_record(moster.get());
     if (!rec || !rec->is_object() || !rec->contains("attr") || !(*rec)["attr"].is_object()) return;
     json& a = (*rec)["attr"];
@@ -878,12 +883,12 @@ void Player::call_death() {
         auto* d = static_cast<DeathScreen*>(owner->add_child(std::make_unique<DeathScreen>()));
         d->_show_death();
     }
-    tree()->call_group("moster_hurt", "player_death");
+    tree()->call_group(groups::moster_hurt::player_death);
     const uint64_t serial = battle_serial_;
     tree()->wait(*this, 3, [this, serial] {
         if (is_in_fb) {
             is_in_fb = false;
-            tree()->call_group("fb_broad", "quit");
+            tree()->call_group(groups::fb_broad::quit);
         }
         // A battle begun during the sequence is not ended by it.
         if (serial == battle_serial_) hurt_over();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "asset/main/Groups.h"
+#include "asset/script/moster/Groups.h"
 #include "asset/script/player/AtkHeal.h"
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/HeroFormulas.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
@@ -31,7 +34,7 @@ int64_t RoleTalentSkill::D(double x, const json* moster, double share) const {
     return player_hurt(x, def * (1 - share), env_.buff().atk_def, env_.role_lv());
 }
 
-void RoleTalentSkill::send(const HitRecord& r) { tree_.call_group("moster_hurt", "hurt", {r.to_json()}); }
+void RoleTalentSkill::send(const HitRecord& r) { tree_.call_group(groups::moster_hurt::hurt, {r.to_json()}); }
 
 void RoleTalentSkill::send_num(double num, const char* type) {
     HitRecord r = hurt_bean;
@@ -49,7 +52,7 @@ void RoleTalentSkill::status(const char* type, double secs, const std::string& i
 }
 
 void RoleTalentSkill::text(const std::string& name) {
-    tree_.call_group("player_hurt", "showSkillTv", {"天赋▪" + name, std::string("#6495ED")});
+    tree_.call_group(groups::player_hurt::showSkillTv, {"天赋▪" + name, std::string("#6495ED")});
 }
 
 void RoleTalentSkill::call_xy() { status("眩晕", 1, findImg("眩晕")); }
@@ -81,23 +84,23 @@ void RoleTalentSkill::start(const std::string& name, const json* moster) {
     auto& A = env_.attr();
     auto& B = env_.buff();
     const std::string img = findImg(name);
-    auto icon_on = [&] { tree_.call_group("land", "addRoleBuff", {img}); };
-    auto icon_off = [this, img] { tree_.call_group("land", "removeRoleBuff", {img}); };
+    auto icon_on = [&] { tree_.call_group(groups::land::addRoleBuff, {img}); };
+    auto icon_off = [this, img] { tree_.call_group(groups::land::removeRoleBuff, {img}); };
 
     // Hero-side effects.
     if (name == "剑意突破" || name == "剑意风暴" || name == "剑心" || name == "荆棘" || name == "洞察之眼" ||
         name == "能量结晶") {
-        tree_.call_group("player_hurt", "addBuff", {name, img});
+        tree_.call_group(groups::player_hurt::addBuff, {name, img});
         return;
     }
     if (name == "撕咬") {
-        tree_.call_group("player_hurt", "doTalentSkill", {name});
+        tree_.call_group(groups::player_hurt::doTalentSkill, {name});
         return;
     }
     if (name == "战意") {
         text(name);
         buff_array.push_back(name);
-        tree_.call_group("player_hurt", "showEffect", {std::string("firecast")});
+        tree_.call_group(groups::player_hurt::showEffect, {std::string("firecast")});
         icon_on();
         const double a = std::trunc(A.atk * 0.15);
         A.atk += a;

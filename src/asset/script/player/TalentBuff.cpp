@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "asset/main/Groups.h"
 #include "asset/script/player/AtkHeal.h"
 #include "asset/script/player/HeroFormulas.h"
 #include "asset/script/player/Player.h"
@@ -18,7 +19,7 @@ void TalentBuff::addBuff(eng::SceneTree& tree, const std::string& name, const st
     // Ends the effect: the name leaves cooling_array (of the battle's copy) and the icon goes.
     auto finish = [&p, &tree, name, img] {
         if (p.roleAtkScript) p.roleAtkScript->cooling_remove(name);
-        tree.call_group("land", "removeRoleBuff", {img});
+        tree.call_group(groups::land::removeRoleBuff, {img});
     };
     if (name == "剑意突破") {
         S->rand_count = 5;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "asset/views/ViewKit.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SkillDataBase.h"
 #include "database/SqLiteDataBase.h"
@@ -110,11 +111,11 @@ void SkillItem::_on_skill_lvup_pressed() {
 // The panel
 
 Skill::Skill(game::Game& g) : eng::Screen("Skill"), game_(g) {
-    bind("reload", [this](const eng::Args&) { reload(); });
+    bind(groups::skill_panl::reload, [this](const eng::Args&) { reload(); });
 }
 
 void Skill::_ready() {
-    add_to_group("skill_panl");
+    add_to_group(groups::skill_panl::group);
     reload();
 }
 

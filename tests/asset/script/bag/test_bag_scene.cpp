@@ -1,6 +1,7 @@
 // The goods bag menu on the real bag and goods stores, with no window.
 #include <gtest/gtest.h>
 
+#include "database/Groups.h"
 #include "database/StoresFixture.h"
 #include "asset/script/bag/BagScene.h"
 #include "asset/script/bag/EquBag.h"
@@ -96,7 +97,7 @@ TEST_F(BagSceneTest, HiddenTheGoodsGridAndTheEquipmentBagCatchUpWhenShown) {
     piece["on_body"] = false;
     piece["last_equ"] = {{"name", "铁剑"}, {"quality", "普通"}, {"lv", 1}, {"point", 5}, {"img", "textrue/UI/equ_1.png"}};
     g->bag->equ()["equ_array"].push_back(piece);
-    g->broadcast("equ_bag", "equ_update");
+    g->broadcast(groups::equ_bag::equ_update);
     flush();
     s->_on_show();
     s->press_tab(bag::BagScene::EQUIPMENT);

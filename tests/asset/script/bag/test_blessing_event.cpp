@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "database/Groups.h"
 #include "database/StoresFixture.h"
 #include "asset/script/bag/BagScene.h"
 #include "asset/script/equ/BlessingGodEvent.h"
@@ -141,8 +142,8 @@ TEST_F(BlessingEventTest, ClosingLetsTheHeroWalkOnAndTheCardFindsTheScreen) {
     struct Hero : eng::Node {
         int updates = 0;
         Hero() : eng::Node("hero") {
-            add_to_group("role_status");
-            bind("roleStatusUpdate", [this](const eng::Args&) { ++updates; });
+            add_to_group(groups::role_status::group);
+            bind(groups::role_status::roleStatusUpdate, [this](const eng::Args&) { ++updates; });
         }
     };
     auto* hero_node = g->tree.root()->make_child<Hero>();

@@ -2,6 +2,7 @@
 // the sale of one quality, with no window.
 #include <gtest/gtest.h>
 
+#include "database/Groups.h"
 #include "database/StoresFixture.h"
 #include "asset/script/bag/EquBag.h"
 #include "asset/script/equ/EquItem.h"
@@ -67,7 +68,7 @@ TEST_F(EquBagTest, WornPiecesStayOutOfTheGridAndTheFilterUntilTakenOff) {
     EXPECT_FALSE(p->filter_shown());
     // Taken off: the next update brings it back, and its set into the filter.
     (*g->bag->get_equ_id(1))["on_body"] = false;
-    g->broadcast("equ_bag", "equ_update");
+    g->broadcast(groups::equ_bag::equ_update);
     flush();
     EXPECT_EQ(shown(*p), (std::vector<int64_t>{1, 2}));
     EXPECT_EQ(p->tz_filter_list(), std::vector<std::string>{"熔岩套-恶魔之眼"});

@@ -1,5 +1,7 @@
 // The inventory screens as the player reaches them from the main scene: the bag menu with its
 // equipment bag and gem bag, the item view over it, the goods store's popups and the stage-clear box.
+#include "asset/main/Groups.h"
+#include "database/Groups.h"
 #include "game/ShellFixture.h"
 
 #include "asset/login/Loading.h"
@@ -36,7 +38,7 @@ struct Wiring : ShellFixture {
     // A fresh field drop in the bag, as the battlefield makes one.
     int64_t drop(const std::string& quality = "普通") {
         json made = g.equ->createEqu("野外掉落的", quality);
-        g.broadcast("equ_bag", "equ_update");
+        g.broadcast(groups::equ_bag::equ_update);
         frame();
         return util::whole(made, "id");
     }
@@ -91,7 +93,7 @@ TEST_F(Wiring, GemAreaOpensTheGemBagViewOnlyAndGemEssenceOpensTheExchange) {
     frame();
 
     g.bag->append_bag(equ::GEM_ESSENCE_ID, 60);
-    g.broadcast("bag_data", "bagDataUpdate");
+    g.broadcast(groups::bag_data::bagDataUpdate);
     frame();
     int tile = -1;
     for (int i = 0; i < b->max_size(); ++i)
@@ -110,7 +112,7 @@ TEST_F(Wiring, ClearingAMapStageShowsTheStageClearBoxWithTheFirstClearSkillPoint
     auto* m = enter_new_hero();
     ASSERT_NE(m, nullptr);
     const double skill = util::num(g.role->role_data, "skill_num");
-    g.broadcast("walk_event", "walkOver");
+    g.broadcast(groups::walk_event::walkOver);
     frame();
     auto* box = dynamic_cast<bag::WinBox*>(m->find_node("WinBox"));
     ASSERT_NE(box, nullptr);

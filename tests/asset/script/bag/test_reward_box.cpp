@@ -1,6 +1,7 @@
 // Reward boxes on the real stores (the stores' small catalogues), with no window.
 #include <gtest/gtest.h>
 
+#include "asset/main/Groups.h"
 #include "database/StoresFixture.h"
 #include "asset/script/bag/RewardBox.h"
 
@@ -133,8 +134,8 @@ TEST_F(RewardBoxTest, ButtonMovesOnOnlyInTheNormalWorld) {
     struct Walk : eng::Node {
         int calls = 0;
         Walk() : eng::Node("walk") {
-            bind("next_land", [this](const eng::Args&) { ++calls; });
-            add_to_group("walk_event");
+            bind(groups::walk_event::next_land, [this](const eng::Args&) { ++calls; });
+            add_to_group(groups::walk_event::group);
         }
     };
     auto* walk = g->tree.root()->make_child<Walk>();

@@ -3,21 +3,27 @@
 // listen to the battlefield's modes (the run board, the soul trial and abyss screens).
 #include <gtest/gtest.h>
 
+#include "asset/YsAsset/Groups.h"
 #include "asset/main/BattleField.h"
+#include "asset/main/Groups.h"
+#include "database/Groups.h"
 
 struct ModeProbe : eng::Node {
     std::vector<std::string> got;
     ModeProbe() : eng::Node("mode_probe") {
-        bind("fb_count", [this](const eng::Args& a) { got.push_back("fb_count " + std::to_string(eng::arg_int(a, 0))); });
-        bind("win_quit", [this](const eng::Args&) { got.push_back("win_quit"); });
-        bind("quit", [this](const eng::Args&) { got.push_back("quit"); });
-        bind("soul_trial_auto_stop", [this](const eng::Args&) { got.push_back("soul_trial_auto_stop"); });
-        bind("reload", [this](const eng::Args&) { got.push_back("reload"); });
-        bind("top_bar_reload", [this](const eng::Args&) { got.push_back("top_bar_reload"); });
-        bind("bagDataUpdate", [this](const eng::Args&) { got.push_back("bagDataUpdate"); });
+        bind(groups::fb_broad::fb_count,
+             [this](const eng::Args& a) { got.push_back("fb_count " + std::to_string(eng::arg_int(a, 0))); });
+        bind(groups::fb_broad::win_quit, [this](const eng::Args&) { got.push_back("win_quit"); });
+        bind(groups::fb_broad::quit, [this](const eng::Args&) { got.push_back("quit"); });
+        bind(groups::soul_trial_ui::soul_trial_auto_stop, [this](const eng::Args&) { got.push_back("soul_trial_auto_stop"); });
+        bind(groups::sy_scnce::reload, [this](const eng::Args&) { got.push_back("reload"); });
+        bind(groups::role_data::top_bar_reload, [this](const eng::Args&) { got.push_back("top_bar_reload"); });
+        bind(groups::bag_data::bagDataUpdate, [this](const eng::Args&) { got.push_back("bagDataUpdate"); });
     }
     void _ready() override {
-        for (const char* g : {"fb_broad", "soul_trial_ui", "sy_scnce", "role_data", "bag_data"}) add_to_group(g);
+        for (eng::Group g : {groups::fb_broad::group, groups::soul_trial_ui::group, groups::sy_scnce::group,
+                             groups::role_data::group, groups::bag_data::group})
+            add_to_group(g);
     }
 };
 

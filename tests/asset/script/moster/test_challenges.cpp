@@ -1,7 +1,9 @@
 // The soul trial, the world boss, the abyss chain and the training slime on the battlefield.
 #include "ModeField.h"
 
+#include "asset/main/Groups.h"
 #include "asset/script/moster/ChallengeMoster.h"
+#include "asset/script/moster/Groups.h"
 #include "asset/script/moster/SlimeMoster.h"
 
 using json = nlohmann::ordered_json;
@@ -35,7 +37,7 @@ TEST(SoulTrial, StartsOneFightForTheStoredLayer) {
     EXPECT_TRUE(f.trace.shown("进入灵魂试炼 第3层"));
     EXPECT_EQ(f.trace.only({"moster_hurt.clear", "role_status.roleStatusUpdate", "role_status.wait_atk"}),
               (S{"role_status.roleStatusUpdate", "role_status.wait_atk"}));
-    EXPECT_EQ(f.env.tree().nodes_in_group("soul_trial_moster").size(), 1u);
+    EXPECT_EQ(f.env.tree().nodes_in_group(groups::soul_trial_moster::group).size(), 1u);
 }
 
 TEST(SoulTrial, RefusalsSayWhy) {
@@ -136,7 +138,7 @@ TEST(WorldBoss, WonFightCountsOneChallengeAndGrantsItsGoods) {
     EXPECT_TRUE(f.env.in_fb);
     f.env.t.step(1.0 / 60);
     EXPECT_TRUE(f.trace.shown("挑战世界BOSS：魔龙"));
-    EXPECT_EQ(f.env.tree().nodes_in_group("world_boss_moster").size(), 1u);
+    EXPECT_EQ(f.env.tree().nodes_in_group(groups::world_boss_moster::group).size(), 1u);
     EXPECT_EQ(f.env.world_boss_today_remaining(3), 10);  // nothing counted at the start
     f.send(BattleField::packet(5000));
     f.run(0.1);
@@ -260,7 +262,7 @@ TEST(AbyssLord, DeathRaisesTheLayerGrantsOneBoxAndChainsWhenAuto) {
     f.hero->strikes = false;
     f.env.abyss_auto = true;
     f.env.rng.script({99, 99, 99, 99});  // four empty drop slots
-    f.env.t.call_group("land", "sy_mode", {true});
+    f.env.t.call_group(groups::land::sy_mode, {true});
     f.env.t.step(1.0 / 60);
     auto* m = f.first<SyMoster>();
     ASSERT_NE(m, nullptr);
@@ -314,7 +316,7 @@ TEST(AbyssLord, HeroDeathKeepsTheLayerAndStopsTheChain) {
 TEST(Slime, ComesWithoutAFieldClearAndHoldsTheHero) {
     ModeField f;
     BaseMoster* standing = f.place(FakeEnv::moster("哥布林", "普通级", 100, 10, 0, 0));
-    f.env.t.call_group("land", "call_slime");
+    f.env.t.call_group(groups::land::call_slime);
     f.env.t.step(1.0 / 60);
     EXPECT_FALSE(standing->is_queued_for_deletion());
     auto* s = f.first<SlimeMoster>();
@@ -395,7 +397,7 @@ TEST(Slime, StunBeforeContactStopsTheApproachForGood) {
     ASSERT_TRUE(f.run_until([&] { return !s->physics_on; }, 20));
     EXPECT_EQ(f.calls_of("player_hurt.attack_mode"), 1u);
     // Removal broadcasts reach the slime as nothing.
-    f.env.t.call_group("moster_hurt", "removeHp", {1000.0});
+    f.env.t.call_group(groups::moster_hurt::removeHp, {1000.0});
     f.env.t.step(1.0 / 60);
     EXPECT_DOUBLE_EQ(s->hp, 1);
 }

@@ -2,6 +2,7 @@
 // the timeout abort, and the dungeon monsters' intake, blows, drops and renewal of the hero.
 #include "ModeField.h"
 
+#include "asset/main/Groups.h"
 #include "asset/script/moster/FbMoster.h"
 
 using json = nlohmann::ordered_json;
@@ -58,7 +59,7 @@ TEST(DungeonRun, BoardTimeoutAbortsWithoutARecordAndTheNextRunStartsAtFifty) {
     f.land->go_fb();
     f.run(3);
     ASSERT_NE(f.first<FbMoster>(), nullptr);
-    f.env.t.call_group("land", "fb_over");
+    f.env.t.call_group(groups::land::fb_over);
     f.env.t.step(1.0 / 60);
     f.env.t.step(1.0 / 60);
     EXPECT_EQ(f.first<FbMoster>(), nullptr);

@@ -1,5 +1,7 @@
 // The lava dungeon's selection screen and the run board on a real game context, and one run
 // entered from the screen into the main scene's battlefield.
+#include "asset/YsAsset/Groups.h"
+#include "asset/main/Groups.h"
 #include "asset/role/HeroInfoFixture.h"
 
 #include "asset/YsAsset/FbBroad.h"
@@ -8,6 +10,7 @@
 #include "asset/script/bag/GoodsShow.h"
 #include "asset/main/Land.h"
 #include "asset/script/moster/FbMoster.h"
+#include "asset/script/moster/Groups.h"
 #include "asset/script/player/Player.h"
 #include "database/FireFbDataBase.h"
 
@@ -229,7 +232,7 @@ TEST_F(FbScreens, BoardCountsDownAndEndsTheRunAtZero) {
     EXPECT_EQ(b->title(), "地狱模式副本");
     EXPECT_EQ(b->debuff_text(), "攻击力 -30%   ");
     EXPECT_EQ(b->time_text(), "时间：300秒");
-    g.tree.call_group("fb_broad", "fb_count", {int64_t(49)});
+    g.tree.call_group(groups::fb_broad::fb_count, {int64_t(49)});
     seconds(1);
     EXPECT_EQ(b->count_text(), "数量：49");
     EXPECT_EQ(b->time_text(), "时间：299秒");
@@ -273,7 +276,7 @@ TEST_F(FbScreens, QuitClosesWithoutARecord) {
     g.fb->now_fb = {{"name", "普通级熔岩副本"}};
     g.tree.root()->make_child<FbBroad>(g);
     frame();
-    g.tree.call_group("fb_broad", "quit");
+    g.tree.call_group(groups::fb_broad::quit);
     seconds(0.5);
     EXPECT_EQ(g.tree.root()->find_node("FbBroad", false), nullptr);
     EXPECT_FALSE(g.role->role_data.contains("fb_last_clear_time"));
@@ -332,7 +335,7 @@ TEST_F(FbRunInMain, AbyssBoxShowsInTheGoodsPopup) {
     land->sy_mode(false);
     frame();
     json hit = {{"hurt_num", 1e30}, {"hurt_type", "真伤"}, {"hurt_type_num", 0}, {"hurt_time", 0}, {"skill_type", "无"}};
-    g.broadcast("moster_hurt", "hurt", {hit});
+    g.broadcast(groups::moster_hurt::hurt, {hit});
     frame();
     EXPECT_DOUBLE_EQ(util::num(role(), "sy"), 1);
     int64_t boxes = 0;
@@ -351,7 +354,7 @@ TEST_F(FbRunInMain, AWonRunLeavesItsDebuffsCapsAndWoundsBehind) {
     role()["role_lv"] = 1000;
     role()["role_attr"] = json::array({1e8, 1e8, 1e8, 1e8, 1e8, 5, 0, 0, 0, 0});  // beats the whole run
     g.role->refresh();
-    g.broadcast("land", "clearMoster");
+    g.broadcast(groups::land::clearMoster);
     frame();
     g.bag->append_bag(FbScene::kKey, 1);
     auto* s = static_cast<FbScene*>(m->add_child(std::make_unique<FbScene>(g)));

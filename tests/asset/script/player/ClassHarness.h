@@ -2,7 +2,6 @@
 // Fights of the hero classes (jobs 1 to 7) on the hero battlefield of HeroHarness.h: the job's own
 // sprite set as the game ships it, and monster doubles that also answer the calls the classes send
 // them (effects for every class; slowing and erasing hit points for jobs 1 to 3).
-#include "platform/BuildPaths.h"
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -10,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "asset/script/moster/Groups.h"
 #include "asset/script/player/HeroHarness.h"
+#include "database/Groups.h"
+#include "platform/BuildPaths.h"
 
 namespace herotest {
 
@@ -18,7 +20,7 @@ namespace herotest {
 class FxMonster : public TestMonster {
 public:
     explicit FxMonster(double hp_) : TestMonster(hp_) {
-        bind("add_vfx", [this](const eng::Args& a) {
+        bind(groups::moster_hurt::add_vfx, [this](const eng::Args& a) {
             if (auto* n = eng::arg_node(a, 0)) vfx.push_back(n->name());
         });
     }
@@ -29,8 +31,8 @@ public:
 class ClassMonster : public FxMonster {
 public:
     explicit ClassMonster(double hp_) : FxMonster(hp_) {
-        bind("set_speed", [this](const eng::Args& a) { speeds.push_back(eng::arg_num(a, 0)); });
-        bind("removeHp", [this](const eng::Args& a) {
+        bind(groups::moster_hurt::set_speed, [this](const eng::Args& a) { speeds.push_back(eng::arg_num(a, 0)); });
+        bind(groups::moster_hurt::removeHp, [this](const eng::Args& a) {
             removed.push_back(eng::arg_num(a, 0));
             hp -= eng::arg_num(a, 0);
         });
@@ -61,7 +63,7 @@ protected:
         M* placed = static_cast<M*>(g.tree.root()->add_child(std::move(m)));
         monster = placed;
         env->data.walk_status = hero::WAIT_ATK;
-        g.tree.call_group("role_status", "wait_atk", {placed->ref(), placed->record});
+        g.tree.call_group(groups::role_status::wait_atk, {placed->ref(), placed->record});
         return placed;
     }
 };

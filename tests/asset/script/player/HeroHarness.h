@@ -13,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "asset/YsAsset/Groups.h"
+#include "asset/main/Groups.h"
+#include "asset/script/moster/Groups.h"
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/HeroEnv.h"
 #include "asset/script/player/Player.h"
+#include "database/Groups.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/SceneTree.h"
 #include "game/Game.h"
@@ -30,21 +35,21 @@ public:
     explicit TestMonster(double hp_) : eng::Node2D("TestMonster"), hp(hp_) {
         record = json{{"name", "哥布林"}, {"quality", "普通"}, {"lv", 1},
                       {"attr", {{"hp", hp_}, {"max_hp", hp_}, {"atk", 100}, {"def", 0}, {"speed", 300}}}};
-        bind("hurt", [this](const eng::Args& a) { take(eng::arg_json(a, 0)); });
-        bind("player_death", [this](const eng::Args&) { saw_death = true; });
+        bind(groups::moster_hurt::hurt, [this](const eng::Args& a) { take(eng::arg_json(a, 0)); });
+        bind(groups::moster_hurt::player_death, [this](const eng::Args&) { saw_death = true; });
     }
-    void _ready() override { add_to_group("moster_hurt"); }
+    void _ready() override { add_to_group(groups::moster_hurt::group); }
     void take(const json& p) {
         if (dead) return;
         hits.push_back(p);
         hp -= std::trunc(p.value("hurt_num", 0.0));
         if (hp <= 0 && !immortal) {
             dead = true;
-            tree()->call_group("player_hurt", "hurt_over");
+            tree()->call_group(groups::player_hurt::hurt_over);
         }
     }
     void strike(double amount, const std::string& kind = "基础") {
-        tree()->call_group("player_hurt", "hurt", {amount, kind});
+        tree()->call_group(groups::player_hurt::hurt, {amount, kind});
     }
     double current_hp() const override { return hp; }
     bool has_status(std::string_view s) const override {
@@ -72,14 +77,14 @@ public:
 class Sink : public eng::Node {
 public:
     Sink() : eng::Node("Sink") {
-        for (const char* m : {"addRoleBuff", "removeRoleBuff", "removeAllBuff", "clearMoster", "addMosterBuff"})
+        for (eng::GroupMethod m : {groups::land::addRoleBuff, groups::land::removeRoleBuff, groups::land::removeAllBuff,
+                                   groups::land::clearMoster, groups::land::addMosterBuff, groups::walk_event::killReBack,
+                                   groups::fb_broad::quit, groups::role_data::top_bar_reload})
             bind(m, [](const eng::Args&) {});
-        bind("killReBack", [](const eng::Args&) {});
-        bind("quit", [](const eng::Args&) {});
-        bind("top_bar_reload", [](const eng::Args&) {});
     }
     void _ready() override {
-        for (const char* g : {"land", "walk_event", "fb_broad", "role_data"}) add_to_group(g);
+        for (eng::Group g : {groups::land::group, groups::walk_event::group, groups::fb_broad::group, groups::role_data::group})
+            add_to_group(g);
     }
 };
 
@@ -154,10 +159,10 @@ protected:
         m->position = {300, 0};
         monster = static_cast<TestMonster*>(g.tree.root()->add_child(std::move(m)));
         env->data.walk_status = hero::WAIT_ATK;
-        g.tree.call_group("role_status", "wait_atk", {monster->ref(), monster->record});
+        g.tree.call_group(groups::role_status::wait_atk, {monster->ref(), monster->record});
         return monster;
     }
-    void contact() { g.tree.call_group("player_hurt", "attack_mode"); }
+    void contact() { g.tree.call_group(groups::player_hurt::attack_mode); }
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) g.tree.step(1.0 / 60);
     }

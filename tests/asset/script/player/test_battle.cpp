@@ -6,9 +6,11 @@
 
 #include "asset/script/player/AtkHeal.h"
 #include "asset/script/player/AttrBuff.h"
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/HeroFormulas.h"
 #include "asset/script/player/RoleTalentSkill.h"
 #include "asset/script/player/brave/BraveScript.h"
+#include "database/Groups.h"
 
 namespace herotest {
 namespace {
@@ -139,7 +141,7 @@ TEST_F(Battle, HealAndTornadoAndArmorOnHit) {
 TEST_F(Battle, AnEncounterWithoutItsMonsterDoesNotBlockTheBattlefield) {
     add_hero();
     env->data.walk_status = hero::WAIT_ATK;
-    g.tree.call_group("role_status", "wait_atk", {eng::NodeRef(), json{{"attr", {{"def", 0}}}}});
+    g.tree.call_group(groups::role_status::wait_atk, {eng::NodeRef(), json{{"attr", {{"def", 0}}}}});
     step();
     EXPECT_FALSE(player->is_atk);
     EXPECT_EQ(env->data.walk_status, hero::WALK);
@@ -152,7 +154,7 @@ TEST_F(Battle, AnEncounterWithoutItsMonsterDoesNotBlockTheBattlefield) {
 TEST_F(Battle, HurtOverTwiceIsSafe) {
     ready_hero();
     monster->take(json{{"hurt_num", 1e12}});
-    g.tree.call_group("player_hurt", "hurt_over");
+    g.tree.call_group(groups::player_hurt::hurt_over);
     player->hurt_over();
     step();
     step();
@@ -339,8 +341,8 @@ TEST_F(Battle, TalentBuffsFromTheRoll) {
     auto* S = player->roleAtkScript.get();
     env->data.num_show = true;
     trace.clear();
-    g.tree.call_group("player_hurt", "addBuff", {std::string("剑意突破"), std::string("i/1.png")});
-    g.tree.call_group("player_hurt", "addBuff", {std::string("剑意突破"), std::string("i/1.png")});
+    g.tree.call_group(groups::player_hurt::addBuff, {std::string("剑意突破"), std::string("i/1.png")});
+    g.tree.call_group(groups::player_hurt::addBuff, {std::string("剑意突破"), std::string("i/1.png")});
     step();
     EXPECT_DOUBLE_EQ(S->rand_count, 5);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "land.addRoleBuff i/1.png"), 1) << "the second changes nothing";
@@ -462,21 +464,21 @@ TEST_F(Battle, FloatingTextsFollowTheNumberSetting) {
 
 TEST_F(Battle, AlertBubbleLevelMarkAndEffectSpriteHideWhenTheyEnd) {
     add_hero();
-    g.tree.call_group("role_status", "eventTrigger", {std::string("触发事件！！！")});
-    g.tree.call_group("role_status", "roleLVup");
+    g.tree.call_group(groups::role_status::eventTrigger, {std::string("触发事件！！！")});
+    g.tree.call_group(groups::role_status::roleLVup);
     step();
     EXPECT_TRUE(player->alert->visible);
     EXPECT_EQ(player->alert_label->text, "触发事件！！！");
     EXPECT_FALSE(player->lvup_mark->visible) << "the animation player was busy with the alert";
     run_for(1.5);
     EXPECT_FALSE(player->alert->visible);
-    g.tree.call_group("role_status", "roleLVup");
+    g.tree.call_group(groups::role_status::roleLVup);
     step();
     EXPECT_TRUE(player->lvup_mark->visible);
     run_for(1.1);
     EXPECT_FALSE(player->lvup_mark->visible);
     player->effect->frames = eng::SpriteFrames::from_json("fx", R"({"anims":{"firecast":{"frames":4,"fps":20,"loop":false}}})");
-    g.tree.call_group("player_hurt", "showEffect", {std::string("firecast")});
+    g.tree.call_group(groups::player_hurt::showEffect, {std::string("firecast")});
     step();
     EXPECT_TRUE(player->effect->visible);
     run_for(0.5);

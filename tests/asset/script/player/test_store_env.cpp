@@ -1,7 +1,9 @@
 // The hero on the game's own stores: walk status, skills, settings and the battle copies come from them.
 #include "HeroHarness.h"
 
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/StoreHeroEnv.h"
+#include "database/Groups.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
@@ -47,10 +49,10 @@ TEST_F(OnStores, FightsOnTheStores) {
     A.hp = A.max_hp = 5000;
     auto* m = g.tree.root()->make_child<TestMonster>(1e9);
     g.role->set_walk_status(hero::WAIT_ATK);
-    g.tree.call_group("role_status", "wait_atk", {m->ref(), m->record});
+    g.tree.call_group(groups::role_status::wait_atk, {m->ref(), m->record});
     step(1);
     EXPECT_EQ(g.role->walk_status(), hero::IDLE);
-    g.tree.call_group("player_hurt", "attack_mode");
+    g.tree.call_group(groups::player_hurt::attack_mode);
     step(1);
     EXPECT_EQ(g.role->walk_status(), hero::ATK);
     step(240);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "asset/script/moster/Groups.h"
 #include "asset/script/player/Player.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/SceneTree.h"
@@ -69,7 +70,7 @@ void BlademasterScript::attack_mode() {
     if (!trans_3.owned || !tree) return;
     float_skill("生命抹除");
     const double hp = record_attr(atk_moster, "hp");
-    tree->call_group("moster_hurt", "removeHp",
+    tree->call_group(groups::moster_hurt::removeHp,
                      {hp * (trans_3[0] / 100) * env.skill_blessing_multiplier("生命抹除")});
 }
 

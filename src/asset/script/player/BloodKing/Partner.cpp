@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "asset/script/moster/Groups.h"
 #include "asset/script/player/AtkHeal.h"
 #include "asset/script/player/BaseAtkScript.h"
 #include "engine/SceneTree.h"
@@ -108,7 +109,7 @@ int64_t Partner::get_player_hurt(double atk, double share) const {
 bool Partner::isCrit() { return static_cast<double>(env.random().randi_mod(8000)) < attr.crit; }
 
 void Partner::send(const HitRecord& r) {
-    if (tree()) tree()->call_group("moster_hurt", "hurt", {r.to_json()});
+    if (tree()) tree()->call_group(groups::moster_hurt::hurt, {r.to_json()});
 }
 
 void Partner::shoot() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/Player.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/SceneTree.h"
@@ -46,7 +47,7 @@ SalamanderWitch::SalamanderWitch(HeroEnv& e) : BaseAtkScript(e, {{5}, AttackFram
 double SalamanderWitch::_hurt(double amount, const std::string&) {
     if (trans_2.owned && static_cast<double>(env.random().randi_mod(100)) < trans_2[0]) {
         const double part = amount * trans_2[1] / 100;
-        if (tree) tree->call_group("player_hurt", "add_shield_one", {part * trans_2[2] / 100});
+        if (tree) tree->call_group(groups::player_hurt::add_shield_one, {part * trans_2[2] / 100});
         amount -= part;
     }
     return amount;

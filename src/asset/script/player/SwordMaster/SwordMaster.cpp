@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "asset/script/moster/Groups.h"
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/Player.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/SceneTree.h"
@@ -47,7 +49,7 @@ bool SwordMaster::onDead() {
     dead_time = trans_2[0];
     env.attr().atk *= 1 + trans_2[1] / 100;
     // Owned by this battle's copy: a fight that ends first drops the pending death.
-    if (tree) tree->wait(*this, dead_time, [this] { tree->call_group("player_hurt", "call_death"); });
+    if (tree) tree->wait(*this, dead_time, [this] { tree->call_group(groups::player_hurt::call_death); });
     return true;
 }
 
@@ -57,7 +59,7 @@ void SwordMaster::trans_3_skill() {
     if (!trans_3.owned || !tree) return;
     if (parentNode) {
         auto* vfx = parentNode->make_child<SmHitBox>();
-        tree->call_group("moster_hurt", "add_vfx", {vfx->ref()});
+        tree->call_group(groups::moster_hurt::add_vfx, {vfx->ref()});
         vfx->position.y -= 50;
     }
     cut(0);

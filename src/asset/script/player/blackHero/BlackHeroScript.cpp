@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/PlayerNodes.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/SceneTree.h"
@@ -39,8 +40,8 @@ BlackHeroScript::BlackHeroScript(HeroEnv& e) : BaseAtkScript(e, {{5}, 6}) {
 
 void BlackHeroScript::attack_mode() {
     if (trans_1.owned && tree) {
-        tree->call_group("player_hurt", "add_shield", {trans_1[0]});
-        tree->call_group("player_hurt", "set_shield_ep", {(100 - trans_1[1]) / 100});
+        tree->call_group(groups::player_hurt::add_shield, {trans_1[0]});
+        tree->call_group(groups::player_hurt::set_shield_ep, {(100 - trans_1[1]) / 100});
     }
     if (trans_2.owned) env.buff().atk_mtk += trans_2[0];
     if (trans_3.owned) env.buff().mtk_pass += trans_3[0];

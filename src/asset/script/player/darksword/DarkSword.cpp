@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "asset/script/player/Groups.h"
 #include "asset/script/player/Player.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/SceneTree.h"
@@ -102,7 +103,7 @@ void DarkSword::doMagicAttack(double local_buff) {
         if (B.hf_buff > 0) heal *= 1 + B.hf_buff / 100;
         A.hp += heal;
         if (env.num_show() && tree)
-            tree->call_group("player_hurt", "showTv", {"+" + util::number_text(heal), std::string("#00FF7F")});
+            tree->call_group(groups::player_hurt::showTv, {"+" + util::number_text(heal), std::string("#00FF7F")});
     }
     double d;
     if (trans_1.owned && trans_magic_ready) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "asset/script/moster/Groups.h"
 #include "engine/AnimatedSprite.h"
 #include "engine/SceneTree.h"
 #include "platform/Platform.h"
@@ -42,7 +43,7 @@ bool RedHood::in_stance() const { return player && player->animation() == "skill
 
 // The approaching monster is slowed again at every frame of the stance.
 void RedHood::attack_frame_starts() {
-    if (trans_2.owned && in_stance() && tree) tree->call_group("moster_hurt", "set_speed", {1 - trans_2[0] / 100});
+    if (trans_2.owned && in_stance() && tree) tree->call_group(groups::moster_hurt::set_speed, {1 - trans_2[0] / 100});
 }
 
 void RedHood::doSimpleAttack(double local_buff) {
