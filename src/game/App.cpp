@@ -56,89 +56,7 @@ void catch_stop_signals() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
-bool parse_number(const char* s, double* out) {
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (!end || *end || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
 }  // namespace
-
-std::string usage() {
-    return "usage: heroidle [-h | --help] [--headless --seconds N [--quiet]] [--user-data DIR] [--res DIR] [--seed N]\n"
-           "                [--clock UNIX_S] [--font FILE]\n"
-           "                [--script STEPS] [--idle] [--no-save] [--job 0-7] [--name NAME] [--mode 1-3] [--fake-phone]\n"
-           "                [--frames N] [--screenshot FILE.png [--screenshot-frame N]] [--test-toast TEXT]...\n"
-           "                [--check-screenshot]\n";
-}
-
-AppOptions parse_args(int argc, char** argv) {
-    AppOptions o;
-    auto need = [&](int& i, const char* flag) -> const char* {
-        if (i + 1 >= argc) {
-            o.error = std::string(flag) + " needs a value";
-            return nullptr;
-        }
-        return argv[++i];
-    };
-    for (int i = 1; i < argc && o.error.empty(); ++i) {
-        const std::string a = argv[i];
-        double v = 0;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--check-screenshot") o.check_screenshot = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--seconds" || a == "--frames" || a == "--screenshot-frame") {
-            const char* s = need(i, a.c_str());
-            if (!s) break;
-            if (!parse_number(s, &v) || v < 0) {
-                o.error = a + ": not a number >= 0: " + s;
-                break;
-            }
-            if (a == "--seconds") o.seconds = v;
-            else if (a == "--frames") o.frames = int(v);
-            else o.screenshot_frame = int(v);
-        } else if (a == "--seed") {
-            const char* s = need(i, "--seed");
-            if (!s) break;
-            char* end = nullptr;
-            errno = 0;
-            const unsigned long long v = std::strtoull(s, &end, 10);
-            if (!*s || *s == '-' || !end || *end || errno) {
-                o.error = std::string("--seed: not a whole number >= 0: ") + s;
-                break;
-            }
-            o.seed = v;
-        } else if (a == "--clock") {
-            const char* s = need(i, "--clock");
-            if (!s) break;
-            char* end = nullptr;
-            errno = 0;
-            const long long v = std::strtoll(s, &end, 10);
-            if (!*s || !end || *end || errno || v < 0 || v > 4'000'000'000'000LL) {
-                o.error = std::string("--clock: not a unix time in seconds: ") + s;
-                break;
-            }
-            o.clock = v;
-        } else if (a == "--res") {
-            if (const char* s = need(i, "--res")) o.res_root = s;
-        } else if (a == "--user-data") {
-            if (const char* s = need(i, "--user-data")) o.user_data = s;
-        } else if (a == "--font") {
-            if (const char* s = need(i, "--font")) o.font = s;
-        } else if (a == "--screenshot") {
-            if (const char* s = need(i, "--screenshot")) o.screenshot = s;
-        } else if (a == "--test-toast") {
-            if (const char* s = need(i, "--test-toast")) o.test_toasts.push_back(s);
-        } else {
-            o.error = "unknown option: " + a;
-        }
-    }
-    if (o.error.empty() && o.check_screenshot && (o.screenshot.empty() || o.test_toasts.empty()))
-        o.error = "--check-screenshot needs --screenshot and --test-toast";
-    return o;
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Placeholder first screen.
@@ -229,14 +147,6 @@ void App::start(const EntryFactory& entry) {
 }
 
 int App::run(const EntryFactory& entry) {
-    if (opt_.help) {
-        std::printf("%s", usage().c_str());
-        return 0;
-    }
-    if (!opt_.error.empty()) {
-        std::fprintf(stderr, "heroidle: %s\n%s", opt_.error.c_str(), usage().c_str());
-        return 2;
-    }
     if (opt_.headless && game_->second_instance()) {
         // Never the same hero twice at once: the first game keeps the folder.
         std::fprintf(stderr, "heroidle: %s\n", game_->second_instance_message().c_str());
@@ -361,67 +271,166 @@ std::string_view hero_name(Game& g) {
 
 }  // namespace
 
-int App::run_window(const EntryFactory& entry) {
-    Game& g = *game_;
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "heroidle: cannot start the video system: %s\n", SDL_GetError());
-        return 1;
-    }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    SDL_Window* window = SDL_CreateWindow("heroidle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
-                                          SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::fprintf(stderr, "heroidle: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        std::fprintf(stderr, "heroidle: cannot create a renderer: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
+namespace {
 
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
+// The ImGui look of the game's windows, the window's and the off-screen one's alike.
+void style_imgui() {
+    ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6.f;
     ImGui::GetStyle().FrameRounding = 4.f;
+}
 
-    eng::GameFonts fonts;
-    load_fonts(g, opt_, fonts);
-    ImGui_ImplSDL2_InitForSDLRenderer(window);
-    ImGui_ImplSDLRenderer_Init(renderer);
+int window_failure(const char* what) {
+    std::fprintf(stderr, "heroidle: %s: %s\n", what, SDL_GetError());
+    return 1;
+}
 
-    eng::Canvas canvas(renderer, g.platform.paths.res_root());
-    g.tree.canvas = &canvas;
-    if (!g.tree.audio().open(g.platform.paths.res_root()))
-        std::fprintf(stderr, "heroidle: no audio device; the game runs silent\n");
-    eng::UiHost ui(g.tree);
+// SDL's video and image systems, up while the window lives.
+class SdlSystem {
+public:
+    SdlSystem() {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
+        if (ok_) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    }
+    ~SdlSystem() {
+        if (!ok_) return;
+        IMG_Quit();
+        SDL_Quit();
+    }
+    SdlSystem(const SdlSystem&) = delete;
+    SdlSystem& operator=(const SdlSystem&) = delete;
+    bool ok() const { return ok_; }
 
-    start(entry);
-    // A hero made or chosen in this run: its name goes into the atlas when the next screen shows.
-    auto told = g.tree.on_scene_changed;
-    g.tree.on_scene_changed = [&g, &fonts, told](eng::Node* n) {
-        if (told) told(n);
-        fonts.want(hero_name(g));
-    };
+private:
+    bool ok_ = false;
+};
 
-    const bool fixed = opt_.frames >= 0;
-    int shot_frame = opt_.screenshot_frame;
-    if (!opt_.screenshot.empty() && shot_frame < 0) shot_frame = fixed ? std::min(60, opt_.frames / 2) : 60;
-    const int after_frame = shot_frame + 150;
-    Picture with, without;
-    int code = 0;
-    bool have_with = false, have_without = false;
-    double acc = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (int frame = 0;; ++frame) {
+struct SdlDestroy {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, SdlDestroy>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDestroy>;
+
+RendererPtr make_renderer(SDL_Window* window) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return RendererPtr(r);
+}
+
+// The window's ImGui context, current while it lives.
+class ImGuiContextOwner {
+public:
+    ImGuiContextOwner() {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        style_imgui();
+    }
+    ~ImGuiContextOwner() { ImGui::DestroyContext(); }
+    ImGuiContextOwner(const ImGuiContextOwner&) = delete;
+    ImGuiContextOwner& operator=(const ImGuiContextOwner&) = delete;
+};
+
+// ImGui's SDL input and renderer back ends on the current context.
+class ImGuiBackends {
+public:
+    ImGuiBackends(SDL_Window* window, SDL_Renderer* renderer) {
+        ImGui_ImplSDL2_InitForSDLRenderer(window);
+        ImGui_ImplSDLRenderer_Init(renderer);
+    }
+    ~ImGuiBackends() {
+        ImGui_ImplSDLRenderer_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    ImGuiBackends(const ImGuiBackends&) = delete;
+    ImGuiBackends& operator=(const ImGuiBackends&) = delete;
+};
+
+// The tree draws on the canvas and plays sound while this lives; at the end its screens go first,
+// before the canvas, the renderer and the ImGui context they draw with.
+class TreeOnCanvas {
+public:
+    TreeOnCanvas(Game& g, eng::Canvas& canvas) : g_(g) {
+        g_.tree.canvas = &canvas;
+        if (!g_.tree.audio().open(g_.platform.paths.res_root()))
+            std::fprintf(stderr, "heroidle: no audio device; the game runs silent\n");
+    }
+    ~TreeOnCanvas() {
+        g_.tree.canvas = nullptr;
+        g_.tree.change_scene_to(nullptr);
+        g_.tree.step(0);
+        g_.tree.audio().close();
+    }
+    TreeOnCanvas(const TreeOnCanvas&) = delete;
+    TreeOnCanvas& operator=(const TreeOnCanvas&) = delete;
+
+private:
+    Game& g_;
+};
+
+// Adds `also` to the tree's scene-change hook while it lives.
+class AlsoOnSceneChange {
+public:
+    AlsoOnSceneChange(eng::SceneTree& tree, std::function<void(eng::Node*)> also)
+        : tree_(tree), before_(tree.on_scene_changed) {
+        tree.on_scene_changed = [before = before_, also = std::move(also)](eng::Node* n) {
+            if (before) before(n);
+            also(n);
+        };
+    }
+    ~AlsoOnSceneChange() { tree_.on_scene_changed = before_; }
+    AlsoOnSceneChange(const AlsoOnSceneChange&) = delete;
+    AlsoOnSceneChange& operator=(const AlsoOnSceneChange&) = delete;
+
+private:
+    eng::SceneTree& tree_;
+    std::function<void(eng::Node*)> before_;
+};
+
+}  // namespace
+
+// The window's frame loop and what its test flags ask of it: the screenshots and their check.
+class App::WindowLoop {
+public:
+    WindowLoop(App& app, SDL_Renderer* renderer, eng::GameFonts& fonts, eng::UiHost& ui)
+        : app_(app), g_(*app.game_), opt_(app.opt_), renderer_(renderer), fonts_(fonts), ui_(ui) {
+        fixed_ = opt_.frames >= 0;
+        shot_frame_ = opt_.screenshot_frame;
+        if (!opt_.screenshot.empty() && shot_frame_ < 0) shot_frame_ = fixed_ ? std::min(60, opt_.frames / 2) : 60;
+        after_frame_ = shot_frame_ + 150;
+    }
+
+    int run() {
+        last_ = SDL_GetPerformanceCounter();
+        for (int frame = 0;; ++frame) {
+            route_events();
+            advance();
+            if (g_stop_signal && !g_.tree.quitting()) {
+                std::printf("signal %d: leaving the game\n", int(g_stop_signal));
+                app_.exit_game();
+            }
+            if (g_.tree.quitting()) {
+                code_ = g_stop_signal ? 128 + g_stop_signal : g_.tree.quit_code();
+                break;
+            }
+            draw();
+            take_shots(frame);
+            SDL_RenderPresent(renderer_);
+            if (!fixed_ && frame < 2) SDL_Delay(1);
+            if (fixed_ && frame + 1 >= opt_.frames) {
+                app_.exit_game();  // the run's last frame is a way out of the game like any other
+                break;
+            }
+        }
+        if (opt_.check_screenshot) check_shot();
+        return code_;
+    }
+
+private:
+    void route_events() {
+        ImGuiIO& io = ImGui::GetIO();
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             ImGui_ImplSDL2_ProcessEvent(&ev);
@@ -429,18 +438,18 @@ int App::run_window(const EntryFactory& entry) {
             bool deliver = false;
             switch (ev.type) {
                 case SDL_QUIT:
-                    if (g.tree.on_quit_request) g.tree.on_quit_request();
-                    else g.tree.quit();
+                    if (g_.tree.on_quit_request) g_.tree.on_quit_request();
+                    else g_.tree.quit();
                     break;
                 case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && g.tree.on_focus_changed) g.tree.on_focus_changed(false);
-                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && g.tree.on_focus_changed) g.tree.on_focus_changed(true);
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && g_.tree.on_focus_changed) g_.tree.on_focus_changed(false);
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && g_.tree.on_focus_changed) g_.tree.on_focus_changed(true);
                     break;
                 case SDL_TEXTINPUT:
-                    fonts.want(ev.text.text);  // a typed character the atlas lacks
+                    fonts_.want(ev.text.text);  // a typed character the atlas lacks
                     break;
                 case SDL_TEXTEDITING:
-                    fonts.want(ev.edit.text);
+                    fonts_.want(ev.edit.text);
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
@@ -463,110 +472,130 @@ int App::run_window(const EntryFactory& entry) {
                 default:
                     break;
             }
-            if (deliver) ui.route(ie);
+            if (deliver) ui_.route(ie);
         }
-        // Virtual time in fixed 1/60 s steps: one per frame for the test flags, else as real time passes.
-        const Uint64 now = SDL_GetPerformanceCounter();
-        acc += std::min(0.25, double(now - last) / double(SDL_GetPerformanceFrequency()));
-        last = now;
-        if (fixed) {
-            step_frame();
-        } else {
-            // A screenshot asked for by a step shows the frame as that step left it: it is drawn
-            // before the next step runs.
-            for (int n = 0; acc >= kStep && n < 8 && g.tree.screenshot_requests.empty(); ++n) {
-                step_frame();
-                acc -= kStep;
-            }
-            acc = std::min(acc, kStep);
-        }
-        if (g_stop_signal && !g.tree.quitting()) {
-            std::printf("signal %d: leaving the game\n", int(g_stop_signal));
-            exit_game();
-        }
-        if (g.tree.quitting()) {
-            code = g_stop_signal ? 128 + g_stop_signal : g.tree.quit_code();
-            break;
-        }
+    }
 
+    // Virtual time in fixed 1/60 s steps: one per frame for the test flags, else as real time passes.
+    void advance() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        acc_ += std::min(0.25, double(now - last_) / double(SDL_GetPerformanceFrequency()));
+        last_ = now;
+        if (fixed_) {
+            app_.step_frame();
+            return;
+        }
+        // A screenshot asked for by a step shows the frame as that step left it: it is drawn
+        // before the next step runs.
+        for (int n = 0; acc_ >= kStep && n < 8 && g_.tree.screenshot_requests.empty(); ++n) {
+            app_.step_frame();
+            acc_ -= kStep;
+        }
+        acc_ = std::min(acc_, kStep);
+    }
+
+    void draw() {
+        ImGuiIO& io = ImGui::GetIO();
         // Characters drawn last frame that the atlas lacked: baked now, the texture made again below.
-        if (fonts.rebuild_if_wanted()) ImGui_ImplSDLRenderer_DestroyFontsTexture();
+        if (fonts_.rebuild_if_wanted()) ImGui_ImplSDLRenderer_DestroyFontsTexture();
         ImGui_ImplSDLRenderer_NewFrame();
         // Once the atlas is on the renderer, its pixels need not stay in memory as well.
         if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
         ImGui_ImplSDL2_NewFrame();
-        g.tree.ui_input().feed(io, false);  // a scripted tap, over the real mouse
+        g_.tree.ui_input().feed(io, false);  // a scripted tap, over the real mouse
         ImGui::NewFrame();
         // A frame a step screenshots also records its windows, beside the picture.
-        std::optional<eng::WindowRecorder> windows;
-        if (!g.tree.screenshot_requests.empty()) windows.emplace();
-        ui.draw();
+        windows_.reset();
+        if (!g_.tree.screenshot_requests.empty()) windows_.emplace();
+        ui_.draw();
         ImGui::Render();
-        SDL_SetRenderDrawColor(renderer, 24, 24, 30, 255);
-        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawColor(renderer_, 24, 24, 30, 255);
+        SDL_RenderClear(renderer_);
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    }
 
-        if (frame == shot_frame && !opt_.screenshot.empty()) {
+    void take_shots(int frame) {
+        if (frame == shot_frame_ && !opt_.screenshot.empty()) {
             Picture p;
-            if (read_back(renderer, &p) && save_png(p, opt_.screenshot)) {
+            if (read_back(renderer_, &p) && save_png(p, opt_.screenshot)) {
                 std::printf("screenshot: %s (%dx%d, frame %d)\n", opt_.screenshot.c_str(), p.w, p.h, frame);
-                have_with = load_png(opt_.screenshot, &with);  // what was written, read back
+                have_with_ = load_png(opt_.screenshot, &with_);  // what was written, read back
             } else {
                 std::fprintf(stderr, "heroidle: screenshot failed: %s\n", SDL_GetError());
-                code = 1;
+                code_ = 1;
             }
         }
-        if (opt_.check_screenshot && frame == after_frame) have_without = read_back(renderer, &without);
-        for (const std::string& path : g.tree.screenshot_requests) {
+        if (opt_.check_screenshot && frame == after_frame_) have_without_ = read_back(renderer_, &without_);
+        for (const std::string& path : g_.tree.screenshot_requests) {
             Picture p;
-            if (read_back(renderer, &p) && save_png(p, path))
+            if (read_back(renderer_, &p) && save_png(p, path))
                 std::printf("screenshot: %s (%dx%d, frame %d)\n", path.c_str(), p.w, p.h, frame);
             else
                 std::fprintf(stderr, "heroidle: screenshot failed: %s\n", SDL_GetError());
-            if (windows) windows->write(windows_record_path(path));
+            if (windows_) windows_->write(windows_record_path(path));
         }
-        g.tree.screenshot_requests.clear();
-        SDL_RenderPresent(renderer);
-        if (!fixed && frame < 2) SDL_Delay(1);
-        if (fixed && frame + 1 >= opt_.frames) {
-            exit_game();  // the run's last frame is a way out of the game like any other
-            break;
-        }
+        g_.tree.screenshot_requests.clear();
+        windows_.reset();
     }
 
-    if (opt_.check_screenshot) {
+    // --check-screenshot: the first test toast is drawn on the picture and gone 150 frames later.
+    void check_shot() {
+        ImGuiIO& io = ImGui::GetIO();
         const std::string text = opt_.test_toasts.front();
-        const std::vector<uint32_t> missing = fonts.missing(text);
+        const std::vector<uint32_t> missing = fonts_.missing(text);
         ImFont* f = io.Fonts->Fonts.empty() ? nullptr : io.Fonts->Fonts[0];
         const float w = f ? f->CalcTextSizeA(Toast::kFontSize, 1e9f, 0.f, text.c_str()).x : 0.f;
         int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         eng::Rect2 box = Toast().item_rect(0, {double(ow), double(oh)}, w);
-        if (!have_with || !have_without) {
-            std::printf("check: screenshots taken: FAILED (run at least %d frames)\n", after_frame + 1);
-            code = 1;
-        } else if (!check_screenshot) {
+        if (!have_with_ || !have_without_) {
+            std::printf("check: screenshots taken: FAILED (run at least %d frames)\n", after_frame_ + 1);
+            code_ = 1;
+        } else if (!app_.check_screenshot) {
             std::printf("check: screenshot: FAILED (no checker in this program)\n");
-            code = 1;
-        } else if (!check_screenshot(with, without, box, w, missing)) {
-            code = 1;
+            code_ = 1;
+        } else if (!app_.check_screenshot(with_, without_, box, w, missing)) {
+            code_ = 1;
         }
     }
 
-    g.tree.canvas = nullptr;
-    // Screens go before the renderer and the ImGui context they draw with.
-    g.tree.change_scene_to(nullptr);
-    g.tree.step(0);
-    g.tree.on_scene_changed = told;
-    g.tree.audio().close();
-    ImGui_ImplSDLRenderer_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    IMG_Quit();
-    SDL_Quit();
-    return code;
+    App& app_;
+    Game& g_;
+    const AppOptions& opt_;
+    SDL_Renderer* renderer_;
+    eng::GameFonts& fonts_;
+    eng::UiHost& ui_;
+    bool fixed_ = false;
+    int shot_frame_ = -1, after_frame_ = -1;
+    int code_ = 0;
+    Picture with_, without_;
+    bool have_with_ = false, have_without_ = false;
+    double acc_ = 0;
+    Uint64 last_ = 0;
+    std::optional<eng::WindowRecorder> windows_;
+};
+
+// Each owner below undoes itself on the way out, in reverse order, whichever step failed.
+int App::run_window(const EntryFactory& entry) {
+    Game& g = *game_;
+    SdlSystem sdl;
+    if (!sdl.ok()) return window_failure("cannot start the video system");
+    WindowPtr window(SDL_CreateWindow("heroidle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
+                                      SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) return window_failure("cannot open a window");
+    RendererPtr renderer = make_renderer(window.get());
+    if (!renderer) return window_failure("cannot create a renderer");
+    ImGuiContextOwner imgui;
+    eng::GameFonts fonts;
+    load_fonts(g, opt_, fonts);
+    ImGuiBackends backends(window.get(), renderer.get());
+    eng::Canvas canvas(renderer.get(), g.platform.paths.res_root());
+    TreeOnCanvas drawing(g, canvas);
+    eng::UiHost ui(g.tree);
+    start(entry);
+    // A hero made or chosen in this run: its name goes into the atlas when the next screen shows.
+    AlsoOnSceneChange atlas_names(g.tree, [&g, &fonts](eng::Node*) { fonts.want(hero_name(g)); });
+    return WindowLoop(*this, renderer.get(), fonts, ui).run();
 }
 
 }  // namespace game
@@ -584,12 +613,8 @@ public:
         ImGuiContext* before = ImGui::GetCurrentContext();
         ctx_ = ImGui::CreateContext();
         ImGui::SetCurrentContext(ctx_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(float(kWindowW), float(kWindowH));
-        ImGui::StyleColorsDark();
-        ImGui::GetStyle().WindowRounding = 6.f;
-        ImGui::GetStyle().FrameRounding = 4.f;
+        style_imgui();
+        ImGui::GetIO().DisplaySize = ImVec2(float(kWindowW), float(kWindowH));
         load_fonts(g, opt, fonts_);
         ImGui_ImplSDLRenderer_Init(renderer_);
         canvas_ = std::make_unique<eng::Canvas>(renderer_, g.platform.paths.res_root());

@@ -1,5 +1,5 @@
 #pragma once
-// The program around the game: the command line, the window loop (SDL2 + SDL_Renderer + ImGui with
+// The program around the game: its options, the window loop (SDL2 + SDL_Renderer + ImGui with
 // the CJK font) and the headless driver on virtual time. The first screen comes from a factory, so the
 // login screen (or any other) plugs in without touching the loop.
 #include <cstdint>
@@ -33,12 +33,7 @@ struct AppOptions {
     int screenshot_frame = -1;       // default: the middle of the run
     std::vector<std::string> test_toasts;  // shown on the first frame
     bool check_screenshot = false;   // verify the picture: not blank, the first test toast drawn
-    std::string error;               // set by parse_args for a bad command line
-    bool help = false;
 };
-
-AppOptions parse_args(int argc, char** argv);
-std::string usage();
 
 using EntryFactory = std::function<std::unique_ptr<eng::Node>(Game&)>;
 
@@ -85,6 +80,7 @@ private:
     void take_headless_shots();
     // Headless: one UI frame (views run, taps delivered, nothing drawn), while a script waits on one.
     void headless_ui_frame();
+    class WindowLoop;  // the window's frames
     class Offscreen;
     std::unique_ptr<Offscreen> offscreen_;
     AppOptions opt_;

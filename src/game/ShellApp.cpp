@@ -24,53 +24,6 @@
 namespace shell {
 
 namespace {
-bool whole_in(const std::string& s, int lo, int hi, int* out) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || !end || *end || v < lo || v > hi) return false;
-    *out = int(v);
-    return true;
-}
-}  // namespace
-
-ShellArgs take_shell_args(int argc, char** argv) {
-    ShellArgs a;
-    for (int i = 1; i < argc; ++i) {
-        std::string s = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                if (a.error.empty()) a.error = s + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (s == "--script") {
-            value(a.script);
-        } else if (s == "--fake-phone") {
-            a.fake_phone = true;
-        } else if (s == "--no-save") {
-            a.saving = false;
-        } else if (s == "--idle") {
-            a.play = true;
-        } else if (s == "--job") {
-            if (value(v) && !whole_in(v, 0, 7, &a.hero.job) && a.error.empty()) a.error = "--job: not a job 0 to 7: " + v;
-        } else if (s == "--mode") {
-            if (value(v) && !whole_in(v, 1, 3, &a.hero.mode) && a.error.empty()) a.error = "--mode: not a mode 1 to 3: " + v;
-        } else if (s == "--name") {
-            if (value(v)) {
-                if (v.empty() && a.error.empty()) a.error = "--name: empty";
-                else a.hero.name = v;
-            }
-        } else {
-            a.rest.push_back(s);
-        }
-    }
-    return a;
-}
-
-namespace {
 // Owns the shell for the whole run; lives in the layer that outlives scene changes. It also notes
 // what the run played, for the summary.
 class ShellHost : public eng::Node {

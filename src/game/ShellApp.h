@@ -34,13 +34,8 @@ struct ShellArgs {
     bool saving = true;                  // --no-save: the main scene never opens the hero for saving
     bool play = false;                   // --idle: the window enters play by itself, as --headless does
     HeroChoice hero;                     // --job J --name NAME --mode M
-    std::string error;                   // a bad value of one of these flags
-    std::vector<std::string> rest;       // everything else, for the program's own parser
     ScriptRunner run_script;             // set by the program; a script needs it
 };
-// Takes the shell's own flags out of the command line.
-ShellArgs take_shell_args(int argc, char** argv);
-
 // Builds the shell for `g` (kept alive by the tree) and returns the login screen.
 std::unique_ptr<eng::Node> make_entry(game::Game& g, const ShellArgs& args);
 

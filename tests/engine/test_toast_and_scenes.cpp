@@ -10,6 +10,7 @@
 #include "engine/Screen.h"
 #include "engine/Timer.h"
 #include "game/App.h"
+#include "game/CommandLine.h"
 #include "game/Game.h"
 #include "util/ChangeScene.h"
 #include "util/Toast.h"
@@ -156,9 +157,9 @@ TEST(App, HeadlessRunPlaysVirtualTimeAndReportsWhatHappened) {
     std::filesystem::remove_all(dir);
     const char* argv[] = {"heroidle", "--headless", "--seconds", "5", "--quiet", "--user-data", dir.c_str(),
                           "--test-toast", "你好"};
-    game::AppOptions o = game::parse_args(9, const_cast<char**>(argv));
-    ASSERT_TRUE(o.error.empty()) << o.error;
-    game::App app(o);
+    const game::CommandLine cl = game::parse_command_line(9, const_cast<char**>(argv));
+    ASSERT_TRUE(cl.error.empty()) << cl.error;
+    game::App app(cl.app);
     EXPECT_EQ(app.game().platform.paths.user_data(), dir);
     int quit_at = -1;
     game::EntryFactory entry = [&](game::Game& g) {
@@ -189,9 +190,21 @@ TEST(App, CommandLineErrorsAreReported) {
                           Case{{"x", "--what"}, "unknown option: --what"},
                           Case{{"x", "--check-screenshot"}, "--check-screenshot needs --screenshot and --test-toast"},
                           Case{{"x", "--headless", "--seconds", "2.5"}, ""}}) {
-        auto o = game::parse_args(int(c.args.size()), const_cast<char**>(c.args.data()));
-        EXPECT_EQ(o.error, c.error);
+        const game::CommandLine cl = game::parse_command_line(int(c.args.size()), const_cast<char**>(c.args.data()));
+        EXPECT_EQ(cl.error, c.error);
     }
+}
+
+TEST(App, OneReadingOfTheCommandLineFillsTheProgramsAndTheShellsOptions) {
+    const char* argv[] = {"x", "--user-data", "--job", "--job", "3", "--headless", "--name", "--seed", "--seed", "9"};
+    const game::CommandLine cl = game::parse_command_line(10, const_cast<char**>(argv));
+    ASSERT_EQ(cl.error, "");
+    // A flag's value is never read as a flag of the other side, nor the other way round.
+    EXPECT_EQ(cl.app.user_data, "--job");
+    EXPECT_EQ(cl.shell.hero.job, 3);
+    EXPECT_TRUE(cl.app.headless);
+    EXPECT_EQ(cl.shell.hero.name, "--seed");
+    EXPECT_EQ(cl.app.seed, 9u);
 }
 
 TEST(Fonts, GlyphsComeFromTheDataFilesAndThePlayersOwnData) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "RunBinary.h"
+#include "game/CommandLine.h"
 #include "util/Json.h"
 
 namespace fs = std::filesystem;
@@ -188,14 +189,9 @@ TEST_F(Headless, AHeroThatCannotBeReadIsLeftAloneAndNoOtherIsCreated) {
 }
 
 TEST_F(Headless, HelpListsEveryFlagTheBinaryAccepts) {
-    // The flags are what the two argument readers compare each argument with.
+    // The flags are the command line's one table.
     std::set<std::string> accepted;
-    for (const char* file : {"src/game/App.cpp", "src/game/ShellApp.cpp"}) {
-        std::ifstream in(fs::path(buildpaths::source_dir()) / file);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        static const std::regex flag(R"re(== "(-[-a-z]+)")re");
-        for (std::sregex_iterator it(text.begin(), text.end(), flag), end; it != end; ++it) accepted.insert((*it)[1]);
-    }
+    for (const std::string& f : game::command_line_flags()) accepted.insert(f);
     for (const char* f : {"--script", "--fake-phone", "--headless", "--help", "-h"}) EXPECT_TRUE(accepted.count(f)) << f;
     BinaryRun r = run_binary({"--help"}, root / "help");
     EXPECT_EQ(r.code, 0);

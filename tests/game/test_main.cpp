@@ -417,6 +417,7 @@ TEST_F(Main, BannersEachLeaveAtTheEndOfTheirOwnAnimation) {
 
 // ---- the program's hooks ------------------------------------------------------------------------
 
+#include "game/CommandLine.h"
 #include "game/ShellApp.h"
 #include "testing/ShellDriver.h"
 
@@ -425,10 +426,11 @@ TEST_F(Main, WindowCloseAndFocusLossReachTheMainScenesSaving) {
     write_hero(42, "甲");
     char prog[] = "heroidle", flag[] = "--script", steps[] = "continue=1;wait_main", other[] = "--headless";
     char* argv[] = {prog, flag, steps, other};
-    shell::ShellArgs args = shell::take_shell_args(4, argv);
+    game::CommandLine cl = game::parse_command_line(4, argv);
+    shell::ShellArgs& args = cl.shell;
     args.run_script = testkit::run_script;
     EXPECT_EQ(args.script, "continue=1;wait_main");
-    EXPECT_EQ(args.rest, std::vector<std::string>{"--headless"});
+    EXPECT_TRUE(cl.app.headless);
     g.tree.change_scene_to(shell::make_entry(g, args));
     for (int i = 0; i < 40 && !dynamic_cast<MainScene*>(g.tree.current_scene()); ++i) frame();
     auto* m = dynamic_cast<MainScene*>(g.tree.current_scene());
