@@ -32,7 +32,7 @@ inline void equip(game::Game& g) {
     RoleDataBase::migrate(rec);
     rec["role_attr"] = fixture["role"]["role_attr"];
     g.role->role_data = rec;
-    g.bag->equ() = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
+    g.bag->put_equ({{"equ_array", fixture["equ"]}, {"role_id", 42}});
 }
 
 }  // namespace bench_hero

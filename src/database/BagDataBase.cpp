@@ -23,6 +23,9 @@ BagDataBase::BagDataBase(game::Game& g) : game_(g) {
         SqLiteDataBase::Appends{"equ_array", [this] { return equ_appends_since_; }});
 }
 
+void BagDataBase::put_bag(json record) { bag_rec() = std::move(record); }
+void BagDataBase::put_equ(json record) { equ_rec() = std::move(record); }
+
 json* BagDataBase::equ_data() {
     const json* list = equ_list();
     if (!list) return nullptr;
@@ -46,29 +49,43 @@ void BagDataBase::getBag() {
     }
     if (!data.contains("item_array") || !data["item_array"].is_array()) data["item_array"] = json::array();
     if (!data.contains("gems") || !data["gems"].is_array()) data["gems"] = json::array();
-    bag_data() = std::move(data);
+    bag_rec() = std::move(data);
     game_.broadcast(groups::bag_data::bagDataUpdate);
 }
 
-json* BagDataBase::find_in_bag(int64_t id) {
-    if (!bag_data().is_object() || !bag_data()["item_array"].is_array()) return nullptr;
-    for (auto& pair : bag_data()["item_array"]) {
+const json* BagDataBase::find_in_bag(int64_t id) const {
+    if (!bag_data_.is_object()) return nullptr;
+    auto items = bag_data_.find("item_array");
+    if (items == bag_data_.end() || !items->is_array()) return nullptr;
+    for (auto& pair : *items) {
         if (pair.is_array() && pair.size() >= 2 && same_id(pair[0], double(id)) && util::num(pair[1]) > 0) return &pair;
     }
     return nullptr;
 }
 
+int64_t BagDataBase::held(int64_t id) const {
+    const json* p = find_in_bag(id);
+    return p ? util::whole((*p)[1]) : 0;
+}
+
+json* BagDataBase::stack_of(int64_t id) {
+    const json* p = find_in_bag(id);
+    if (!p) return nullptr;
+    ++bag_mark_;
+    return const_cast<json*>(p);
+}
+
 void BagDataBase::append_bag(int64_t id, int64_t count) {
     // A negative count would take goods away through the door that adds them.
     if (count <= 0) return;
-    if (!bag_data().is_object()) return;
-    if (json* pair = find_in_bag(id)) {
+    if (!bag_rec().is_object()) return;
+    if (json* pair = stack_of(id)) {
         int64_t sum = 0;
         if (__builtin_add_overflow(util::whole((*pair)[1]), count, &sum)) return;
         (*pair)[1] = sum;
         return;
     }
-    bag_data()["item_array"].push_back(json::array({id, count}));
+    bag_rec()["item_array"].push_back(json::array({id, count}));
 }
 
 void BagDataBase::append_array(const json& pairs) {
@@ -80,8 +97,8 @@ void BagDataBase::append_array(const json& pairs) {
 
 bool BagDataBase::use_from_id(int64_t id, int64_t count) {
     if (count < 0) count = 0;
-    if (!bag_data().is_object()) return false;
-    json& items = bag_data()["item_array"];
+    if (!bag_rec().is_object()) return false;
+    json& items = bag_rec()["item_array"];
     for (size_t i = 0; i < items.size(); ++i) {
         json& pair = items[i];
         if (!pair.is_array() || pair.size() < 2 || !same_id(pair[0], double(id))) continue;
@@ -97,7 +114,7 @@ bool BagDataBase::use_from_id(int64_t id, int64_t count) {
 }
 
 bool BagDataBase::use_from_array(const json& pairs) {
-    if (!bag_data().is_object() || !pairs.is_array()) return false;
+    if (!bag_rec().is_object() || !pairs.is_array()) return false;
     // Sum the need per goods first so that two lines of the same goods are checked together.
     std::vector<std::pair<int64_t, int64_t>> need;
     for (auto& p : pairs) {
@@ -112,26 +129,26 @@ bool BagDataBase::use_from_array(const json& pairs) {
         else if (__builtin_add_overflow(it->second, n, &it->second)) return false;
     }
     for (auto& [id, n] : need) {
-        json* pair = find_in_bag(id);
+        const json* pair = find_in_bag(id);
         if (!pair || util::num((*pair)[1]) < double(n)) return false;
     }
     for (auto& [id, n] : need) {
-        json* pair = find_in_bag(id);
+        json* pair = stack_of(id);
         (*pair)[1] = util::num((*pair)[1]) - double(n);
     }
     json kept = json::array();
-    for (auto& pair : bag_data()["item_array"]) {
+    for (auto& pair : bag_rec()["item_array"]) {
         if (pair.is_array() && pair.size() >= 2 && util::num(pair[1]) <= 0) continue;
         kept.push_back(pair);
     }
-    bag_data()["item_array"] = std::move(kept);
+    bag_rec()["item_array"] = std::move(kept);
     game_.broadcast(groups::bag_data::bagDataUpdate);
     return true;
 }
 
 int64_t BagDataBase::remove_bag_id(int64_t id) {
-    if (!bag_data().is_object()) return 0;
-    json& items = bag_data()["item_array"];
+    if (!bag_rec().is_object()) return 0;
+    json& items = bag_rec()["item_array"];
     for (size_t i = 0; i < items.size(); ++i) {
         json& pair = items[i];
         if (pair.is_array() && pair.size() >= 2 && same_id(pair[0], double(id)) && util::num(pair[1]) > 0) {
@@ -163,36 +180,45 @@ json BagDataBase::find_in_type(const std::vector<std::string>& types) {
 
 // ---- gems -----------------------------------------------------------------------------------
 
-json* BagDataBase::find_in_gems_bag(int64_t id, int64_t lv) {
-    if (!bag_data().is_object() || !bag_data()["gems"].is_array()) return nullptr;
-    for (auto& g : bag_data()["gems"]) {
+const json* BagDataBase::find_in_gems_bag(int64_t id, int64_t lv) const {
+    if (!bag_data_.is_object()) return nullptr;
+    auto gems = bag_data_.find("gems");
+    if (gems == bag_data_.end() || !gems->is_array()) return nullptr;
+    for (auto& g : *gems) {
         if (g.is_object() && same_id(g.value("id", json()), double(id)) && same_id(g.value("lv", json()), double(lv)))
             return &g;
     }
     return nullptr;
 }
 
+json* BagDataBase::gems_stack_of(int64_t id, int64_t lv) {
+    const json* g = find_in_gems_bag(id, lv);
+    if (!g) return nullptr;
+    ++bag_mark_;
+    return const_cast<json*>(g);
+}
+
 void BagDataBase::append_bag_gems(int64_t id, int64_t lv, int64_t count) {
-    if (count <= 0 || !bag_data().is_object()) return;
-    if (json* g = find_in_gems_bag(id, lv)) {
+    if (count <= 0 || !bag_rec().is_object()) return;
+    if (json* g = gems_stack_of(id, lv)) {
         int64_t sum = 0;
         if (__builtin_add_overflow(util::whole(*g, "num"), count, &sum)) return;
         (*g)["num"] = sum;
     } else {
-        bag_data()["gems"].push_back(json{{"id", id}, {"lv", lv}, {"num", count}});
+        bag_rec()["gems"].push_back(json{{"id", id}, {"lv", lv}, {"num", count}});
     }
     game_.broadcast(groups::gems_bag_data::bagDataUpdate);
 }
 
 bool BagDataBase::remove_in_gems_bag(int64_t id, int64_t lv, int64_t count) {
     if (count < 0) return false;
-    json* g = find_in_gems_bag(id, lv);
+    json* g = gems_stack_of(id, lv);
     if (!g) return false;
     double held = util::num(*g, "num");
     if (held < double(count)) return false;
     double left = held - double(count);
     if (left <= 0) {
-        json& gems = bag_data()["gems"];
+        json& gems = bag_rec()["gems"];
         for (size_t i = 0; i < gems.size(); ++i) {
             if (&gems[i] == g) { gems.erase(i); break; }
         }
@@ -217,7 +243,7 @@ void BagDataBase::get_equdata() {
     json data = stores::load_table(game_, "equ_table");
     if (!data.is_object()) data = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
     if (!data.contains("equ_array") || !data["equ_array"].is_array()) data["equ_array"] = json::array();
-    equ() = std::move(data);
+    equ_rec() = std::move(data);
     equ_loaded_ = true;
 
     // A piece marked as worn that no preset holds would be lost to the player: give it back.
@@ -233,7 +259,7 @@ void BagDataBase::get_equdata() {
         }
         return false;
     };
-    for (auto& entry : equ()["equ_array"]) {
+    for (auto& entry : equ_rec()["equ_array"]) {
         if (!entry.is_object() || !entry.value("on_body", false)) continue;
         if (!in_presets(entry.value("id", json()))) {
             entry["on_body"] = false;
@@ -252,11 +278,14 @@ const json* BagDataBase::find_equ(int64_t id) const {
     return nullptr;
 }
 
-json* BagDataBase::get_equ_id(int64_t id) {
+const json* BagDataBase::get_equ_id(int64_t id) const { return find_equ(id); }
+
+bool BagDataBase::update_equ(int64_t id, const std::function<void(json&)>& change) {
     const json* e = find_equ(id);
-    if (!e) return nullptr;
+    if (!e) return false;
     equ_touched();
-    return const_cast<json*>(e);
+    change(*const_cast<json*>(e));
+    return true;
 }
 
 json BagDataBase::find_equ_array_id(const json& ids) const {
@@ -302,8 +331,8 @@ bool BagDataBase::addEqu(json body) {
         show_equ_bag_full_toast();
         return false;
     }
-    if (!equ_.is_object()) equ() = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
-    if (!equ_.contains("equ_array")) equ()["equ_array"] = json::array();
+    if (!equ_.is_object()) equ_rec() = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
+    if (!equ_.contains("equ_array")) equ_rec()["equ_array"] = json::array();
     // Two pieces drawn in the same millisecond may share an identifier: redraw until unique,
     // since every lookup (presets, selling, inlay) goes by it.
     int64_t id = util::whole(body.value("id", json()));

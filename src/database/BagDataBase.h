@@ -1,8 +1,9 @@
 #pragma once
 // Everything the current hero holds: goods stacks, gem stacks and the equipment list.
-// Lookups return the live records (a change to them is a change to the bag). Adding goods neither
+// Lookups hand out read-only views; changes go through the operations. Adding goods neither
 // broadcasts nor saves (the caller does both); spending goods broadcasts "bag_data" but does not save.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,15 @@ public:
 
     explicit BagDataBase(game::Game& g);
 
-    // Records of the current hero; null until loaded. `equ` is {equ_array, role_id}.
-    // The non-const forms hand out the live record: the save store takes that as a change of it
-    // (a change made later through a reference kept from before a save is not seen: do not keep one).
-    json& bag_data() { ++bag_mark_; return bag_data_; }
+    // Records of the current hero; null until loaded. `equ` is {equ_array, role_id}. Read here;
+    // every change goes through the operations below, which move the change marks.
     const json& bag_data() const { return bag_data_; }
-    json& equ() { equ_touched(); return equ_; }
     const json& equ() const { return equ_; }
-    // Change marks: they move on every change and every hand-out of a live reference.
+    // Replace a record whole (a load, a restore). Whether the equipment list is saved still
+    // follows from its having loaded for the hero (get_equdata).
+    void put_bag(json record);
+    void put_equ(json record);
+    // Change marks: they move on every change.
     uint64_t bag_mark() const { return bag_mark_; }
     uint64_t equ_mark() const { return equ_mark_; }
     // The equipment mark just after its last change other than a piece appended by addEqu: from
@@ -34,12 +36,12 @@ public:
     // Filled and read by the equipment bag screen; the store only holds it.
     json equ_temp_array = json::array();
     // The equipment list itself (equ["equ_array"]); nullptr before get_equdata.
-    json* equ_data();
-    const json* equ_list() const;  // the same, to read
+    const json* equ_list() const;
 
     // Goods.
     void getBag();
-    json* find_in_bag(int64_t id);  // [id, count] with count > 0, live
+    const json* find_in_bag(int64_t id) const;  // [id, count] with count > 0
+    int64_t held(int64_t id) const;              // the count of one goods, 0 when none
     void append_bag(int64_t id, int64_t count);
     void append_array(const json& pairs);
     bool use_from_id(int64_t id, int64_t count);
@@ -48,13 +50,15 @@ public:
     json find_in_type(const std::vector<std::string>& types);  // goods copies with `num`
 
     // Gems.
-    json* find_in_gems_bag(int64_t id, int64_t lv);
+    const json* find_in_gems_bag(int64_t id, int64_t lv) const;
     void append_bag_gems(int64_t id, int64_t lv, int64_t count);
     bool remove_in_gems_bag(int64_t id, int64_t lv, int64_t count);
 
     // Equipment.
     void get_equdata();
-    json* get_equ_id(int64_t id);  // live entry
+    const json* get_equ_id(int64_t id) const;
+    // Changes one piece in place (wearing, lock, forge, gems, blessing); false when no piece has the id.
+    bool update_equ(int64_t id, const std::function<void(json&)>& change);
     // Entries whose id is one of `ids` (nulls skipped), in equipment-list order; copies.
     json find_equ_array_id(const json& ids) const;
     bool can_add_equ() const;
@@ -75,6 +79,12 @@ private:
     uint64_t equ_mark_ = 0;
     uint64_t equ_appends_since_ = 0;
     void equ_touched() { equ_appends_since_ = ++equ_mark_; }
+    // The records and their parts, to change: each hand-out moves the record's mark.
+    json& bag_rec() { ++bag_mark_; return bag_data_; }
+    json& equ_rec() { equ_touched(); return equ_; }
+    json* stack_of(int64_t id);
+    json* gems_stack_of(int64_t id, int64_t lv);
+    json* equ_data();
     const json* find_equ(int64_t id) const;
     bool equ_id_taken(int64_t id) const;
     void refund_qh_stones(double spent);

@@ -100,7 +100,7 @@ protected:
         flush();
     }
     int64_t held(int64_t id) {
-        json* p = g->bag->find_in_bag(id);
+        const json* p = g->bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;
     }
     static json body(int64_t id, const std::string& slot = "武器", const std::string& quality = "普通") {

@@ -25,8 +25,7 @@ TEST_F(StoresTest, BagAppendFindAndSpendOne) {
     EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse("[[5,5],[6,1]]"));
     EXPECT_TRUE(flush().empty()) << "adding goods does not broadcast";
 
-    // A live pair: a change through it is a change to the bag.
-    (*g->bag->find_in_bag(6))[1] = 4;
+    g->bag->append_bag(6, 3);
     EXPECT_EQ(held(6), 4);
 
     EXPECT_TRUE(g->bag->use_from_id(6, 0));
@@ -39,14 +38,16 @@ TEST_F(StoresTest, BagAppendFindAndSpendOne) {
     EXPECT_EQ(save_posts(), 0) << "spending does not save";
 
     // A pair whose count fell to 0 by hand is not found.
-    g->bag->bag_data()["item_array"].push_back(json::array({9, 0}));
+    json b = g->bag->bag_data();
+    b["item_array"].push_back(json::array({9, 0}));
+    g->bag->put_bag(b);
     EXPECT_EQ(g->bag->find_in_bag(9), nullptr);
 }
 
 TEST_F(StoresTest, BagSpendManyIsAllOrNothing) {
     hero();
     empty_bag();
-    g->bag->bag_data()["item_array"] = json::parse("[[5,7],[6,2],[8,0]]");
+    { json b = g->bag->bag_data(); b["item_array"] = json::parse("[[5,7],[6,2],[8,0]]"); g->bag->put_bag(b); }
     struct Case {
         const char* spend;
         bool ok;
@@ -106,13 +107,13 @@ TEST_F(StoresTest, EquipmentLoadRepairsLostEquippedFlags) {
     put_table("equ_table", json{{"equ_array", json::array({entry(100, true), entry(101, true), entry(102, false), entry(103, true)})},
                                 {"role_id", 42}});
     g->bag->get_equdata();
-    auto& list = *g->bag->equ_data();
+    const auto& list = *g->bag->equ_list();
     EXPECT_FALSE(list[0]["on_body"].get<bool>());
     EXPECT_TRUE(list[1]["on_body"].get<bool>());  // held by the second preset
     EXPECT_FALSE(list[3]["on_body"].get<bool>());
     EXPECT_EQ(toasts(), std::vector<std::string>(2, "检测玩家穿戴装备丢失，已恢复至背包！"));
     EXPECT_EQ(flush(), std::vector<std::string>{"equ_bag/equ_update"});
-    EXPECT_EQ(&g->bag->equ()["equ_array"], g->bag->equ_data()) << "equ_data is the stored list itself";
+    EXPECT_EQ(&g->bag->equ()["equ_array"], g->bag->equ_list()) << "equ_list is the stored list itself";
 }
 
 TEST_F(StoresTest, EquipmentAddFindAndCap) {
@@ -120,13 +121,15 @@ TEST_F(StoresTest, EquipmentAddFindAndCap) {
     empty_bag();
     ASSERT_TRUE(g->bag->addEqu(body(7, "头盔", "精良")));
     EXPECT_EQ(save_posts(), 1);
-    json* e = g->bag->get_equ_id(7);
+    const json* e = g->bag->get_equ_id(7);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ((*e)["type"], 2);
     EXPECT_EQ((*e)["on_body"], false);
     EXPECT_EQ((*e)["qh"], 0);
     EXPECT_EQ((*e)["blessing"], json::parse(R"({"state":"empty","stone_level":0,"blessing_id":"","blessing_level":0,"extra":{}})"));
-    (*e)["last_equ"]["lv"] = 9;
+    EXPECT_TRUE(g->bag->update_equ(7, [](json& piece) { piece["last_equ"]["lv"] = 9; }));
+    EXPECT_FALSE(g->bag->update_equ(8, [](json&) { ADD_FAILURE() << "no piece 8"; }));
+    EXPECT_EQ((*e)["last_equ"]["lv"], 9);
     EXPECT_EQ((*e)["local_equ"]["lv"], 1) << "the generated body is kept apart";
     EXPECT_TRUE(flush().empty()) << "adding equipment does not broadcast";
 
@@ -137,11 +140,13 @@ TEST_F(StoresTest, EquipmentAddFindAndCap) {
     for (auto& x : got) ids.push_back(util::whole(x["id"]));
     EXPECT_EQ(ids, (std::vector<int64_t>{7, 5, 9, 9})) << "list order, duplicates kept, nulls skipped";
 
-    auto& list = *g->bag->equ_data();
+    json full = g->bag->equ();
+    json& list = full["equ_array"];
     while (int64_t(list.size()) < 999) list.push_back(json{{"id", 100000 + int64_t(list.size())}});
+    g->bag->put_equ(full);
     EXPECT_TRUE(g->bag->addEqu(body(1)));  // the 1000th
     EXPECT_FALSE(g->bag->addEqu(body(2)));
-    EXPECT_EQ(list.size(), 1000u);
+    EXPECT_EQ(g->bag->equ_list()->size(), 1000u);
     EXPECT_EQ(toasts().back(), "装备背包已满，最多可存放1000件装备");
 }
 
@@ -152,7 +157,7 @@ TEST_F(StoresTest, EquipmentIdentifierRedrawnWhenTaken) {
     g->platform.random.script({3, 3, 8});  // the first redraw clashes again
     g->platform.clock.pin_unix_ms(52);
     g->bag->addEqu(body(55));
-    auto& list = *g->bag->equ_data();
+    const auto& list = *g->bag->equ_list();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1]["id"], 60);  // 52 + 3 clashes twice, 52 + 8 is free
     EXPECT_EQ(list[1]["id"], list[1]["last_equ"]["id"]);
@@ -163,7 +168,7 @@ TEST_F(StoresTest, SellOneAndSellQualityRefundStones) {
     hero();
     empty_bag();
     for (int64_t id : {1, 2, 3, 4, 5}) g->bag->addEqu(body(id, "武器", id == 5 ? "史诗" : "普通"));
-    auto set = [&](int64_t id, const char* key, json v) { (*g->bag->get_equ_id(id))[key] = v; };
+    auto set = [&](int64_t id, const char* key, json v) { g->bag->update_equ(id, [&](json& e) { e[key] = v; }); };
     set(1, "qh_num", 7);
     set(2, "qh_num", 6);
     set(3, "lock", true);
@@ -185,12 +190,12 @@ TEST_F(StoresTest, SellOneAndSellQualityRefundStones) {
     g->bag->addEqu(body(8));
     set(6, "qh_num", 7);
     set(8, "qh_num", 6);
-    g->bag->bag_data()["item_array"] = json::array();
+    { json b = g->bag->bag_data(); b["item_array"] = json::array(); g->bag->put_bag(b); }
     flush();
     g->bag->remove_equ_type("普通");
     EXPECT_EQ(held(22), 10);
     std::vector<int64_t> left;
-    for (auto& e : *g->bag->equ_data()) left.push_back(util::whole(e["id"]));
+    for (const auto& e : *g->bag->equ_list()) left.push_back(util::whole(e, "id"));
     EXPECT_EQ(left, (std::vector<int64_t>{3, 4, 5})) << "locked, worn and other qualities stay";
     EXPECT_EQ(g->role->role_data["gold"], 2000);
     EXPECT_EQ(toasts().back(), "获得绿宝石 2000");
@@ -223,8 +228,8 @@ TEST_F(StoresTest, DamagedBagTableIsKeptAsideAndTheBagStartsEmpty) {
 TEST_F(StoresTest, MalformedEntriesAreSkipped) {
     hero();
     // Such records never pass the load's checks; the operations still step over odd entries.
-    g->bag->bag_data() = json::parse(R"({"item_array":[["x",3],5,[7],[8,2]],"gems":[3,{"id":36}],"role_id":42})");
-    g->bag->equ() = json::parse(R"({"equ_array":[7,{"id":"a","on_body":true},{"id":3}],"role_id":42})");
+    g->bag->put_bag(json::parse(R"({"item_array":[["x",3],5,[7],[8,2]],"gems":[3,{"id":36}],"role_id":42})"));
+    g->bag->put_equ(json::parse(R"({"equ_array":[7,{"id":"a","on_body":true},{"id":3}],"role_id":42})"));
     EXPECT_EQ(held(8), 2);
     EXPECT_EQ(g->bag->find_in_bag(7), nullptr);
     EXPECT_TRUE(g->bag->use_from_array(json::parse("[[8,1]]")));
@@ -233,5 +238,5 @@ TEST_F(StoresTest, MalformedEntriesAreSkipped) {
     EXPECT_NE(g->bag->get_equ_id(3), nullptr);
     EXPECT_EQ(g->bag->find_equ_array_id(json::array({3, "a"})).size(), 1u);
     g->bag->remove_equ_type("普通");  // entries without a body are not sold
-    EXPECT_EQ(g->bag->equ_data()->size(), 3u);
+    EXPECT_EQ(g->bag->equ_list()->size(), 3u);
 }

@@ -71,7 +71,7 @@ TEST_F(StoresTest, CrystalFragmentsRefineByTens) {
     struct { int64_t r; int64_t goods; } table[] = {{999, 5}, {301, 5}, {300, 0}, {299, 6}, {101, 6}, {100, 0},
                                                     {99, 7},  {21, 7},  {20, 0},  {19, 8},  {6, 8},   {5, 0}, {0, 0}};
     for (auto& c : table) {
-        g->bag->bag_data()["item_array"] = json::parse("[[12,10]]");
+        { json b = g->bag->bag_data(); b["item_array"] = json::parse("[[12,10]]"); g->bag->put_bag(b); }
         g->platform.random.script({double(c.r)});
         g->goods->useGoods(with_num(g->goods->getGoodsId(12), 10));
         json expect = c.goods ? json::array({json::array({c.goods, 1})}) : json::array();
@@ -129,13 +129,13 @@ TEST_F(StoresTest, BoxesGiveTheirColumnsInOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"中等晶石×19", "强化石×12", "杂货16×1", "磨刀石×1", "副本钥匙×1"}));
 
     // Ten crystal boxes at abyss layer 10 (s = 3.33): one single kind for the batch, bonus per box.
-    g->bag->bag_data()["item_array"] = json::parse("[[25,10]]");
+    { json b = g->bag->bag_data(); b["item_array"] = json::parse("[[25,10]]"); g->bag->put_bag(b); }
     g->platform.random.script({5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9});  // kind 19; bonus hits for 0 and 1
     g->goods->useGoodsAll(g->goods->getGoodsId(25));
     EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse("[[8,210],[22,130],[19,10],[21,10],[28,2]]"));
 
     // Mithril: the whetstones are one draw of 1 or 2 for the batch.
-    g->bag->bag_data()["item_array"] = json::parse("[[24,3]]");
+    { json b = g->bag->bag_data(); b["item_array"] = json::parse("[[24,3]]"); g->bag->put_bag(b); }
     g->platform.random.script({0, 1, 9, 9, 9});  // kind 14, two whetstones a box, no bonus
     g->goods->useGoodsAll(g->goods->getGoodsId(24));
     EXPECT_EQ(g->bag->bag_data()["item_array"], json::parse("[[7,87],[22,51],[14,3],[21,6]]"));

@@ -69,10 +69,10 @@ TEST(HugeValues, CurrencyAndGoodsOperationsRefuseAbsurdAmounts) {
     role.role_data["soul_trial"] = json{{"layer", 1}, {"max_layer", 1}, {"point", 5}, {"attr", json::array({0, 0, 0, 0, 0})},
                                         {"essence", 7}};
     role.get_soul_trial_data();  // its missing parts filled before the table of operations
-    bag.bag_data() = json{{"item_array", json::array({json::array({5, 3})})},
-                        {"gems", json::array({json{{"id", 45}, {"lv", 1}, {"num", 2}}})},
-                        {"max_size", 999},
-                        {"role_id", w.id}};
+    bag.put_bag(json{{"item_array", json::array({json::array({5, 3})})},
+                     {"gems", json::array({json{{"id", 45}, {"lv", 1}, {"num", 2}}})},
+                     {"max_size", 999},
+                     {"role_id", w.id}});
     w.g->sqlite->open_save();
     ASSERT_TRUE(w.g->sqlite->save_all_for_role(w.id));
     w.g->sqlite->wait_idle();

@@ -86,18 +86,20 @@ TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
         {"goods spent", [&] { EXPECT_TRUE(bag.use_from_id(7, 3)); }},
         {"goods spent as a list", [&] { EXPECT_TRUE(bag.use_from_array(json::array({json::array({8, 1})}))); }},
         {"goods removed", [&] { EXPECT_EQ(bag.remove_bag_id(5), 3); }},
-        {"a live goods stack changed", [&] { (*bag.find_in_bag(7))[1] = 99; }},
         {"gems added", [&] { bag.append_bag_gems(3, 2, 4); }},
         {"gems spent", [&] { EXPECT_TRUE(bag.remove_in_gems_bag(3, 2, 1)); }},
-        {"a live gem stack changed", [&] { (*bag.find_in_gems_bag(3, 2))["num"] = 9; }},
-        {"the bag record changed in place", [&] { bag.bag_data()["max_size"] = 500; }},
+        {"the bag record replaced", [&] {
+             json b = bag.bag_data();
+             b["max_size"] = 500;
+             bag.put_bag(b);
+         }},
         {"equipment added", [&] { EXPECT_TRUE(bag.addEqu(body(1003, "鞋子"))); }},
-        {"a live piece changed", [&] { (*bag.get_equ_id(1001))["lock"] = true; }},
-        {"the live list changed", [&] { bag.equ_data()->back()["qh"] = 3; }},
+        {"a piece changed", [&] { EXPECT_TRUE(bag.update_equ(1001, [](json& e) { e["lock"] = true; })); }},
+        {"the last piece changed", [&] { EXPECT_TRUE(bag.update_equ(1003, [](json& e) { e["qh"] = 3; })); }},
         {"a piece sold", [&] { bag.remove_equ_id(1002); }},
         {"a quality sold", [&] { bag.remove_equ_type("普通"); }},
         {"the equipment record replaced", [&] {
-             bag.equ() = json{{"role_id", 42}, {"equ_array", json::array({json{{"id", 1005}, {"on_body", false}}})}};
+             bag.put_equ(json{{"role_id", 42}, {"equ_array", json::array({json{{"id", 1005}, {"on_body", false}}})}});
          }},
         {"equipment added after the record was replaced", [&] { EXPECT_TRUE(bag.addEqu(body(1004))); }},
         {"the bag read again from its file", [&] {
@@ -156,12 +158,14 @@ TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
     EXPECT_EQ(file_id(file("bag_table")), bag_before);
     expect_files_match_stores();
 
-    // Reading a table through a const view is not a change; a live hand-out is.
-    (void)std::as_const(*g->bag).equ_list();
+    // Reading through the store's views is not a change; its operations are, whatever they do.
+    (void)g->bag->equ_list();
+    (void)g->bag->get_equ_id(1001);
+    (void)g->bag->find_in_bag(7);
     (void)g->bag->find_equ_array_id(json::array({1001}));
     post();
     EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 10u);
-    (void)g->bag->get_equ_id(1001);
+    EXPECT_TRUE(g->bag->update_equ(1001, [](json&) {}));
     post();
     EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 16u);
     EXPECT_EQ(file_id(file("equ_table")), equ_before) << "same text: not rewritten";
@@ -220,7 +224,7 @@ TEST_F(SaveChanges, PiecesAddedToTheListExtendItsLastTextAsAFullSaveWouldWriteIt
     EXPECT_EQ(db.tables_serialised() - serialised, 8u * 5u) << "the list itself never serialised again";
 
     // Any other change to the list: serialised whole, then extended again from the new text.
-    (*g->bag->get_equ_id(3001))["lock"] = true;
+    g->bag->update_equ(3001, [](json& e) { e["lock"] = true; });
     post();
     EXPECT_EQ(db.tables_serialised() - serialised, 9u * 5u + 1u);
     ASSERT_TRUE(g->bag->addEqu(body(3100)));
@@ -265,7 +269,7 @@ TEST_F(SaveChanges, AnAddedPieceThatFailsTheChecksKeepsTheListFromBecomingTheBac
         EXPECT_EQ(on_disk("equ_table"), SqLiteDataBase::to_save_text(held));
         EXPECT_EQ(plat::read_file(plat::bak_path(file("equ_table"))).value_or(""), good);
         // A list that passes again, for the next case.
-        g->bag->equ() = json{{"role_id", 42}, {"equ_array", json::array()}};
+        g->bag->put_equ(json{{"role_id", 42}, {"equ_array", json::array()}});
         post();
     }
 }

@@ -321,12 +321,12 @@ TEST(SaveStoreGuard, EquipmentIsWrittenOnlyOnceLoadedAndThenAsItStandsEvenEmpty)
 
     // Loaded, then emptied by the player: the empty list is saved and nothing comes back.
     g->bag->get_equdata();
-    ASSERT_EQ(g->bag->equ_data()->size(), 1u);
+    ASSERT_EQ(g->bag->equ_list()->size(), 1u);
     g->bag->remove_equ_id(7);
     g->sqlite->post();
     g->sqlite->wait_idle();
     for (int i = 0; i < 3; ++i) g->tree.step(1.0 / 60);
-    EXPECT_TRUE(g->bag->equ_data()->empty());
+    EXPECT_TRUE(g->bag->equ_list()->empty());
     const json after = g->sqlite->LoadData("equ_table", id);
     ASSERT_TRUE(after.is_object());
     EXPECT_EQ(after["equ_array"], json::array());

@@ -199,7 +199,7 @@ TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
     EXPECT_EQ(m->lv_gif()["name"], "十级礼包");
     g.role->role_data["role_lv"] = 25;
     double gold = util::num(g.role->role_data, "gold");
-    const size_t pieces = g.bag->equ_data()->size();
+    const size_t pieces = g.bag->equ_list()->size();
     m->press_lv_gif();
     frame();
     auto* box = dynamic_cast<bag::CdkBox*>(m->find_node("CdkBox"));
@@ -207,8 +207,8 @@ TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
     EXPECT_EQ(box->text(), "绿宝石 +1\n\n\n");
     EXPECT_EQ(util::num(g.role->role_data, "gold"), gold + 1);
     // The equipment reward comes from the generator, named as a reward, into the bag.
-    ASSERT_EQ(g.bag->equ_data()->size(), pieces + 1);
-    const json& made = g.bag->equ_data()->back()["last_equ"];
+    ASSERT_EQ(g.bag->equ_list()->size(), pieces + 1);
+    const json& made = g.bag->equ_list()->back()["last_equ"];
     EXPECT_EQ(util::str(made, "quality"), "精良");
     EXPECT_EQ(util::str(made, "name").rfind("奖励获取的", 0), 0u);
     ASSERT_EQ(box->slots().size(), 2u);

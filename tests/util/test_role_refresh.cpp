@@ -57,7 +57,7 @@ protected:
         RoleDataBase::migrate(rec);
         rec["role_attr"] = fixture["role"]["role_attr"];
         g->role->role_data = rec;
-        g->bag->equ() = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
+        g->bag->put_equ({{"equ_array", fixture["equ"]}, {"role_id", 42}});
     }
     void TearDown() override {
         g.reset();
@@ -119,12 +119,15 @@ TEST_F(RoleRefresh, WornPiecesFollowEveryChangeOfTheListOrThePreset) {
     ASSERT_EQ(r.role_equ.size(), 6u);
     const double atk = r.role_atk_attr->atk;
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"a worn piece changed in place", [&] { (*bag.get_equ_id(11))["last_equ"]["lv"] = 777; }},
-        {"the live list changed", [&] { (*bag.equ_data())[1]["last_equ"]["lv"] = 778; }},
+        {"a worn piece changed", [&] { bag.update_equ(11, [](json& e) { e["last_equ"]["lv"] = 777; }); }},
+        {"another worn piece changed", [&] {
+             const json id = (*bag.equ_list())[1]["id"];
+             bag.update_equ(util::whole(id), [](json& e) { e["last_equ"]["lv"] = 778; });
+         }},
         {"the equipment record replaced", [&] {
              json e = std::as_const(bag).equ();
              e["equ_array"][2]["last_equ"]["lv"] = 779;
-             bag.equ() = e;
+             bag.put_equ(e);
          }},
         {"the preset holds other pieces", [&] { r.role_data["equ_1"] = {11, 12, nullptr, nullptr, nullptr, nullptr}; }},
         {"another preset", [&] { r.role_data["equ_index"] = 2; }},
@@ -142,7 +145,7 @@ TEST_F(RoleRefresh, WornPiecesFollowEveryChangeOfTheListOrThePreset) {
     EXPECT_EQ(r.role_equ[0]["last_equ"]["lv"], 777);
     // The first list and preset again, refreshed twice: the first result.
     r.role_data["equ_1"] = {11, 12, 13, 14, 15, 16};
-    bag.equ() = {{"equ_array", fixture["equ"]}, {"role_id", 42}};
+    bag.put_equ({{"equ_array", fixture["equ"]}, {"role_id", 42}});
     r.refresh();
     r.refresh();
     EXPECT_EQ(r.role_atk_attr->atk, atk);
@@ -172,11 +175,11 @@ TEST_F(RoleRefresh, DebuffCopyAndNoRecord) {
 TEST_F(RoleRefresh, GameGeneratorStoresInTheBag) {
     ASSERT_TRUE(g->equ);
     EXPECT_EQ(g->equ->icons("武器"), (std::vector<std::string>{"textrue/weapon/images/1.png", "textrue/weapon/images/2.png"}));
-    size_t before = g->bag->equ_data()->size();
+    size_t before = g->bag->equ_list()->size();
     json e = g->equ->createEqu("野外掉落的", "史诗");
     ASSERT_TRUE(e.is_object());
-    ASSERT_EQ(g->bag->equ_data()->size(), before + 1);
-    const json& stored = g->bag->equ_data()->back();
+    ASSERT_EQ(g->bag->equ_list()->size(), before + 1);
+    const json& stored = g->bag->equ_list()->back();
     EXPECT_EQ(stored["id"], e["id"]);
     EXPECT_EQ(stored["last_equ"], e);
     EXPECT_EQ(stored["type"], *EquUtils::get_database_type(e["type"]));

@@ -14,8 +14,7 @@ using util::json;
 
 namespace {
 int64_t held(game::Game& g, int64_t id) {
-    json* p = g.bag->find_in_bag(id);
-    return p && p->is_array() && p->size() > 1 ? util::whole((*p)[1]) : 0;
+    return g.bag->held(id);
 }
 // The offer's required goods as [id, count] pairs; empty when `goods` and `ids` do not pair up.
 std::vector<std::pair<int64_t, int64_t>> requirements(const json& offer) {

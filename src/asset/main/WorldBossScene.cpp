@@ -12,8 +12,7 @@
 using util::json;
 
 int64_t goods_held(game::Game& g, int64_t id) {
-    json* p = g.bag->find_in_bag(id);
-    return p && p->is_array() && p->size() > 1 ? util::whole((*p)[1]) : 0;
+    return g.bag->held(id);
 }
 
 namespace {

@@ -133,7 +133,7 @@ void RoleInfo::press_slot(int i) {
     if (!r.contains(key) || !r[key].is_array() || static_cast<size_t>(i) >= r[key].size()) return;
     const json& id = r[key][static_cast<size_t>(i)];
     if (!id.is_number()) return;
-    json* entry = g.bag->get_equ_id(util::whole(id));
+    const json* entry = g.bag->get_equ_id(util::whole(id));
     if (!entry) return;  // an identifier the equipment list does not hold
     auto* popup = make_child<equ::EquItem>(g, g.equ.get());
     popup->openEqu(this, entry, false);

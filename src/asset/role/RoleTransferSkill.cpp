@@ -14,8 +14,7 @@ RoleTransferSkill::RoleTransferSkill(shell::Shell& s) : eng::Screen("RoleTransfe
 std::string RoleTransferSkill::job_text() const { return "转职职业：" + shell_.g.role->getTransJob(); }
 
 std::string RoleTransferSkill::crystal_text() const {
-    json* held = shell_.g.bag->find_in_bag(kCrystal);
-    return "永恒水晶：" + util::number_text(held ? util::whole((*held)[1]) : 0);
+    return "永恒水晶：" + util::number_text(shell_.g.bag->held(kCrystal));
 }
 
 std::vector<RoleTransferSkill::Line> RoleTransferSkill::lines() const {

@@ -34,7 +34,7 @@ struct CampFixture : ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
         g.role->role_data = json{{"id", 1}, {"role_lv", 100}, {"role_exp", 0}, {"gold", 0}, {"dims", 100}};
-        g.bag->bag_data() = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
+        g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
         land = g.tree.root()->make_child<GroupRecorder>("land", std::vector<std::string>{"showTv"});
         bag_views = g.tree.root()->make_child<GroupRecorder>("bag_data", std::vector<std::string>{"bagDataUpdate"});
         cs = g.tree.root()->make_child<CampSence>(*sh, nullptr);
@@ -48,7 +48,7 @@ struct CampFixture : ShellFixture {
     json& build(const std::string& name) { return *g.camp->findName(name); }
     json& camp() { return g.camp->camp_data; }
     int64_t held(int64_t id) {
-        json* p = g.bag->find_in_bag(id);
+        const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;
     }
     void give(int64_t id, int64_t n) { g.bag->append_bag(id, n); }

@@ -89,7 +89,7 @@ TEST_F(Camp, MineDigsWorkersTimesLevelOfGoldOrIronAndFragmentsFromLevelThree) {
         mine["lv"] = c.lv;
         mine["human"] = c.workers;
         mine["count"] = json::array({0, 0, 0});
-        g.bag->bag_data()["item_array"] = json::array();
+        { json b = g.bag->bag_data(); b["item_array"] = json::array(); g.bag->put_bag(b); }
         g.platform.random.script({c.draw});
         cs->mineDoWork();
         EXPECT_EQ(util::num(mine["count"][0]), c.gold);

@@ -133,7 +133,7 @@ TEST_F(Shop, SynthesisMergesFiveIntoOneOfTheNextGrade) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target * 1000 + c.held);
-        g.bag->bag_data()["item_array"] = json::array();
+        { json b = g.bag->bag_data(); b["item_array"] = json::array(); g.bag->put_bag(b); }
         g.toast_log.clear();
         if (c.held) give(c.target - 1, c.held);
         Synthesis* s = synth();

@@ -36,8 +36,8 @@ struct EventsFixture : ShellFixture {
                                  {"gold", 0},    {"dims", 0},           {"skill_num", 0},
                                  {"adv_attr", {{"adv_lv", 2}, {"adv_grade", 1}, {"adv_exp", 0}}},
                                  {"ach", {{"ach_count", {{"kill_count", 0}, {"ad_count", 0}}}, {"ach_array", json::array()}}}};
-        g.bag->bag_data() = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
-        g.bag->equ() = json{{"equ_array", json::array()}, {"role_id", 1}};
+        g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
+        g.bag->put_equ(json{{"equ_array", json::array()}, {"role_id", 1}});
         main = g.tree.root()->make_child<eng::Node>("MainScene");
         bag_views = g.tree.root()->make_child<CallRecorder>("bag_data", std::vector<std::string>{"bagDataUpdate"});
         role_views = g.tree.root()->make_child<CallRecorder>(
@@ -52,7 +52,7 @@ struct EventsFixture : ShellFixture {
     json& role() { return g.role->role_data; }
     json& settings() { return g.settings->setting_data; }
     int64_t held(int64_t id) {
-        json* p = g.bag->find_in_bag(id);
+        const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;
     }
     std::string last_toast() const { return g.toast_log.empty() ? std::string() : g.toast_log.back(); }

@@ -150,8 +150,9 @@ TEST_F(ForgeTest, ACrystalAndABlueprintAtLevel250Cost100And1) {
 }
 
 TEST_F(ForgeTest, AFullEquipmentBagTakesNothing) {
-    json& list = g.bag->equ()["equ_array"];
-    for (int64_t i = 0; i < BagDataBase::EQU_MAX_SIZE; ++i) list.push_back(json{{"id", i + 1}});
+    json full = g.bag->equ();
+    for (int64_t i = 0; i < BagDataBase::EQU_MAX_SIZE; ++i) full["equ_array"].push_back(json{{"id", i + 1}});
+    g.bag->put_equ(full);
     role()["gold"] = 1000;
     give("劣等晶石", 100);
     put(0, "劣等晶石");

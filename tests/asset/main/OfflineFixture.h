@@ -46,7 +46,7 @@ struct OfflineFixture : ::testing::Test {
         g.platform.clock.pin_monotonic(500.0);
         g.role->role_data = json{{"id", 1}, {"role_lv", 10}, {"role_exp", 0}, {"gold", 0}, {"dims", 0},
                                  {"strength", 100}};
-        g.bag->bag_data() = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
+        g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
     }
     int64_t key() const { return util::whole(g.role->role_data, OfflineSync::kKey, -1); }
     int64_t now() const { return g.platform.clock.unix_time(); }
@@ -62,7 +62,7 @@ struct OfflineFixture : ::testing::Test {
     // Time away with the game closed (nothing runs).
     void away(int64_t seconds) { g.platform.clock.advance_ms(seconds * 1000); }
     int64_t held(int64_t id) {
-        json* p = g.bag->find_in_bag(id);
+        const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;
     }
 };

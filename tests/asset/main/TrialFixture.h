@@ -75,7 +75,7 @@ struct TrialFixture : HeroInfoFixture {
     }
     json& trial() { return *g.role->get_soul_trial_data(); }
     int64_t held(int64_t id) {
-        json* p = g.bag->find_in_bag(id);
+        const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;
     }
     std::string last_toast() const { return g.toast_log.empty() ? std::string() : g.toast_log.back(); }

@@ -41,7 +41,7 @@ TEST_F(Earnings, MapRewardsStaminaChestsAndEssenceForAnHourAndAMinute) {
 
     g.role->role_data["strength"] = 250;
     g.role->role_data["role_lv"] = 10;  // the hour above levelled the hero up
-    g.bag->bag_data()["item_array"] = json::array();
+    { json b = g.bag->bag_data(); b["item_array"] = json::array(); g.bag->put_bag(b); }
     LoginGifs* m = open(59);
     EXPECT_EQ(m->time_text(), "本次离线时长：59秒");
     EXPECT_EQ(m->exp_granted(), 619);

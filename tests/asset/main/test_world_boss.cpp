@@ -226,7 +226,7 @@ TEST_F(WorldBossShopTest, BuyingCountsByTheChoice) {
         {3, WorldBossShopItem::kTen, 50, 10}, {0, WorldBossShopItem::kOne, 1, 1}, {1, WorldBossShopItem::kOne, 0, 0},
     };
     for (const Case& c : cases) {
-        g.bag->bag_data()["item_array"] = json::array();
+        { json b = g.bag->bag_data(); b["item_array"] = json::array(); g.bag->put_bag(b); }
         if (c.hearts) g.bag->append_bag(76, c.hearts);
         shop->rebuild();
         frame();

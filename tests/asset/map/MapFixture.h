@@ -68,7 +68,7 @@ struct MapFixture : ::testing::Test {
         g.platform.random.seed(11);
         g.role->role_data = json{{"id", 1}, {"role_lv", 1}, {"strength", 200}, {"mode", 1}, {"gold", 0}, {"dims", 0}};
         g.maps->map_data = MapDataBase::new_map_record(1);
-        g.bag->bag_data() = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", 1}};
+        g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", 1}});
         main = g.tree.change_scene_to(std::make_unique<eng::Node>("MainScene"));
         rec = main->make_child<Recorder>();
     }

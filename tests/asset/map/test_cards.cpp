@@ -43,7 +43,7 @@ struct Cards : MapFixture {
     void give(int s, int index) { slot[static_cast<size_t>(s)]->set_event(card(index)); }
     double strength() { return util::num(role(), "strength"); }
     int64_t held(int64_t id) {
-        json* p = g.bag->find_in_bag(id);
+        const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;
     }
     std::vector<std::string> titles() {

@@ -18,14 +18,14 @@ struct GrowthFixture : ShellFixture {
         g.role->role_data =
             RoleDataBase::new_role_record(1001, "dev", "阿尔", 0, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
         g.role->role_hq = json{{"role_id", 1001}, {"hq_array", json::array()}};
-        g.bag->bag_data() = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
-        g.bag->equ() = json{{"equ_array", json::array()}, {"role_id", 1001}};
+        g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
+        g.bag->put_equ(json{{"equ_array", json::array()}, {"role_id", 1001}});
         g.skills->role_skill = json::array();
         g.role->refresh();
     }
     json& role() { return g.role->role_data; }
     int64_t held(int64_t id) {
-        json* p = g.bag->find_in_bag(id);
+        const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;
     }
     void give(int64_t id, int64_t n) { g.bag->append_bag(id, n); }

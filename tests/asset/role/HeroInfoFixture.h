@@ -60,14 +60,14 @@ struct HeroInfoFixture : ShellFixture {
     }
     size_t count(const std::string& call) const { return static_cast<size_t>(std::count(calls.begin(), calls.end(), call)); }
     // A stored equipment entry of the given slot and quality, enhanced qh times.
-    json& add_piece(int64_t id, int slot, const std::string& quality, int64_t qh = 0, double lv = 1) {
+    const json& add_piece(int64_t id, int slot, const std::string& quality, int64_t qh = 0, double lv = 1) {
         static const char* words[6] = {"武器", "副手", "头盔", "护甲", "鞋子", "饰品"};
         json body = {{"id", id},           {"name", "测试装备"}, {"lv", lv},          {"type", words[slot]},
                      {"class", "装备"},     {"quality", quality}, {"sell", 100},       {"img", "textrue/helms/1.png"},
                      {"base_attr", json::array({json{{"def", 10}}})}, {"other_attr", json::array()}, {"point", 5}};
         json e = {{"id", id}, {"last_equ", body}, {"local_equ", body}, {"type", slot},
                   {"on_body", false}, {"lock", false}, {"qh", qh}};
-        g.bag->equ_data()->push_back(e);
-        return g.bag->equ_data()->back();
+        { json q = g.bag->equ(); q["equ_array"].push_back(e); g.bag->put_equ(q); }
+        return g.bag->equ_list()->back();
     }
 };

@@ -9,7 +9,7 @@
 namespace {
 struct BugTest : HeroInfoFixture {
     int64_t held(int64_t id) {
-        json* p = g.bag->find_in_bag(id);
+        const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;
     }
     BugDialog* press_third() {

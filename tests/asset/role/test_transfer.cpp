@@ -41,14 +41,14 @@ struct Transfer : ShellFixture {
         g.role->role_data =
             RoleDataBase::new_role_record(1001, "dev", "阿尔", job, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
         g.role->role_hq = json{{"role_id", 1001}, {"hq_array", json::array()}};
-        g.bag->bag_data() = json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}};
-        g.bag->equ() = json{{"equ_array", json::array()}, {"role_id", 1001}};
+        g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
+        g.bag->put_equ(json{{"equ_array", json::array()}, {"role_id", 1001}});
         g.skills->role_skill = json::array();
         g.role->refresh();
     }
     json& role() { return g.role->role_data; }
     int64_t crystals() {
-        json* p = g.bag->find_in_bag(RoleTransferSkill::kCrystal);
+        const json* p = g.bag->find_in_bag(RoleTransferSkill::kCrystal);
         return p ? util::whole((*p)[1]) : 0;
     }
     std::string last_toast() const { return g.toast_log.empty() ? std::string() : g.toast_log.back(); }
@@ -242,7 +242,7 @@ TEST_F(Transfer, RefusedLevelUpsChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         role()["trans"] = c.trans;
-        g.bag->bag_data()["item_array"] = json::array({json::array({RoleTransferSkill::kCrystal, 1000})});
+        { json b = g.bag->bag_data(); b["item_array"] = json::array({json::array({RoleTransferSkill::kCrystal, 1000})}); g.bag->put_bag(b); }
         auto* s = dynamic_cast<RoleTransferSkill*>(open());
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->lines()[static_cast<size_t>(c.index)].lv_text, c.lv_text);

@@ -65,7 +65,7 @@ void GoodsShow::press() {
 void GoodsShow::press_picture() {
     const json& e = entry();
     if (closed_ || !e.is_object() || util::str(e, "class") != "装备") return;
-    json* stored = g_.bag->get_equ_id(util::whole(e, "id"));
+    const json* stored = g_.bag->get_equ_id(util::whole(e, "id"));
     if (!stored) return;
     eng::Node* main = parent() ? parent() : this;
     auto* item = main->make_child<equ::EquItem>(g_, g_.equ.get());

@@ -11,8 +11,7 @@ namespace equ {
 
 namespace {
 int64_t held(game::Game& g, int64_t id) {
-    json* p = g.bag->find_in_bag(id);
-    return p ? util::whole((*p)[1]) : 0;
+    return g.bag->held(id);
 }
 std::string text_of(const json& v) {
     if (v.is_string()) return v.get<std::string>();
@@ -62,7 +61,7 @@ void BlessingGodEvent::build_worn_list() {
     worn_ids_.clear();
     worn_lines_.clear();
     const json* role = stores::role_record(g_);
-    if (!role || !role->is_object() || !g_.bag->equ_data()) return;
+    if (!role || !role->is_object() || !g_.bag->equ_list()) return;
     const std::string key = "equ_" + std::to_string(util::whole(*role, "equ_index", 1));
     if (!role->contains(key)) return;
     for (const json& e : g_.bag->find_equ_array_id((*role)[key])) {
@@ -154,18 +153,19 @@ void BlessingGodEvent::_on_holy_refresh_pressed() {
 void BlessingGodEvent::_on_apply_pressed() {
     if (worn_sel_ < 0 || worn_sel_ >= static_cast<int>(worn_ids_.size())) return g_.toast("请先选择一件装备");
     if (offer_sel_ < 0 || offer_sel_ >= static_cast<int>(offer_.size())) return g_.toast("请先选择一种祝福");
-    json* e = g_.bag->get_equ_id(worn_ids_[static_cast<size_t>(worn_sel_)]);
-    if (!e) return g_.toast("请先选择一件装备");
-    if (!e->contains("blessing") || !(*e)["blessing"].is_object())
-        (*e)["blessing"] = {{"state", "empty"}, {"stone_level", 0}, {"blessing_id", ""}, {"blessing_level", 0},
-                            {"extra", json::object()}};
-    json& st = (*e)["blessing"];
     const json& b = offer_[static_cast<size_t>(offer_sel_)];
-    st["state"] = "active";
-    st["stone_level"] = std::max<int64_t>(1, util::whole(st, "stone_level"));
-    st["blessing_id"] = text_of(b["id"]);
-    st["blessing_level"] = util::whole(b, "level", 1);
-    if (!st.contains("extra") || !st["extra"].is_object()) st["extra"] = json::object();
+    const bool found = g_.bag->update_equ(worn_ids_[static_cast<size_t>(worn_sel_)], [&](json& e) {
+        if (!e.contains("blessing") || !e["blessing"].is_object())
+            e["blessing"] = {{"state", "empty"}, {"stone_level", 0}, {"blessing_id", ""}, {"blessing_level", 0},
+                             {"extra", json::object()}};
+        json& st = e["blessing"];
+        st["state"] = "active";
+        st["stone_level"] = std::max<int64_t>(1, util::whole(st, "stone_level"));
+        st["blessing_id"] = text_of(b.contains("id") ? b.at("id") : json());
+        st["blessing_level"] = util::whole(b, "level", 1);
+        if (!st.contains("extra") || !st["extra"].is_object()) st["extra"] = json::object();
+    });
+    if (!found) return g_.toast("请先选择一件装备");
     stores::refresh_role(g_);
     stores::post_save(g_);
     g_.broadcast(groups::equ_bag::equ_update);

@@ -61,7 +61,7 @@ const char* EquWork::text() {
 
 EquItem::EquItem(game::Game& g, EquUtils* gen) : eng::Screen("EquItem"), g_(g), gen_(gen) {}
 
-EquItem* EquItem::open(game::Game& g, eng::Node* opener, json* entry, bool is_chat) {
+EquItem* EquItem::open(game::Game& g, eng::Node* opener, const json* entry, bool is_chat) {
     if (!entry || !entry->is_object()) return nullptr;
     eng::Node* root = g.tree.root();
     eng::Node* main = root->find_node("MainScene");
@@ -70,8 +70,11 @@ EquItem* EquItem::open(game::Game& g, eng::Node* opener, json* entry, bool is_ch
     return v;
 }
 
-json* EquItem::entry() { return has_entry_ ? g_.bag->get_equ_id(entry_id_) : nullptr; }
-json& EquItem::data() { return (*entry())["last_equ"]; }
+const json* EquItem::entry() const { return has_entry_ ? g_.bag->get_equ_id(entry_id_) : nullptr; }
+json EquItem::data() const {
+    const json* e = entry();
+    return e && e->contains("last_equ") ? e->at("last_equ") : json::object();
+}
 
 json* EquItem::slot_set() {
     json* role = stores::role_record(g_);
@@ -90,21 +93,22 @@ int64_t EquItem::forge_level() {
 void EquItem::save() { stores::post_save(g_); }
 void EquItem::refresh() { stores::refresh_role(g_); }
 
-void EquItem::openEqu(eng::Node* main, json* e, bool is_chat) {
+void EquItem::openEqu(eng::Node* main, const json* e, bool is_chat) {
     if (is_inside_tree() && has_entry_) {  // a second open closes it
         closeEqu();
         return;
     }
     main_ = main;
-    if (!e || !e->is_object() || !(*e)["last_equ"].is_object()) {
+    if (!e || !e->is_object() || !e->contains("last_equ") || !e->at("last_equ").is_object()) {
         queue_free();
         return;
     }
     has_entry_ = true;
     entry_id_ = util::whole(*e, "id");
     is_chat_ = is_chat;
-    local_attr_ = e->contains("local_equ") && (*e)["local_equ"].is_object() ? (*e)["local_equ"]["base_attr"]
-                                                                          : data()["base_attr"];
+    json d = data();
+    local_attr_ = e->contains("local_equ") && e->at("local_equ").is_object() ? e->at("local_equ").value("base_attr", json())
+                                                                            : d["base_attr"];
     add_to_group(groups::equ_item::group);
     bind(groups::equ_item::reload, [this](const eng::Args&) { reload(); });
     reload();
@@ -122,9 +126,9 @@ void EquItem::append_blessing_preview(std::vector<Line>& container, const json& 
 }
 
 void EquItem::reload() {
-    json* live = entry();
+    const json* live = entry();
     if (!live) return;  // sold or gone meanwhile
-    json& e = *live;
+    json e = *live;
     const json& d = e["last_equ"];
     lines_.clear();
     tz_button_ = false;
@@ -184,9 +188,8 @@ int64_t EquItem::set_count(const std::string& name) const {
 }
 
 std::string EquItem::get_tz_info_text() {
-    json* e = entry();
-    if (!e) return "";
-    const json& d = (*e)["last_equ"];
+    if (!entry()) return "";
+    const json d = data();
     if (!d.contains("tz_array") || !d["tz_array"].is_array() || d["tz_array"].size() <= 1) return "";
     std::string out;
     bool first = true;
@@ -218,23 +221,23 @@ void EquItem::closeEqu() {
 }
 
 void EquItem::press_equip() {
-    json* live = entry();
+    const json* live = entry();
     if (!live || closing_) return;
     json* set = slot_set();
     const int64_t t = util::whole(*live, "type");
     if (!set || t < 0 || t >= static_cast<int64_t>(set->size())) return;
     json& slot = (*set)[static_cast<size_t>(t)];
+    auto wear = [this](int64_t id, bool on) { g_.bag->update_equ(id, [on](json& e) { e["on_body"] = on; }); };
     if (live->value("on_body", false) != true) {
         if (util::num(data(), "lv") > util::num(g_.role->role_data, "role_lv")) {
             g_.toast("装备超出人物等级！");
             return;
         }
-        if (slot.is_number())
-            if (json* worn = g_.bag->get_equ_id(util::whole(slot))) (*worn)["on_body"] = false;
-        (*live)["on_body"] = true;
-        slot = (*live)["id"];
+        if (slot.is_number()) wear(util::whole(slot), false);
+        wear(entry_id_, true);
+        slot = live->at("id");
     } else {
-        (*live)["on_body"] = false;
+        wear(entry_id_, false);
         slot = nullptr;
     }
     refresh();
@@ -243,7 +246,7 @@ void EquItem::press_equip() {
 }
 
 void EquItem::press_sell() {
-    json* live = entry();
+    const json* live = entry();
     if (!live || closing_) return;
     if (live->value("on_body", false) == true) return g_.toast("穿戴中的装备无法售卖！");
     if (live->value("lock", false) == true) return g_.toast("装备已经锁定");
@@ -256,29 +259,29 @@ void EquItem::press_sell() {
 }
 
 void EquItem::press_lock() {
-    json* live = entry();
+    const json* live = entry();
     if (!live || closing_) return;
     if (live->value("on_body", false) == true) return g_.toast("穿戴中的装备进行锁定操作");
-    (*live)["lock"] = !(live->value("lock", false) == true);
+    g_.bag->update_equ(entry_id_, [](json& e) { e["lock"] = !(e.value("lock", false) == true); });
     save();
     reload();
 }
 
 void EquItem::press_charge_panel() {
-    json* live = entry();
+    const json* live = entry();
     if (!live) return;
-    if (!live->contains("dark")) (*live)["dark"] = 0;
+    if (!live->contains("dark")) g_.bag->update_equ(entry_id_, [](json& e) { e["dark"] = 0; });
     reload();
 }
 
 void EquItem::press_charge_up() {
-    json* live = entry();
+    const json* live = entry();
     if (!live) return;
     const int d = static_cast<int>(util::whole(*live, "dark"));
     if (d >= 6) return g_.toast("已达到最大等级！");
     const int64_t cost = EquUtils::getDarkPrg(d, util::num(data(), "lv"));
     if (g_.bag->use_from_id(DARK_FRAGMENT_ID, cost)) {
-        (*entry())["dark"] = d + 1;
+        g_.bag->update_equ(entry_id_, [d](json& e) { e["dark"] = d + 1; });
         reload();
         g_.toast("等级提升！");
     } else {
@@ -292,7 +295,7 @@ void EquItem::press_work() {
 }
 
 std::string EquItem::qh_cost_text() {
-    json* live = entry();
+    const json* live = entry();
     if (!live) return "";
     const int64_t q = util::whole(*live, "qh");
     const int64_t f = forge_level();
@@ -302,7 +305,7 @@ std::string EquItem::qh_cost_text() {
 }
 
 void EquItem::press_enhance() {
-    json* live = entry();
+    const json* live = entry();
     if (!live) return;
     if (util::num(data(), "lv") < 30) return g_.toast("30级以下装备无法进行强化");
     const int64_t q = util::whole(*live, "qh");
@@ -312,18 +315,19 @@ void EquItem::press_enhance() {
     // The bag must hold stones even when the forge discount makes the step free.
     if (!g_.bag->find_in_bag(QH_STONE_ID) || (cost > 0 && !g_.bag->use_from_id(QH_STONE_ID, cost)))
         return g_.toast("强化石不足！");
-    json& e = *entry();
-    e["qh_num"] = util::num(e, "qh_num") + double(cost);
-    e["qh"] = q + s;
-    // The gain follows the levels actually gained: 1 % of the generated value per level.
-    json& base = e["last_equ"]["base_attr"];
-    if (base.is_array() && local_attr_.is_array())
-        for (size_t i = 0; i < base.size() && i < local_attr_.size(); ++i) {
-            std::string k, lk;
-            double v = 0, lv = 0;
-            if (!pair_of(base[i], k, v) || !pair_of(local_attr_[i], lk, lv)) continue;
-            base[i][k] = v + std::trunc(lv * 0.01 * double(s));
-        }
+    g_.bag->update_equ(entry_id_, [&](json& e) {
+        e["qh_num"] = util::num(e, "qh_num") + double(cost);
+        e["qh"] = q + s;
+        // The gain follows the levels actually gained: 1 % of the generated value per level.
+        json& base = e["last_equ"]["base_attr"];
+        if (base.is_array() && local_attr_.is_array())
+            for (size_t i = 0; i < base.size() && i < local_attr_.size(); ++i) {
+                std::string k, lk;
+                double v = 0, lv = 0;
+                if (!pair_of(base[i], k, v) || !pair_of(local_attr_[i], lk, lv)) continue;
+                base[i][k] = v + std::trunc(lv * 0.01 * double(s));
+            }
+    });
     save();
     reload();
 }
@@ -331,18 +335,18 @@ void EquItem::press_enhance() {
 void EquItem::press_reroll() {
     if (!entry()) return;
     const double n = double(cc_array_.size());
-    json* stones = g_.bag->find_in_bag(WHETSTONE_ID);
+    const json* stones = g_.bag->find_in_bag(WHETSTONE_ID);
     if (!stones || util::num(g_.role->role_data, "dims") < 500 * n) return g_.toast("磨刀石或红宝石数量不足！");
     // Nothing is paid for a piece whose level has no attribute band to roll from.
     if (!gen_ || !gen_->findAttr(util::num(data(), "lv"))) return;
     g_.bag->use_from_id(WHETSTONE_ID, 1);
     if (n > 0) g_.role->useGold("红宝石", 500 * n);
-    json* live = entry();
-    if (!live) return;
-    temp_other_ = data().contains("other_attr") ? data()["other_attr"] : json::array();
+    if (!entry()) return;
+    const json d = data();
+    temp_other_ = d.contains("other_attr") ? d.at("other_attr") : json::array();
     json locked = json::array();
     for (auto i : cc_array_) locked.push_back(i);
-    gen_->change_other_attr(*live, locked);
+    g_.bag->update_equ(entry_id_, [&](json& e) { gen_->change_other_attr(e, locked); });
     save();
     refresh();
     reload();
@@ -350,7 +354,7 @@ void EquItem::press_reroll() {
 
 void EquItem::press_undo_reroll() {
     if (!entry() || temp_other_.is_null()) return;
-    data()["other_attr"] = temp_other_;
+    g_.bag->update_equ(entry_id_, [this](json& e) { e["last_equ"]["other_attr"] = temp_other_; });
     temp_other_ = nullptr;
     save();
     refresh();
@@ -359,7 +363,8 @@ void EquItem::press_undo_reroll() {
 
 void EquItem::press_mark(int64_t index) {
     if (!entry()) return;
-    const json& o = data().contains("other_attr") ? data()["other_attr"] : json::array();
+    const json d = data();
+    const json o = d.contains("other_attr") ? d.at("other_attr") : json::array();
     if (index < 0 || !o.is_array() || index >= static_cast<int64_t>(o.size())) return g_.toast("当前装备没用这条词条！");
     auto it = std::find(cc_array_.begin(), cc_array_.end(), index);
     if (it != cc_array_.end()) cc_array_.erase(it);
@@ -367,13 +372,13 @@ void EquItem::press_mark(int64_t index) {
 }
 
 void EquItem::press_gems() {
-    json* live = entry();
+    const json* live = entry();
     if (!live) return;
     make_child<YsEquGems>(g_)->setEqu(live);
 }
 
 void EquItem::press_take_out(const std::string& socket) {
-    if (json* live = entry()) take_out_gem(g_, *live, socket);
+    if (entry()) take_out_gem(g_, entry_id_, socket);
 }
 
 void EquItem::press_compare_close() {
@@ -385,16 +390,19 @@ void EquItem::press_compare_close() {
 void EquItem::press_compare() {
     if (compare_shown_) return press_compare_close();
     json* set = slot_set();
-    json* live = entry();
+    const json* live = entry();
     if (!live || !set) return;
     const int64_t t = util::whole(*live, "type");
     if (t < 0 || t >= static_cast<int64_t>(set->size()) || !(*set)[static_cast<size_t>(t)].is_number()) return;
     compare_shown_ = true;
     compare_lines_.clear();
     compare_diff_.clear();
-    json* worn = g_.bag->get_equ_id(util::whole((*set)[static_cast<size_t>(t)]));
-    if (!worn || !(*worn)["last_equ"].is_object()) return;
-    const json& w = (*worn)["last_equ"];
+    const json* worn_entry = g_.bag->get_equ_id(util::whole((*set)[static_cast<size_t>(t)]));
+    if (!worn_entry) return;
+    json worn_copy = *worn_entry;
+    const json* worn = &worn_copy;
+    if (!worn_copy["last_equ"].is_object()) return;
+    const json& w = worn_copy["last_equ"];
     compare_lines_.push_back({name_line(*worn), EquUtils::get_equ_color(util::str(w, "quality")).value_or("")});
     compare_lines_.push_back({"等级：" + util::number_text(util::num(w, "lv")), ""});
     compare_lines_.push_back({"类型：" + util::str(w, "type"), ""});
@@ -403,7 +411,7 @@ void EquItem::press_compare() {
     compare_lines_.push_back({worn->value("on_body", false) == true ? "已穿戴" : "未穿戴", ""});
     std::string k, mk;
     double v = 0, mv = 0;
-    const json& mine = data()["base_attr"];
+    const json mine = data().value("base_attr", json());
     if (w.contains("base_attr") && w["base_attr"].is_array())
         for (size_t i = 0; i < w["base_attr"].size(); ++i) {
             if (!pair_of(w["base_attr"][i], k, v)) continue;

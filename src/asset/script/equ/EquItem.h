@@ -42,12 +42,12 @@ public:
     // gen: the equipment generator (re-rolls); may be null, then re-rolls do nothing.
     EquItem(game::Game& g, EquUtils* gen);
 
-    // Makes a view for a live entry, adds it under the main scene (the node "MainScene", else the
+    // Makes a view for a stored entry, adds it under the main scene (the node "MainScene", else the
     // tree's root) and opens it. Null entry: nothing is shown and null is returned.
-    static EquItem* open(game::Game& g, eng::Node* opener, json* entry, bool is_chat);
+    static EquItem* open(game::Game& g, eng::Node* opener, const json* entry, bool is_chat);
 
-    // Takes the live entry (or null: the view frees itself) and builds its texts.
-    void openEqu(eng::Node* main, json* entry, bool is_chat);
+    // Takes the stored entry (or null: the view frees itself) and builds its texts.
+    void openEqu(eng::Node* main, const json* entry, bool is_chat);
     void reload();
     void closeEqu();
     std::string get_tz_info_text();
@@ -75,7 +75,7 @@ public:
     void press_tz_info();
 
     // State for the view and tests.
-    json* entry();  // the live entry, or null when it is gone
+    const json* entry() const;  // the stored entry, or null when it is gone
     const std::string& name_text() const { return name_; }
     const std::string& name_colour() const { return name_colour_; }
     const std::string& lock_text() const { return lock_text_; }
@@ -104,7 +104,7 @@ public:
     void _gui() override;
 
 private:
-    json& data();          // last_equ of the live entry
+    json data() const;     // last_equ of the stored entry (a copy)
     json* slot_set();      // the role record's current "equ_N" list
     int64_t forge_level();
     void save();

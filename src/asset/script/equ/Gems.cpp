@@ -50,7 +50,7 @@ std::string YsEquGems::empty_note() const {
 
 void YsEquGems::_exit_tree() { g_.broadcast(groups::equ_item::reload); }
 
-json* YsEquGems::entry() { return equ_ ? g_.bag->get_equ_id(equ_id_) : nullptr; }
+const json* YsEquGems::entry() const { return equ_ ? g_.bag->get_equ_id(equ_id_) : nullptr; }
 
 void YsEquGems::select(int64_t id, int64_t lv) {
     temp_ = {{"id", id}, {"lv", lv}};
@@ -59,35 +59,40 @@ void YsEquGems::select(int64_t id, int64_t lv) {
 
 void YsEquGems::press_inlay() {
     if (only_show_) return g_.toast("点击装备中的宝石按钮即可镶嵌");
-    json* e = entry();
-    if (!e || temp_.is_null()) return;
-    if (!e->contains("gems") || !(*e)["gems"].is_object()) (*e)["gems"] = {{"gem1", nullptr}, {"gem2", nullptr}};
-    json& gems = (*e)["gems"];
-    for (const char* s : {"gem1", "gem2"}) {
-        if (gems.contains(s) && !gems[s].is_null()) continue;
-        const int64_t id = util::whole(temp_, "id"), lv = util::whole(temp_, "lv");
-        if (g_.bag->remove_in_gems_bag(id, lv, 1)) {
-            gems[s] = {{"id", id}, {"lv", lv}};
-            g_.toast("镶嵌成功！！");
-            clear_selection();
-            g_.broadcast(groups::equ_item::reload);
+    if (!entry() || temp_.is_null()) return;
+    bool full = true, set = false;
+    const int64_t id = util::whole(temp_, "id"), lv = util::whole(temp_, "lv");
+    g_.bag->update_equ(equ_id_, [&](json& e) {
+        if (!e.contains("gems") || !e["gems"].is_object()) e["gems"] = {{"gem1", nullptr}, {"gem2", nullptr}};
+        json& gems = e["gems"];
+        for (const char* s : {"gem1", "gem2"}) {
+            if (gems.contains(s) && !gems[s].is_null()) continue;
+            full = false;
+            if (g_.bag->remove_in_gems_bag(id, lv, 1)) {
+                gems[s] = {{"id", id}, {"lv", lv}};
+                set = true;
+            }
+            return;
         }
-        return;
-    }
-    g_.toast("每个装备最多镶嵌两个宝石");
+    });
+    if (full) return g_.toast("每个装备最多镶嵌两个宝石");
+    if (!set) return;
+    g_.toast("镶嵌成功！！");
+    clear_selection();
+    g_.broadcast(groups::equ_item::reload);
 }
 
 void YsEquGems::press_lvup() {
     if (temp_.is_null()) return;
     const int64_t id = util::whole(temp_, "id"), lv = util::whole(temp_, "lv");
     if (lv >= 12) return g_.toast("宝石最高12级");
-    json* stack = g_.bag->find_in_gems_bag(id, lv);
+    const json* stack = g_.bag->find_in_gems_bag(id, lv);
     if (!stack || util::whole(*stack, "num") <= 0) return;  // nothing left to raise: nothing is paid
     const int64_t cost = gem_lvup_cost(lv);
     if (!g_.bag->use_from_id(GEM_ESSENCE_ID, cost)) return g_.toast("需要宝石精华 * " + std::to_string(cost));
     g_.bag->append_bag_gems(id, lv + 1, 1);
     g_.bag->remove_in_gems_bag(id, lv, 1);
-    json* left = g_.bag->find_in_gems_bag(id, lv);
+    const json* left = g_.bag->find_in_gems_bag(id, lv);
     if (!left || util::whole(*left, "num") <= 0) clear_selection();
 }
 
@@ -122,12 +127,13 @@ void exchange_gem(game::Game& g, int64_t gem_id) {
     }
 }
 
-bool take_out_gem(game::Game& g, json& entry, const std::string& socket) {
-    if (!entry.contains("gems") || !entry["gems"].is_object() || !entry["gems"].contains(socket)) return false;
-    json& gm = entry["gems"][socket];
+bool take_out_gem(game::Game& g, int64_t equ_id, const std::string& socket) {
+    const json* entry = g.bag->get_equ_id(equ_id);
+    if (!entry || !entry->contains("gems") || !entry->at("gems").is_object() || !entry->at("gems").contains(socket)) return false;
+    const json gm = entry->at("gems").at(socket);
     if (!gm.is_object()) return false;
     g.bag->append_bag_gems(util::whole(gm, "id"), util::whole(gm, "lv"), 1);
-    gm = nullptr;
+    g.bag->update_equ(equ_id, [&](json& e) { e["gems"][socket] = nullptr; });
     g.broadcast(groups::equ_item::reload);
     g.toast("移除成功！");
     return true;

@@ -23,7 +23,7 @@ int64_t gem_breakdown_gain(int64_t lv);
 class YsEquGems : public eng::Screen {
 public:
     explicit YsEquGems(game::Game& g);
-    void setEqu(json* entry) { equ_ = entry; equ_id_ = entry ? util::whole(*entry, "id") : 0; }
+    void setEqu(const json* entry) { equ_ = entry != nullptr; equ_id_ = entry ? util::whole(*entry, "id") : 0; }
     void setOnlyShow() { only_show_ = true; }
     bool only_show() const { return only_show_; }
     void _ready() override;
@@ -49,9 +49,9 @@ public:
     void _gui() override;
 
 private:
-    json* entry();
+    const json* entry() const;
     game::Game& g_;
-    json* equ_ = nullptr;
+    bool equ_ = false;
     int64_t equ_id_ = 0;
     bool only_show_ = false, dialog_ = false;
     json temp_ = nullptr;  // {id, lv} of the selected stack
@@ -74,6 +74,6 @@ private:
 // Gem exchange: one level-1 gem of the pressed kind for 50 essence.
 void exchange_gem(game::Game& g, int64_t gem_id);
 // Takes the gem of socket ("gem1"/"gem2") out of a stored entry back into the gem bag.
-bool take_out_gem(game::Game& g, json& entry, const std::string& socket);
+bool take_out_gem(game::Game& g, int64_t equ_id, const std::string& socket);
 
 }  // namespace equ

@@ -96,7 +96,7 @@ TEST_F(BagSceneTest, HiddenTheGoodsGridAndTheEquipmentBagCatchUpWhenShown) {
     piece["type"] = 0;
     piece["on_body"] = false;
     piece["last_equ"] = {{"name", "铁剑"}, {"quality", "普通"}, {"lv", 1}, {"point", 5}, {"img", "textrue/UI/equ_1.png"}};
-    g->bag->equ()["equ_array"].push_back(piece);
+    { util::json q = g->bag->equ(); q["equ_array"].push_back(piece); g->bag->put_equ(q); }
     g->broadcast(groups::equ_bag::equ_update);
     flush();
     s->_on_show();

@@ -41,7 +41,7 @@ protected:
         b["name"] = "甲" + std::to_string(id);
         json e = {{"id", id}, {"last_equ", b}, {"local_equ", b}, {"type", slot}, {"on_body", true}, {"lock", false}, {"qh", 0}};
         if (!blessing.is_null()) e["blessing"] = blessing;
-        g->bag->equ_data()->push_back(e);
+        { json q = g->bag->equ(); q["equ_array"].push_back(e); g->bag->put_equ(q); }
         g->role->role_data["equ_1"][size_t(slot)] = id;
     }
     equ::BlessingGodEvent* open() { return g->tree.root()->make_child<equ::BlessingGodEvent>(*g); }

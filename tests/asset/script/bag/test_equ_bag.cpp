@@ -27,7 +27,7 @@ protected:
         json e = {{"id", id}, {"last_equ", b}, {"local_equ", b}, {"type", BagDataBase::slot_index(slot)},
                   {"on_body", false}, {"lock", false}, {"qh", 0}};
         for (auto it = entry_keys.begin(); it != entry_keys.end(); ++it) e[it.key()] = it.value();
-        g->bag->equ_data()->push_back(e);
+        { json q = g->bag->equ(); q["equ_array"].push_back(e); g->bag->put_equ(q); }
         return id;
     }
     bag::EquBag* panel() { return g->tree.root()->make_child<bag::EquBag>(*g); }
@@ -67,7 +67,7 @@ TEST_F(EquBagTest, WornPiecesStayOutOfTheGridAndTheFilterUntilTakenOff) {
     p->press_tz_filter();
     EXPECT_FALSE(p->filter_shown());
     // Taken off: the next update brings it back, and its set into the filter.
-    (*g->bag->get_equ_id(1))["on_body"] = false;
+    g->bag->update_equ(1, [](json& e) { e["on_body"] = false; });
     g->broadcast(groups::equ_bag::equ_update);
     flush();
     EXPECT_EQ(shown(*p), (std::vector<int64_t>{1, 2}));
@@ -121,7 +121,7 @@ TEST_F(EquBagTest, ASelectedSetNoFreePieceCarriesDropsOutAtTheNextUpdate) {
     p->press_tz_tick("熔岩套-恶魔之眼", true);
     p->press_tz_tick("剑王套-王者之剑", true);
     p->press_tz_apply();
-    (*g->bag->get_equ_id(1))["on_body"] = true;
+    g->bag->update_equ(1, [](json& e) { e["on_body"] = true; });
     p->equ_update();
     EXPECT_EQ(p->selected_tz_filters(), std::vector<std::string>{"剑王套-王者之剑"});
     EXPECT_EQ(p->filter_button_text(), "套装:王者之剑");

@@ -25,7 +25,7 @@ protected:
         json e = {{"id", id},   {"last_equ", b}, {"local_equ", b}, {"type", BagDataBase::slot_index(slot)},
                   {"on_body", false}, {"lock", false}, {"qh", 0}};
         for (auto it = extra.begin(); it != extra.end(); ++it) e[it.key()] = it.value();
-        g->bag->equ_data()->push_back(e);
+        { json q = g->bag->equ(); q["equ_array"].push_back(e); g->bag->put_equ(q); }
         return id;
     }
     equ::EquItem* open(int64_t id) {
@@ -104,7 +104,7 @@ TEST_F(EquItemTest, SellingTheLastPieceIsForGoodItPaysOnceAndAStartFindsTheListE
     EXPECT_EQ(g->sqlite->LoadData("equ_table", 42)["equ_array"], json::array());
     EXPECT_EQ(util::num(g->sqlite->LoadData("role_table", 42), "gold"), 1000);
     g->bag->get_equdata();  // the next start
-    EXPECT_TRUE(g->bag->equ_data()->empty());
+    EXPECT_TRUE(g->bag->equ_list()->empty());
 }
 
 TEST_F(EquItemTest, LockTogglesTheEntryAndItsButtonText) {
@@ -127,7 +127,7 @@ TEST_F(EquItemTest, EnhancementLevelGateCapAndTenStepCost) {
     auto* v = open(2);
     v->set_ten_step(true);
     v->press_enhance();
-    json& e = *g->bag->get_equ_id(2);
+    json e = *g->bag->get_equ_id(2);
     EXPECT_EQ(util::whole(e, "qh"), 200);
     EXPECT_EQ(util::whole(e, "qh_num"), 4900);
     EXPECT_EQ(held(22), 10000 - 4900);
@@ -173,7 +173,7 @@ TEST_F(EquItemTest, CompareShowsTheDifferenceByPositionAndNeverRepeatsLines) {
     piece(1, 10, {{"on_body", true}});
     g->role->role_data["equ_1"][0] = 1;
     piece(2, 10);
-    (*g->bag->get_equ_id(2))["last_equ"]["base_attr"][1]["def"] = 70;
+    g->bag->update_equ(2, [](json& e) { e["last_equ"]["base_attr"][1]["def"] = 70; });
     auto* v = open(2);
     v->press_compare();
     ASSERT_TRUE(v->compare_shown());
@@ -223,9 +223,10 @@ TEST_F(EquItemTest, ActionsFollowTheEntryWhenTheEquipmentListGrowsWhileTheViewIs
 
 TEST_F(EquItemTest, MultiSetPiecesListTheirSetsWithWornCountsAndDetails) {
     piece(1, 10);
-    json& d = (*g->bag->get_equ_id(1))["last_equ"];
-    d["tz"] = "远古传奇套";
-    d["tz_array"] = json::array({"熔岩套-恶魔之眼", "剑王套-王者之剑"});
+    g->bag->update_equ(1, [](json& e) {
+        e["last_equ"]["tz"] = "远古传奇套";
+        e["last_equ"]["tz_array"] = json::array({"熔岩套-恶魔之眼", "剑王套-王者之剑"});
+    });
     g->role->role_tz = {"熔岩套-恶魔之眼", "熔岩套-恶魔之眼"};
     auto* v = open(1);
     EXPECT_TRUE(v->tz_info_button());

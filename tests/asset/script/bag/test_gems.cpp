@@ -15,15 +15,17 @@ protected:
         hero();
         empty_bag();
         json b = body(9);
-        g->bag->equ_data()->push_back({{"id", 9}, {"last_equ", b}, {"local_equ", b}, {"type", 0}, {"on_body", false},
-                                      {"lock", false}, {"qh", 0}});
+        json q = g->bag->equ();
+        q["equ_array"].push_back({{"id", 9}, {"last_equ", b}, {"local_equ", b}, {"type", 0}, {"on_body", false},
+                                  {"lock", false}, {"qh", 0}});
+        g->bag->put_equ(q);
     }
     equ::YsEquGems* bag_view() { return g->tree.root()->make_child<equ::YsEquGems>(*g); }
     int64_t gems(int64_t id, int64_t lv) {
-        json* s = g->bag->find_in_gems_bag(id, lv);
+        const json* s = g->bag->find_in_gems_bag(id, lv);
         return s ? util::whole(*s, "num") : 0;
     }
-    json& piece() { return *g->bag->get_equ_id(9); }
+    json piece() { return *g->bag->get_equ_id(9); }
 };
 
 TEST_F(GemsTest, CostsAndGainsFollowTheLevel) {
@@ -44,14 +46,14 @@ TEST_F(GemsTest, AnEmptyGemBagSaysWhereGemsComeFrom) {
 TEST_F(GemsTest, TwoSocketsThenRefusedAndTakingOutFreesOne) {
     g->bag->append_bag_gems(36, 1, 3);
     auto* v = bag_view();
-    v->setEqu(&piece());
+    v->setEqu(g->bag->get_equ_id(9));
     for (int i = 0; i < 3; ++i) {
         v->select(36, 1);
         v->press_inlay();
     }
     EXPECT_EQ(toasts(), (std::vector<std::string>{"镶嵌成功！！", "镶嵌成功！！", "每个装备最多镶嵌两个宝石"}));
     EXPECT_EQ(gems(36, 1), 1);
-    ASSERT_TRUE(equ::take_out_gem(*g, piece(), "gem1"));
+    ASSERT_TRUE(equ::take_out_gem(*g, 9, "gem1"));
     EXPECT_EQ(gems(36, 1), 2);
     v->select(36, 1);
     v->press_inlay();

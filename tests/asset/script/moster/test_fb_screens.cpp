@@ -33,8 +33,8 @@ struct FbScreens : ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
         g.role->role_data = {{"id", 42}, {"role_lv", 1000}, {"mode", 1}};
-        g.bag->bag_data() = {{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", ""}};
-        g.bag->equ() = {{"equ_array", json::array()}, {"role_id", ""}};
+        g.bag->put_bag({{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", ""}});
+        g.bag->put_equ({{"equ_array", json::array()}, {"role_id", ""}});
         g.tree.set_trace([this](const std::string& grp, const std::string& m, eng::Node*, const eng::Args&) {
             calls.push_back(grp + "/" + m);
         });
@@ -46,7 +46,7 @@ struct FbScreens : ShellFixture {
         return s;
     }
     int64_t held(int64_t id) {
-        json* p = g.bag->find_in_bag(id);
+        const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;
     }
 };
@@ -177,7 +177,7 @@ TEST_F(FbScreens, ElevenSweepsFromTwentyTickets) {
 TEST_F(FbScreens, APaidSweepDeliversEveryDrawWhenItsScreenClosesMidway) {
     // The same sweep, from the same draws: watched to its end, or left after a while.
     auto sweep = [&](double close_after) {
-        g.bag->equ_data()->clear();
+        { json q = g.bag->equ(); q["equ_array"] = json::array(); g.bag->put_equ(q); }
         g.platform.random.seed(11);
         g.bag->append_bag(FbScene::kTicket, 1);
         auto* s = open_scene();
@@ -198,7 +198,7 @@ TEST_F(FbScreens, APaidSweepDeliversEveryDrawWhenItsScreenClosesMidway) {
         EXPECT_EQ(g.tree.root()->find_node("FbScene", false), nullptr);
         seconds(12);  // nothing more comes later
         json names = json::array();
-        for (const auto& e : *g.bag->equ_data()) names.push_back(e["last_equ"]["name"]);
+        for (const auto& e : *g.bag->equ_list()) names.push_back(e["last_equ"]["name"]);
         return names;
     };
     const json watched = sweep(-1);
@@ -340,7 +340,7 @@ TEST_F(FbRunInMain, AbyssBoxShowsInTheGoodsPopup) {
     EXPECT_DOUBLE_EQ(util::num(role(), "sy"), 1);
     int64_t boxes = 0;
     for (int64_t id : {25, 26, 27})
-        if (json* p = g.bag->find_in_bag(id)) boxes += util::whole((*p)[1]);
+        if (const json* p = g.bag->find_in_bag(id)) boxes += util::whole((*p)[1]);
     EXPECT_EQ(boxes, 1);
     auto* pop = dynamic_cast<bag::GoodsShow*>(m->find_node("GoodsShow", false));
     ASSERT_NE(pop, nullptr);
