@@ -135,8 +135,8 @@ bool Screen::pointer_on_modeless_window() {
 }
 
 bool Screen::begin_window(const std::string& title, Vec2 pos, Vec2 size, int imgui_flags) {
-    const Vec2 s = global_scale();
-    const Vec2 g = global_position();
+    const Vec2 s = fixed_on_screen ? Vec2{1, 1} : global_scale();
+    const Vec2 g = fixed_on_screen ? Vec2{0, 0} : global_position();
     ImGui::SetNextWindowPos(ImVec2(float(g.x + pos.x * s.x), float(g.y + pos.y * s.y)));
     ImGui::SetNextWindowSize(ImVec2(float(size.x * s.x), float(size.y * s.y)));
     const int flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |

@@ -30,6 +30,9 @@ public:
     // still go to the topmost modal screen, and a press on a modeless screen's window is no press
     // on the backdrop of the screens under it.
     bool modal = true;
+    // Its windows are placed in window pixels, whatever node it hangs under: a panel that belongs
+    // to a moving, scaled body (a monster's meter) still shows where the screen puts it.
+    bool fixed_on_screen = false;
     // True while this screen is the topmost one or lies inside it, or lies inside a modeless one.
     bool has_input() const;
     // The mouse is over a window that a modeless screen drew in the last frame.

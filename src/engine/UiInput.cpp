@@ -204,9 +204,16 @@ void UiInput::frame_end() {
 std::vector<const UiItem*> UiInput::find_all(const std::string& what) const {
     const Query q = parse(what);
     std::vector<const UiItem*> out;
+    // "##x": the id ends with it; "x*": the label starts with x.
+    const bool suffix = q.label.rfind("##", 0) == 0;
+    const bool prefix = !suffix && q.label.size() > 1 && q.label.back() == '*';
+    const std::string stem = prefix ? q.label.substr(0, q.label.size() - 1) : q.label;
     for (const UiItem& it : items_) {
         if (!q.window.empty() && it.window != q.window) continue;
-        if (it.label == q.label || it.id == q.label) out.push_back(&it);
+        bool match = it.label == q.label || it.id == q.label;
+        if (suffix) match = it.id.size() >= stem.size() && it.id.compare(it.id.size() - stem.size(), stem.size(), stem) == 0;
+        if (prefix) match = it.label.rfind(stem, 0) == 0;
+        if (match) out.push_back(&it);
     }
     return out;
 }

@@ -49,6 +49,8 @@ public:
     // A widget by what a script names: "LABEL" (its shown label or its whole id), "WINDOW/LABEL"
     // (only in that window) and either followed by "@K" (the K-th such widget, counted from 1, in
     // drawing order). Without "@K" the front-most one a finger can press. Null when none shows.
+    // A LABEL "##x" matches the widgets whose id ends with "##x"; "x*" those whose label starts
+    // with x.
     const UiItem* find(const std::string& what) const;
     // Every widget that matches, in drawing order.
     std::vector<const UiItem*> find_all(const std::string& what) const;

@@ -1,35 +1,28 @@
 #include "testing/ShellDriver.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 
-#include "asset/login/Loading.h"
-#include "asset/login/Login.h"
-#include "asset/login/SaveSlots.h"
 #include "asset/camp/CampBuild.h"
 #include "asset/camp/CampSence.h"
 #include "asset/camp/CampShop.h"
+#include "asset/login/Loading.h"
+#include "asset/login/Login.h"
+#include "asset/login/SaveSlots.h"
 #include "asset/main/MainCard.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/MoreFunctions.h"
-#include "asset/main/OfflineEarnings.h"
 #include "asset/main/Popups.h"
-#include "asset/main/Setting.h"
 #include "asset/map/MapScene.h"
-#include "asset/net/Chat.h"
-#include "asset/net/TapTapLeaderboardScene.h"
-#include "asset/main/SySence.h"
-#include "asset/menu/HangupSetting.h"
 #include "asset/role/RoleCreate.h"
-#include "asset/role/RoleInfo.h"
 #include "asset/role/RoleSaveItem.h"
 #include "asset/script/bag/BagScene.h"
-#include "asset/script/bag/GoodsShow.h"
-#include "asset/script/bag/RewardBox.h"
 #include "asset/script/equ/Gems.h"
 #include "database/RoleDataBase.h"
 #include "engine/SceneTree.h"
 #include "game/Game.h"
-#include "database/SettingDataBase.h"
+#include "engine/UiInput.h"
 #include "util/Json.h"
 #include "util/Utils.h"
 
@@ -48,28 +41,115 @@ T* last_of(eng::Node* n) {
     return found;
 }
 
-template <class T>
-std::vector<T*> all_of(eng::Node* n) {
-    std::vector<T*> out;
-    if (!n) return out;
-    for (const auto& c : n->children()) {
-        if (c->is_queued_for_deletion()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (T* d : all_of<T>(c.get())) out.push_back(d);
-    }
-    return out;
-}
+int number(const std::string& s) { return std::atoi(s.c_str()); }
 
-// A close step: presses the close button of the most recent popup of type T that shows; waits
-// until one shows.
-template <class T, class F>
-bool close_last(eng::Node* scene, F&& press) {
-    T* t = last_of<T>(scene);
-    if (!t) return false;
-    press(*t);
-    return true;
+// The menu bar's buttons, as menu=N counts them.
+const char* const kMenuLabels[5] = {"角色", "背包", "营地", "传奇之书", "地图"};
+
+// close=WHAT: the buttons that close each popup, tried in order (the first that shows is pressed).
+const std::map<std::string, std::vector<std::string>>& close_buttons() {
+    static const std::map<std::string, std::vector<std::string>> m = {
+        // login
+        {"continue", {"选择存档/关闭"}},
+        {"announcement", {"公告/关闭"}},
+        {"cloud", {"云存档恢复/关闭"}},
+        {"tips", {"新手提示/知道了"}},
+        // main scene
+        {"chat", {"聊天/关闭"}},
+        {"help", {"帮助/关闭"}},
+        {"settings", {"设置/关闭"}},
+        {"offline", {"离线收益/关闭"}},
+        {"reward", {"获得奖励/确定"}},
+        {"winbox", {"通关奖励/继续"}},
+        {"gems", {"宝石镶嵌/关闭", "宝石背包/关闭"}},
+        {"map", {"地图/关闭"}},
+        {"camp", {"营地/关闭"}},
+        {"bag", {"背包/关闭"}},
+        {"role", {"RoleInfo/关闭"}},
+        {"attr", {"属性加点/关闭"}},
+        {"more", {"更多功能/关闭"}},
+        {"notice", {"难度提示/知道了"}},
+        {"lord", {"深渊领主/关闭"}},
+        {"hangup", {"挂机设置/关闭"}},
+        {"leaderboard", {"排行榜/关闭"}},
+        {"goods", {"获得物品/全部收下", "获得物品/收下"}},
+    };
+    return m;
 }
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// The steps.
+
+const std::vector<ShellDriver::StepKind>& ShellDriver::step_kinds() {
+    using D = ShellDriver;
+    static const std::vector<StepKind> kinds = {
+        {"play", &D::s_play, false},
+        {"press=", &D::s_press, true},
+        {"tap=", &D::s_tap, true},
+        {"tap_at=", &D::s_tap_at, true},
+        {"type=", &D::s_type, true},
+        {"agree", &D::s_agree, true},
+        {"refuse", &D::s_refuse, true},
+        {"read_terms", &D::s_read_terms, true},
+        {"taptap_login", &D::s_taptap_login, true},
+        {"new_game", &D::s_new_game, true},
+        {"name=", &D::s_name, true},
+        {"job=", &D::s_job, true},
+        {"spend", &D::s_spend, true},
+        {"create", &D::s_create, true},
+        {"continue=", &D::s_continue, true},
+        {"wait_main", &D::s_wait_main, false},
+        {"close_tip", &D::s_close_tip, true},
+        {"new_player", &D::s_new_player, true},
+        {"old_player", &D::s_old_player, true},
+        {"notice_ok", &D::s_notice_ok, true},
+        {"wait_fight", &D::s_wait_fight, false},
+        {"wait=", &D::s_wait, false},
+        {"shot=", &D::s_shot, false},
+        {"report", &D::s_report, false},
+        {"quit", &D::s_quit, true},
+        {"cloud", &D::s_login_button, true},
+        {"cloud_restore", &D::s_login_button, true},
+        {"backup", &D::s_login_button, true},
+        {"version_check", &D::s_login_button, true},
+        {"delete=", &D::s_delete, true},
+        {"delete_confirm=", &D::s_delete_confirm, true},
+        {"delete_cancel=", &D::s_delete_cancel, true},
+        {"mode_button", &D::s_mode_button, true},
+        {"mode=", &D::s_mode, true},
+        {"menu=", &D::s_menu, true},
+        {"role_jd", &D::s_role_jd, true},
+        {"field=", &D::s_field, true},
+        {"more=", &D::s_more, true},
+        {"chat", &D::s_side, true},
+        {"help", &D::s_side, true},
+        {"settings", &D::s_side, true},
+        {"lv_gift", &D::s_lv_gift, true},
+        {"go_home", &D::s_go_home, true},
+        {"bag_tab=", &D::s_bag_tab, true},
+        {"gems", &D::s_gems, true},
+        {"goods=", &D::s_goods, true},
+        {"use", &D::s_bag_button, true},
+        {"use_all", &D::s_bag_button, true},
+        {"throw", &D::s_bag_button, true},
+        {"camp_create", &D::s_camp_create, true},
+        {"building=", &D::s_building, true},
+        {"map_detail=", &D::s_map_detail, true},
+        {"map_level=", &D::s_map_level, true},
+        {"card=", &D::s_card, true},
+        {"card_discard=", &D::s_card_discard, true},
+        {"close=", &D::s_close, true},
+    };
+    return kinds;
+}
+
+std::vector<std::string> ShellDriver::close_targets() {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : close_buttons()) out.push_back(k);
+    for (const char* k : {"mode", "tip", "map_detail", "building", "hp"}) out.push_back(k);
+    return out;
+}
 
 std::vector<std::string> ShellDriver::split(const std::string& script) {
     std::vector<std::string> out;
@@ -96,7 +176,124 @@ void ShellDriver::fail(const std::string& why) {
     shell_.g.tree.quit(1);
 }
 
-bool ShellDriver::play() {
+std::string ShellDriver::report() const {
+    const auto& r = shell_.g.role->role_data;
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "hero id=%s name=%s lv=%lld gold=%s dims=%s", util::dump(r.value("id", shell::json())).c_str(),
+                  util::str(r, "role_name").c_str(), static_cast<long long>(util::whole(r, "role_lv")),
+                  util::number_text(util::num(r, "gold")).c_str(), util::number_text(util::num(r, "dims")).c_str());
+    return buf;
+}
+
+void ShellDriver::_process(double dt) {
+    if (finished()) return;
+    waited_ += dt;
+    const std::string& step = steps_[next_];
+    if (!run(step)) {
+        // A step that waits long says on what, once: a test that times out shows where.
+        if (waited_ > 20 && !told_waiting_ && echo) {
+            told_waiting_ = true;
+            std::printf("script: still at %s%s%s\n", step.c_str(), waiting_for_.empty() ? "" : ", waiting for ",
+                        waiting_for_.c_str());
+            std::fflush(stdout);
+        }
+        return;
+    }
+    if (echo) {
+        std::printf("script: %s\n", step.c_str());
+        std::fflush(stdout);
+    }
+    done_.push_back(step);
+    ++next_;
+    waited_ = 0;
+    phase_ = 0;
+    told_waiting_ = false;
+    waiting_for_.clear();
+}
+
+bool ShellDriver::run(const std::string& step) {
+    const StepKind* kind = nullptr;
+    std::string arg;
+    for (const StepKind& k : step_kinds()) {
+        const std::string name = k.name;
+        if (name.back() == '=' ? step.rfind(name, 0) == 0 : step == name) {
+            kind = &k;
+            if (name.back() == '=') arg = step.substr(name.size());
+            else arg = step;
+            break;
+        }
+    }
+    if (!kind) {
+        std::printf("script: unknown step %s\n", step.c_str());
+        return true;
+    }
+    if (kind->needs_ui || tapping_) shell_.g.tree.ui_input().want_frames();
+    return (this->*kind->run)(arg);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Presses.
+
+bool ShellDriver::tap_settled() {
+    if (!tapping_) return true;
+    eng::UiInput& ui = shell_.g.tree.ui_input();
+    if (ui.taps_delivered() < tap_target_) return false;
+    tapping_ = false;
+    fresh_after_ = ui.frames();
+    return true;
+}
+
+const eng::UiItem* ShellDriver::fresh(const std::string& what, bool greyed_ok) const {
+    const eng::UiInput& ui = shell_.g.tree.ui_input();
+    if (ui.frames() <= fresh_after_) return nullptr;
+    const eng::UiItem* it = ui.find(what);
+    if (!it || !it->reachable() || (!greyed_ok && it->dimmed)) return nullptr;
+    return it;
+}
+
+bool ShellDriver::tap_item(const eng::UiItem& item) {
+    eng::UiInput& ui = shell_.g.tree.ui_input();
+    ui.tap(item.centre());
+    tapping_ = true;
+    tap_target_ = ui.taps_delivered() + 1;
+    return false;
+}
+
+bool ShellDriver::press(const std::string& what, bool greyed_ok) {
+    if (tapping_) return tap_settled();
+    waiting_for_ = "\"" + what + "\" to show";
+    const eng::UiItem* it = fresh(what, greyed_ok);
+    if (!it) return false;
+    return tap_item(*it);
+}
+
+bool ShellDriver::s_tap_at(const std::string& a) {
+    if (tapping_) return tap_settled();
+    const size_t comma = a.find(',');
+    if (comma == std::string::npos) {
+        std::printf("script: tap_at needs X,Y: %s\n", a.c_str());
+        return true;
+    }
+    eng::UiInput& ui = shell_.g.tree.ui_input();
+    ui.tap({std::atof(a.substr(0, comma).c_str()), std::atof(a.substr(comma + 1).c_str())});
+    tapping_ = true;
+    tap_target_ = ui.taps_delivered() + 1;
+    return false;
+}
+
+bool ShellDriver::s_type(const std::string& a) {
+    if (tapping_) return tap_settled();
+    eng::UiInput& ui = shell_.g.tree.ui_input();
+    ui.type(a);
+    tapping_ = true;
+    tap_target_ = ui.taps_delivered() + 1;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Entering play.
+
+bool ShellDriver::s_play(const std::string&) {
     game::Game& g = shell_.g;
     eng::Node* scene = shell_.current_scene();
     if (dynamic_cast<Loading*>(scene)) loading_seen_ = true;
@@ -155,262 +352,202 @@ bool ShellDriver::play() {
     return shell::playing_scene(g) != nullptr;
 }
 
-std::string ShellDriver::report() const {
-    const auto& r = shell_.g.role->role_data;
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "hero id=%s name=%s lv=%lld gold=%s dims=%s", util::dump(r.value("id", shell::json())).c_str(),
-                  util::str(r, "role_name").c_str(), static_cast<long long>(util::whole(r, "role_lv")),
-                  util::number_text(util::num(r, "gold")).c_str(), util::number_text(util::num(r, "dims")).c_str());
-    return buf;
+// ---------------------------------------------------------------------------------------------------
+// Login and creation.
+
+namespace {
+Login* login_of(shell::Shell& s) { return dynamic_cast<Login*>(s.current_scene()); }
+RoleCreate* create_of(shell::Shell& s) { return dynamic_cast<RoleCreate*>(s.current_scene()); }
+MainScene* main_of(shell::Shell& s) {
+    auto* m = dynamic_cast<MainScene*>(s.current_scene());
+    return m && m->is_inside_tree() ? m : nullptr;
+}
+}  // namespace
+
+bool ShellDriver::s_agree(const std::string&) {
+    Login* login = login_of(shell_);
+    if (!login) return false;
+    if (!tapping_ && !login->accept_dialog()->shown()) return true;
+    return press("用户协议与隐私政策/同意");
 }
 
-void ShellDriver::_process(double dt) {
-    if (finished()) return;
-    waited_ += dt;
-    const std::string& step = steps_[next_];
-    if (!run(step)) return;
-    if (echo) {
-        std::printf("script: %s\n", step.c_str());
-        std::fflush(stdout);
-    }
-    done_.push_back(step);
-    ++next_;
-    waited_ = 0;
+bool ShellDriver::s_refuse(const std::string&) {
+    if (!login_of(shell_)) return false;
+    return press("用户协议与隐私政策/拒绝并退出");
 }
 
-bool ShellDriver::run(const std::string& step) {
-    eng::Node* scene = shell_.current_scene();
-    auto* login = dynamic_cast<Login*>(scene);
-    auto* create = dynamic_cast<RoleCreate*>(scene);
-    auto* main = dynamic_cast<MainScene*>(scene);
-    auto arg = [&](const char* key) { return step.substr(std::string(key).size()); };
-    auto starts = [&](const char* key) { return step.rfind(key, 0) == 0; };
+bool ShellDriver::s_read_terms(const std::string&) {
+    if (!login_of(shell_)) return false;
+    return press("用户协议与隐私政策/阅读协议");
+}
 
-    if (step == "play") return play();
-    if (step == "agree") {
-        if (!login) return false;
-        if (login->accept_dialog()->shown()) login->accept_dialog()->press_agree();
-        return true;
-    }
-    if (step == "taptap_login") {
-        if (!login || !login->login_button_enabled()) return false;
-        login->press_taptap_login();
-        return true;
-    }
-    if (step == "new_game") {
-        if (!login || !login->entry_open()) return false;
-        login->press_new_game();
-        return true;
-    }
-    if (starts("name=")) {
-        if (!create) return false;
-        create->set_name(arg("name="));
-        return true;
-    }
-    if (starts("job=")) {
-        if (!create) return false;
-        create->change_sprite(std::atoi(arg("job=").c_str()));
-        return true;
-    }
-    if (step == "spend") {
-        if (!create) return false;
-        while (create->points_left() > 0) create->press_plus();
-        return true;
-    }
-    if (step == "create") {
-        if (!create) return false;
-        create->press_create();
-        return true;
-    }
-    if (starts("continue=")) {
-        if (!login || !login->entry_open()) return false;
-        login->press_next_game();
-        login->press_tile(std::atoi(arg("continue=").c_str()));
-        return true;
-    }
-    if (step == "wait_main") return main != nullptr && main->is_inside_tree();
-    if (step == "close_tip") {
-        if (!main) return false;
-        auto* tip = dynamic_cast<tip_main*>(main->find_node("tip_main"));
-        if (!tip) return true;
-        if (!tip->close_enabled()) return false;
-        tip->press_close();
-        return true;
-    }
-    if (step == "new_player") {
-        if (!main) return false;
-        if (main->new_role_choose_visible()) main->press_new_player();
-        return true;
-    }
-    if (step == "wait_fight") {
-        if (!main) return false;
-        int w = shell_.g.role->walk_status();
-        if (w == Utils::ATK || w == Utils::WAIT_ATK) {
-            std::printf("fight: the hero fought after %.1f s\n", waited_);
-            return true;
-        }
-        return waited_ > 60;
-    }
-    // Opening screens, for screenshots of them.
-    if (starts("menu=")) {
-        if (!main) return false;
-        main->press_menu(std::atoi(arg("menu=").c_str()));
-        return true;
-    }
-    if (starts("more=")) {
-        if (!main) return false;
-        main->press_more();  // the popup is made on its first opening
-        auto* more = dynamic_cast<MoreFunctions*>(main->find_node("more_bg"));
-        if (more) more->press_entry(std::atoi(arg("more=").c_str()));
-        return true;
-    }
-    if (starts("field=")) {
-        if (!main) return false;
-        main->press_field(std::atoi(arg("field=").c_str()));
-        return true;
-    }
-    if (starts("wait=")) return waited_ + 1e-9 >= std::atof(arg("wait=").c_str());
-    if (starts("shot=")) {
-        if (screenshot) screenshot(arg("shot="));
-        return true;
-    }
-    if (starts("close=")) return close(arg("close="));
+bool ShellDriver::s_taptap_login(const std::string&) {
+    Login* login = login_of(shell_);
+    if (!login) return false;
+    if (!tapping_ && !login->login_button_enabled()) return false;
+    return press("Login/TapTap 登录");
+}
 
-    // ---- login: consent, cloud restore, backup, version check, save slot tiles
-    if (step == "refuse" || step == "read_terms") {
-        if (!login || !login->accept_dialog()->shown()) return false;
-        if (step == "refuse") login->accept_dialog()->press_refuse();
-        else login->accept_dialog()->press_read();
-        return true;
-    }
-    if (step == "cloud" || step == "cloud_restore" || step == "backup" || step == "version_check") {
-        if (!login) return false;
-        if (step == "cloud") login->press_reback();
-        else if (step == "cloud_restore") login->press_hf();
-        else if (step == "backup") login->press_reback2();
-        else login->press_version_check();
-        return true;
-    }
-    if (starts("delete=") || starts("delete_confirm=") || starts("delete_cancel=")) {
-        if (!login && !create) return false;
-        const std::string key = step.substr(0, step.find('=') + 1);
-        const int k = std::atoi(arg(key.c_str()).c_str());
-        if (k < 1 || k > 8) return true;
-        if (login && !login->continue_panel_visible()) login->press_next_game();  // the tiles show on it
-        RoleSaveItem* t = login ? login->tile(k) : create->tile(k);
-        if (key == "delete=") t->press_delete();
-        else if (key == "delete_confirm=") t->press_confirm();
-        else t->press_cancel();
-        return true;
-    }
-    // ---- creation: the difficulty button and its boxes
-    if (step == "mode_button") {
-        if (!create) return false;
-        create->press_mode_button();
-        return true;
-    }
-    if (starts("mode=")) {
-        if (!create) return false;
-        create->press_mode_box(std::atoi(arg("mode=").c_str()));
-        return true;
-    }
+bool ShellDriver::s_new_game(const std::string&) {
+    if (!login_of(shell_)) return false;
+    return press("Login/新的游戏");
+}
 
-    // ---- main scene: side and menu bar buttons, popups, panels and their buttons
-    if (!main && (step == "chat" || step == "help" || step == "settings" || step == "role_jd" || step == "lv_gift" ||
-                  step == "go_home" || step == "old_player" || step == "notice_ok" || step == "gems" ||
-                  step == "use" || step == "use_all" || step == "throw" || step == "camp_create" ||
-                  starts("bag_tab=") || starts("goods=") || starts("building=") || starts("map_detail=") ||
-                  starts("map_level=") || starts("card=") || starts("card_discard=")))
+bool ShellDriver::s_name(const std::string& a) {
+    if (!create_of(shell_) && !tapping_) return false;
+    if (phase_ == 0) {
+        if (press("RoleCreate/名称")) phase_ = 1;
         return false;
-    if (step == "chat") return main->press_chat(), true;
-    if (step == "help") return main->press_help(), true;
-    if (step == "settings") return main->press_settings(), true;
-    if (step == "role_jd") return main->press_role_jd(), true;
-    if (step == "lv_gift") return main->press_lv_gif(), true;
-    if (step == "go_home") return main->press_go_home(), true;
-    if (step == "notice_ok") return main->press_neednow(), true;
-    if (step == "old_player") {
-        if (main->new_role_choose_visible()) main->press_old_player();
-        return true;
     }
-    auto* bag = main ? dynamic_cast<bag::BagScene*>(main->menu_array()[1]) : nullptr;
-    // A button inside the bag: the bag opens first, the press comes on a later frame.
-    auto open_bag = [&] {
-        if (bag->visible) return true;
-        main->press_menu(1);
+    return s_type(a);
+}
+
+bool ShellDriver::s_job(const std::string& a) {
+    RoleCreate* create = create_of(shell_);
+    if (!create) return false;
+    const int want = number(a);
+    if (want < 0 || want >= int(RoleCreate::jobs().size())) return true;
+    if (!tapping_ && create->select_id() == want) return true;
+    press("RoleCreate/right");
+    return false;
+}
+
+bool ShellDriver::s_spend(const std::string&) {
+    RoleCreate* create = create_of(shell_);
+    if (!create) return false;
+    if (!tapping_ && create->points_left() <= 0) return true;
+    press("RoleCreate/ + ");
+    return false;
+}
+
+bool ShellDriver::s_create(const std::string&) {
+    if (!create_of(shell_) && !tapping_) return false;
+    return press("RoleCreate/创建角色");
+}
+
+bool ShellDriver::s_mode_button(const std::string&) {
+    if (!create_of(shell_)) return false;
+    return press("RoleCreate/选择难度");
+}
+
+bool ShellDriver::s_mode(const std::string& a) {
+    if (!create_of(shell_) && !tapping_) return false;
+    static const char* modes[4] = {"", "普通", "地狱", "深渊"};
+    const int m = number(a);
+    if (m < 1 || m > 3) return true;
+    return press(std::string("RoleCreate/") + modes[m]);
+}
+
+bool ShellDriver::s_continue(const std::string& a) {
+    Login* login = login_of(shell_);
+    if (!login && !tapping_) return false;
+    if (!tapping_ && login && !login->entry_open()) return false;
+    if (phase_ == 0) {
+        if (login && login->continue_panel_visible() && !tapping_) phase_ = 1;
+        else if (press("Login/继续游戏")) phase_ = 1;
         return false;
-    };
-    if (starts("bag_tab=")) {
-        if (!bag) return true;
-        if (!open_bag()) return false;
-        const std::string tab = arg("bag_tab=");
-        bag->press_tab(tab == "equ" || tab == "1" ? bag::BagScene::EQUIPMENT : bag::BagScene::GOODS);
+    }
+    return press("选择存档/" + std::to_string(number(a)) + ". *");
+}
+
+bool ShellDriver::s_login_button(const std::string& a) {
+    if (!login_of(shell_) && !tapping_) return false;
+    if (a == "cloud") return press("Login/云存档恢复");
+    if (a == "cloud_restore") return press("云存档恢复/恢复存档", true);
+    if (a == "backup") return press("Login/备份存档");
+    return press("Login/版本检查");
+}
+
+// A slot tile's own small button: the one with `label` lying under tile K.
+bool ShellDriver::tile_button(const std::string& arg, const std::string& label) {
+    Login* login = login_of(shell_);
+    if (!login && !create_of(shell_) && !tapping_) return false;
+    if (tapping_) return tap_settled();
+    const int k = number(arg);
+    if (k < 1 || k > 8) return true;
+    if (login && !login->continue_panel_visible()) {
+        press("Login/继续游戏");  // the tiles show on it
+        return false;
+    }
+    const std::string window = login ? "选择存档" : "RoleCreate";
+    const eng::UiItem* tile = fresh(window + "/" + std::to_string(k) + ". *", true);
+    waiting_for_ = "slot " + std::to_string(k) + "'s \"" + label + "\"";
+    if (!tile) return false;
+    for (const eng::UiItem* b : shell_.g.tree.ui_input().find_all(window + "/" + label)) {
+        const double x = b->centre().x;
+        if (b->reachable() && x >= tile->rect.pos.x && x < tile->rect.pos.x + tile->rect.size.x &&
+            b->rect.pos.y >= tile->rect.pos.y + tile->rect.size.y - 1)
+            return tap_item(*b);
+    }
+    return false;
+}
+
+bool ShellDriver::s_delete(const std::string& a) { return tile_button(a, "删除"); }
+bool ShellDriver::s_delete_confirm(const std::string& a) { return tile_button(a, "确认删除(点两次)"); }
+bool ShellDriver::s_delete_cancel(const std::string& a) { return tile_button(a, "取消"); }
+
+// ---------------------------------------------------------------------------------------------------
+// The main scene.
+
+bool ShellDriver::s_wait_main(const std::string&) { return main_of(shell_) != nullptr; }
+
+bool ShellDriver::s_close_tip(const std::string&) {
+    MainScene* main = main_of(shell_);
+    if (!main) return false;
+    auto* tip = dynamic_cast<tip_main*>(main->find_node("tip_main"));
+    if (!tapping_ && !tip) return true;
+    if (!tapping_ && !tip->close_enabled()) return false;
+    return press("提示/我知道了");
+}
+
+bool ShellDriver::s_new_player(const std::string&) {
+    MainScene* main = main_of(shell_);
+    if (!main) return false;
+    if (!tapping_ && !main->new_role_choose_visible()) return true;
+    return press("新手选择/新玩家");
+}
+
+bool ShellDriver::s_old_player(const std::string&) {
+    MainScene* main = main_of(shell_);
+    if (!main) return false;
+    if (!tapping_ && !main->new_role_choose_visible()) return true;
+    return press("新手选择/老玩家");
+}
+
+bool ShellDriver::s_notice_ok(const std::string&) {
+    MainScene* main = main_of(shell_);
+    if (!main) return false;
+    if (!tapping_ && !main->need_show_visible()) return true;
+    return press("难度提示/知道了");
+}
+
+bool ShellDriver::s_wait_fight(const std::string&) {
+    if (!main_of(shell_)) return false;
+    const int w = shell_.g.role->walk_status();
+    if (w == Utils::ATK || w == Utils::WAIT_ATK) {
+        std::printf("fight: the hero fought after %.1f s\n", waited_);
         return true;
     }
-    if (step == "gems") {
-        if (!bag) return true;
-        if (!open_bag()) return false;
-        bag->press_gems();
-        return true;
-    }
-    if (starts("goods=")) {
-        if (!bag) return true;
-        if (!open_bag()) return false;
-        bag->press_tab(bag::BagScene::GOODS);
-        bag->press_tile(std::atoi(arg("goods=").c_str()) - 1);
-        return true;
-    }
-    if (step == "use" || step == "use_all" || step == "throw") {
-        if (!bag) return true;
-        if (step == "use") bag->press_use();
-        else if (step == "use_all") bag->press_use_all();
-        else bag->press_remove();
-        return true;
-    }
-    auto* camp = main ? dynamic_cast<CampSence*>(main->menu_array()[2]) : nullptr;
-    if (step == "camp_create" || starts("building=")) {
-        if (!camp) return true;
-        if (!camp->visible) main->press_menu(2);
-        if (step == "camp_create") camp->press_create();
-        else camp->press_building(arg("building="));
-        return true;
-    }
-    auto* map = main ? dynamic_cast<MapScene*>(main->menu_array()[4]) : nullptr;
-    if (starts("map_detail=")) {
-        if (!map) return true;
-        if (!map->visible) main->press_menu(4);
-        map->press_map(std::atoi(arg("map_detail=").c_str()));
-        return true;
-    }
-    if (starts("map_level=")) {
-        auto* d = last_of<MapDialog>(main);
-        if (!d) return false;
-        d->_on_btn_lv1_pressed(std::atoi(arg("map_level=").c_str()) - 1);
-        return true;
-    }
-    if (starts("card=") || starts("card_discard=")) {
-        const bool use = starts("card=");
-        const int k = std::atoi(arg(use ? "card=" : "card_discard=").c_str());
-        for (MainCard* c : all_of<MainCard>(main))
-            if (c->index() == k - 1) {
-                // Waits for a card in the slot (the walking world hands them out).
-                if (!c->is_card_event()) return false;
-                if (use) c->_on_Panel_pressed();
-                else c->_on_Button_pressed();
-                return true;
-            }
-        return true;
-    }
-    if (step == "report") {
-        std::printf("%s\n", report().c_str());
-        return true;
-    }
-    if (step == "quit") {
-        if (login) {
-            login->press_quit();
-            return true;
-        }
-        if (!main) return false;
+    return waited_ > 60;
+}
+
+bool ShellDriver::s_wait(const std::string& a) { return waited_ + 1e-9 >= std::atof(a.c_str()); }
+
+bool ShellDriver::s_shot(const std::string& a) {
+    if (screenshot) screenshot(a);
+    return true;
+}
+
+bool ShellDriver::s_report(const std::string&) {
+    std::printf("%s\n", report().c_str());
+    return true;
+}
+
+bool ShellDriver::s_quit(const std::string&) {
+    if (login_of(shell_)) return press("Login/退出游戏");
+    MainScene* main = main_of(shell_);
+    if (!main && !tapping_) return false;
+    if (!tapping_ && phase_ == 0) {
         // The state as the game leaves it (every change after the forced save is posted and
         // written before the program ends).
         auto leave = shell_.on_quit;
@@ -419,86 +556,207 @@ bool ShellDriver::run(const std::string& step) {
             std::fflush(stdout);
             if (leave) leave();
         };
-        main->press_quit();
-        return true;
+        phase_ = 1;
     }
-    std::printf("script: unknown step %s\n", step.c_str());
-    return true;
+    return press("SideBar/退出游戏");
 }
 
-bool ShellDriver::close(const std::string& what) {
-    eng::Node* scene = shell_.current_scene();
-    auto* login = dynamic_cast<Login*>(scene);
-    auto* create = dynamic_cast<RoleCreate*>(scene);
-    auto* main = dynamic_cast<MainScene*>(scene);
-    if (login) {
-        if (what == "continue") return login->press_continue_backdrop(), true;
-        if (what == "announcement") {
-            if (!login->announcement_visible()) return false;
-            login->press_lb();
-            return true;
-        }
-        if (what == "cloud") {
-            if (!login->restore_panel_visible()) return false;
-            login->press_hf_close();
-            return true;
-        }
-        if (what == "tips") return login->next_tips()->press_close(), true;
+bool ShellDriver::open_menu(int panel) {
+    MainScene* main = main_of(shell_);
+    if (!main) return false;
+    eng::Node* p = main->menu_array()[size_t(panel)];
+    if (!tapping_ && p && p->visible) return true;
+    press(std::string("MenuBar/") + kMenuLabels[panel]);
+    return false;
+}
+
+bool ShellDriver::s_menu(const std::string& a) {
+    if (!main_of(shell_) && !tapping_) return false;
+    const int i = number(a);
+    if (i < 0 || i > 4) return true;
+    return press(std::string("MenuBar/") + kMenuLabels[i]);
+}
+
+bool ShellDriver::s_role_jd(const std::string&) {
+    if (!main_of(shell_) && !tapping_) return false;
+    return press("MenuBar/属性点");
+}
+
+bool ShellDriver::s_field(const std::string& a) {
+    if (!main_of(shell_) && !tapping_) return false;
+    static const char* fields[4] = {"", "领域", "成就", "暗黑领域"};
+    const int i = number(a);
+    if (i < 1 || i > 3) return true;
+    return press(std::string("SideBar/") + fields[i]);
+}
+
+bool ShellDriver::s_more(const std::string& a) {
+    MainScene* main = main_of(shell_);
+    if (!main && !tapping_) return false;
+    if (phase_ == 0) {
+        auto* more = main ? dynamic_cast<MoreFunctions*>(main->find_node("more_bg")) : nullptr;
+        if (!tapping_ && more && more->visible) phase_ = 1;
+        else if (press("SideBar/更多")) phase_ = 1;
+        return false;
     }
-    if (create && what == "mode") {
+    return press("更多功能/##more" + std::to_string(number(a)));
+}
+
+bool ShellDriver::s_side(const std::string& a) {
+    if (!main_of(shell_) && !tapping_) return false;
+    static const std::map<std::string, std::string> labels = {{"chat", "聊天"}, {"help", "帮助"}, {"settings", "设置"}};
+    return press("SideBar/" + labels.at(a));
+}
+
+bool ShellDriver::s_lv_gift(const std::string&) {
+    MainScene* main = main_of(shell_);
+    if (!main && !tapping_) return false;
+    if (tapping_) return tap_settled();
+    if (!main->lv_gif_visible()) return false;
+    return press("SideBar/" + main->lv_gif().value("name", std::string("等级礼包")));
+}
+
+bool ShellDriver::s_go_home(const std::string&) {
+    MainScene* main = main_of(shell_);
+    if (!main && !tapping_) return false;
+    if (tapping_) return tap_settled();
+    return press("SideBar/" + main->go_home_text());
+}
+
+bool ShellDriver::s_bag_tab(const std::string& a) {
+    MainScene* main = main_of(shell_);
+    if (!main && !tapping_) return false;
+    if (phase_ == 0) {
+        if (open_menu(1)) phase_ = 1;
+        return false;
+    }
+    auto* bag = dynamic_cast<bag::BagScene*>(main ? main->menu_array()[1] : nullptr);
+    const int want = a == "equ" || a == "1" ? bag::BagScene::EQUIPMENT : bag::BagScene::GOODS;
+    if (!tapping_ && bag && bag->tab() == want) return true;
+    return press(want == bag::BagScene::EQUIPMENT ? "背包/装备" : "背包/物品");
+}
+
+bool ShellDriver::s_gems(const std::string&) {
+    if (!main_of(shell_) && !tapping_) return false;
+    if (phase_ == 0) {
+        if (open_menu(1)) phase_ = 1;
+        return false;
+    }
+    return press("背包/宝石");
+}
+
+bool ShellDriver::s_goods(const std::string& a) {
+    MainScene* main = main_of(shell_);
+    if (!main && !tapping_) return false;
+    if (phase_ == 0) {
+        if (s_bag_tab("goods")) phase_ = 2;
+        else return false;
+    }
+    if (phase_ == 1) phase_ = 2;
+    return press("背包/##item" + std::to_string(number(a) - 1));
+}
+
+bool ShellDriver::s_bag_button(const std::string& a) {
+    if (!main_of(shell_) && !tapping_) return false;
+    static const std::map<std::string, std::string> labels = {{"use", "使用"}, {"use_all", "全部使用"}, {"throw", "丢弃"}};
+    return press("背包/" + labels.at(a));
+}
+
+bool ShellDriver::s_camp_create(const std::string&) {
+    if (!main_of(shell_) && !tapping_) return false;
+    if (phase_ == 0) {
+        if (open_menu(2)) phase_ = 1;
+        return false;
+    }
+    return press("营地/创建营地（100红宝石）");
+}
+
+bool ShellDriver::s_building(const std::string& a) {
+    if (!main_of(shell_) && !tapping_) return false;
+    if (phase_ == 0) {
+        if (open_menu(2)) phase_ = 1;
+        return false;
+    }
+    return press("营地/" + a);
+}
+
+bool ShellDriver::s_map_detail(const std::string& a) {
+    if (!main_of(shell_) && !tapping_) return false;
+    if (phase_ == 0) {
+        if (open_menu(4)) phase_ = 1;
+        return false;
+    }
+    return press("地图/##map" + std::to_string(number(a)));
+}
+
+bool ShellDriver::s_map_level(const std::string& a) {
+    MainScene* main = main_of(shell_);
+    if (tapping_) return tap_settled();
+    auto* d = last_of<MapDialog>(main);
+    if (!d) return false;
+    return press(d->name_text() + "/##lv" + std::to_string(number(a) - 1));
+}
+
+bool ShellDriver::s_card(const std::string& a) {
+    if (tapping_) return tap_settled();
+    MainScene* main = main_of(shell_);
+    if (!main) return false;
+    // Waits for a card in the slot (the walking world hands them out).
+    return press("card" + std::to_string(number(a)) + "/use");
+}
+
+bool ShellDriver::s_card_discard(const std::string& a) {
+    if (tapping_) return tap_settled();
+    if (!main_of(shell_)) return false;
+    return press("card" + std::to_string(number(a)) + "/丢弃");
+}
+
+bool ShellDriver::s_close(const std::string& what) {
+    if (tapping_) return tap_settled();
+    if (auto* create = create_of(shell_); create && what == "mode") {
+        // The difficulty buttons stay in their row; nothing on the screen hides them again.
         create->press_mode_overlay();
         return true;
     }
-    if (!main) return false;
-    if (what == "chat") return close_last<Chat>(main, [](Chat& c) { c.backdrop_tapped(); });
-    if (what == "help") return close_last<HelpScene>(main, [](HelpScene& h) { h.press_close(); });
-    if (what == "tip") {
-        // Its close button works two seconds after it shows.
-        tip_main* t = last_of<tip_main>(main);
-        if (!t || !t->close_enabled()) return false;
-        t->press_close();
+    MainScene* main = main_of(shell_);
+    if (main && what == "tip") {
+        // Its close button works two seconds after it shows; waits for one to show.
+        auto* tip = last_of<tip_main>(main);
+        if (!tip || !tip->close_enabled()) return false;
+        return press("提示/我知道了");
+    }
+    if (main) {
+        auto panel_hidden = [&](int i) {
+            eng::Node* p = main->menu_array()[size_t(i)];
+            return !p || !p->visible;
+        };
+        if ((what == "role" && panel_hidden(0)) || (what == "bag" && panel_hidden(1)) ||
+            (what == "camp" && panel_hidden(2)) || (what == "map" && panel_hidden(4)))
+            return true;  // nothing open to close
+        if (what == "hp") {
+            main->press_close_hp();  // the low-HP notice is a state, drawn by no window of its own
+            return true;
+        }
+        if (what == "map_detail") {
+            auto* d = last_of<MapDialog>(main);
+            return d && press(d->name_text() + "/关闭");
+        }
+        if (what == "building") {
+            if (last_of<BuildShop>(main)) return press("商会/关闭");
+            auto* d = last_of<BuildDialog>(main);
+            return d && press(d->building_name() + "/关闭");
+        }
+    }
+    const auto& m = close_buttons();
+    auto it = m.find(what);
+    if (it == m.end()) {
+        std::printf("script: nothing to close called %s\n", what.c_str());
         return true;
     }
-    if (what == "offline") return close_last<LoginGifs>(main, [](LoginGifs& l) { l.press_close(); });
-    if (what == "goods") return close_last<bag::GoodsShow>(main, [](bag::GoodsShow& p) { p.press_take_all(); });
-    if (what == "reward") return close_last<bag::CdkBox>(main, [](bag::CdkBox& b) { b.press_close(); });
-    if (what == "winbox") return close_last<bag::WinBox>(main, [](bag::WinBox& b) { b.press_button(); });
-    if (what == "gems") return close_last<equ::YsEquGems>(main, [](equ::YsEquGems& y) { y.press_backdrop(); });
-    if (what == "map_detail") return close_last<MapDialog>(main, [](MapDialog& d) { d.press_backdrop(); });
-    if (what == "building") {
-        if (close_last<BuildShop>(main, [](BuildShop& b) { b.press_close(); })) return true;
-        return close_last<BuildDialog>(main, [](BuildDialog& b) { b.press_backdrop(); });
-    }
-    if (what == "notice") return main->press_neednow(), true;
-    if (what == "hp") return main->press_close_hp(), true;
-    if (what == "more") return close_last<MoreFunctions>(main, [](MoreFunctions& m) { m.press_close(); });
-    if (what == "settings") return close_last<Setting>(main, [](Setting& st) { st.press_backdrop(); });
-    if (what == "lord") return close_last<SySence>(main, [](SySence& s) { s.press_mask(); });
-    if (what == "hangup") return close_last<HangupSetting>(main, [](HangupSetting& h) { h.press_backdrop(); });
-    if (what == "leaderboard")
-        return close_last<TapTapLeaderboardScene>(main, [](TapTapLeaderboardScene& l) { l.press_backdrop(); });
-    auto panel = [&](int i) { return main->menu_array()[size_t(i)]; };
-    if (what == "role" || what == "attr") {
-        auto* info = dynamic_cast<RoleInfo*>(panel(0));
-        if (!info) return true;
-        if (what == "role") info->press_close();
-        else info->press_attr_close();
-        return true;
-    }
-    if (what == "bag") {
-        if (auto* b = dynamic_cast<bag::BagScene*>(panel(1))) b->press_close();
-        return true;
-    }
-    if (what == "camp") {
-        if (auto* c = dynamic_cast<CampSence*>(panel(2))) c->press_backdrop();
-        return true;
-    }
-    if (what == "map") {
-        if (auto* m = dynamic_cast<MapScene*>(panel(4))) m->press_backdrop();
-        return true;
-    }
-    std::printf("script: nothing to close called %s\n", what.c_str());
-    return true;
+    for (const std::string& q : it->second)
+        if (fresh(q, true)) return press(q, true);
+    waiting_for_ = "\"" + it->second.front() + "\" to show";
+    return false;
 }
 
 void testkit::run_script(shell::Shell& shell, eng::Node& host, game::Game& g, const std::string& script,

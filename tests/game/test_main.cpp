@@ -424,12 +424,12 @@ TEST_F(Main, BannersEachLeaveAtTheEndOfTheirOwnAnimation) {
 TEST_F(Main, WindowCloseAndFocusLossReachTheMainScenesSaving) {
     consent();
     write_hero(42, "甲");
-    char prog[] = "heroidle", flag[] = "--script", steps[] = "continue=1;wait_main", other[] = "--headless";
+    char prog[] = "heroidle", flag[] = "--script", steps[] = "play;wait_main", other[] = "--headless";
     char* argv[] = {prog, flag, steps, other};
     game::CommandLine cl = game::parse_command_line(4, argv);
     shell::ShellArgs& args = cl.shell;
     args.run_script = testkit::run_script;
-    EXPECT_EQ(args.script, "continue=1;wait_main");
+    EXPECT_EQ(args.script, "play;wait_main");
     EXPECT_TRUE(cl.app.headless);
     g.tree.change_scene_to(shell::make_entry(g, args));
     for (int i = 0; i < 40 && !dynamic_cast<MainScene*>(g.tree.current_scene()); ++i) frame();

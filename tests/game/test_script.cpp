@@ -87,6 +87,12 @@ TEST(Script, GoodsAreSelectedAndUsedAndTheGoHomeAndOldPlayerButtonsWork) {
     TempFolder dir;
     ScriptedRun r(dir.user(), "play;close=tip");
     ASSERT_TRUE(r.finish());
+    // The new/old player choice holds every other button until it is answered.
+    ASSERT_TRUE(r.main()->new_role_choose_visible());
+    ASSERT_TRUE(r.then("old_player"));
+    EXPECT_FALSE(r.main()->new_role_choose_visible());
+    EXPECT_GE(util::num(role(r), "role_lv"), 1000);
+
     // Gold in a bag of goods: the first goods of the catalogue that gives 绿宝石 when used.
     r.g->bag->append_bag(1, 3);
     r.g->broadcast(groups::bag_data::bagDataUpdate);
@@ -103,11 +109,6 @@ TEST(Script, GoodsAreSelectedAndUsedAndTheGoHomeAndOldPlayerButtonsWork) {
     ASSERT_TRUE(r.then("go_home;go_home"));
     EXPECT_TRUE(r.toasted("已返回至起点"));
     EXPECT_LT(util::num(r.g->maps->map_data, "local_distance"), 120);
-
-    ASSERT_TRUE(r.main()->new_role_choose_visible());
-    ASSERT_TRUE(r.then("old_player"));
-    EXPECT_FALSE(r.main()->new_role_choose_visible());
-    EXPECT_GE(util::num(role(r), "role_lv"), 1000);
 }
 
 TEST(Script, ALevelGiftAnEventCardAndABuildingDialog) {

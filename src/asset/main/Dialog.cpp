@@ -17,14 +17,23 @@ Dialog::Dialog(shell::Shell& s) : eng::Screen("Dialog"), shell_(s) {
     bind(groups::dialog_base::remove, [this](const eng::Args&) { remove(); });
 }
 
-void Dialog::add(std::unique_ptr<eng::Node> scene) {
+void Dialog::add(std::unique_ptr<eng::Node> scene, std::string title) {
     if (!scene) return;
+    title_ = std::move(title);
+    // Drawn inside the dialog, not over it: were it a screen of its own, it would hold the input and
+    // leave the dialog's close button dead.
+    if (auto* sc = dynamic_cast<eng::Screen*>(scene.get())) sc->takes_input = false;
     const std::string& n = scene->name();
     const auto& st = shell::settings_record(shell_.g);
     bool auto_off = st.is_object() && st.value("auto_off", false);
     // Work, training and mining run unseen when the player asked for it.
     if ((n == "DoingEventScene" || n == "MiningEventScene") && auto_off) visible = false;
     node_ = add_child(std::move(scene))->ref();
+}
+
+std::string Dialog::message() const {
+    const eng::Node* n = node_.get();
+    return n && !dynamic_cast<const eng::Screen*>(n) ? n->name() : std::string();
 }
 
 void Dialog::_ready() {

@@ -7,8 +7,14 @@
 class Dialog : public eng::Screen {
 public:
     explicit Dialog(shell::Shell& s);
-    // Puts the event scene in; called before the dialog is placed in the main scene.
-    void add(std::unique_ptr<eng::Node> scene);
+    // Puts the event scene in, under the event's own name (the card's, shown as the dialog's title);
+    // called before the dialog is placed in the main scene. The scene is part of the dialog: the
+    // dialog's close button stays live beside it.
+    void add(std::unique_ptr<eng::Node> scene, std::string title = {});
+    const std::string& title() const { return title_; }
+    // What the dialog says in its own words: the text of an event that has no screen of its own
+    // (a plain node named with its message); empty when the event draws its own screen.
+    std::string message() const;
     void _ready() override;
     void _exit_tree() override;
     void _gui() override;
@@ -22,6 +28,7 @@ private:
     shell::Shell& shell_;
     eng::NodeRef node_;
     std::unique_ptr<eng::Node> pending_;
+    std::string title_;
     bool close_enabled_ = false;
     bool removed_ = false;
     bool busy_marked_ = false;

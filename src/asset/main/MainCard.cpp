@@ -212,7 +212,7 @@ void MainCard::open_event(const std::string& scene, const json& card, bool in_di
     eng::Node* main = main_node();
     if (in_dialog) {
         auto dialog = std::make_unique<Dialog>(shell_);
-        dialog->add(std::move(node));
+        dialog->add(std::move(node), util::str(card, "card_name"));
         main->move_child_to_front(main->add_child(std::move(dialog)));
     } else {
         main->move_child_to_front(main->add_child(std::move(node)));

@@ -65,6 +65,25 @@ void BagScene::refill() {
     const json* items = b.is_object() && b.contains("item_array") && b["item_array"].is_array() ? &b["item_array"] : nullptr;
     for (size_t i = 0; i < tiles_.size(); ++i)
         tiles_[i].setItemData(g_.goods.get(), items && i < items->size() ? (*items)[i] : json(nullptr));
+    // The selection follows its goods: to the tile they moved to, or away with them when they are
+    // used up, so the frame and the text always name the same goods and the buttons act on them.
+    if (temp_item_ >= 0 && click_id_ != 0) {
+        auto holds = [&](int i) {
+            const json& t = tiles_[static_cast<size_t>(i)].itemData();
+            return t.is_object() && util::whole(t, "id") == click_id_;
+        };
+        if (temp_item_ >= max_size_ || !holds(temp_item_)) {
+            temp_item_ = -1;
+            for (int i = 0; i < max_size_ && temp_item_ < 0; ++i)
+                if (holds(i)) temp_item_ = i;
+        }
+        if (temp_item_ < 0) {
+            click_id_ = 0;
+            name_.clear();
+            info_.clear();
+            buttons_ = use_all_ = false;
+        }
+    }
     if (temp_item_ >= 0 && temp_item_ < max_size_) tiles_[static_cast<size_t>(temp_item_)].changeStyle(true);
 }
 

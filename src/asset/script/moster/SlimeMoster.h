@@ -10,10 +10,15 @@
 
 class SlimeMoster;
 
-// The meter's eight lines and its end button (display only: the main scene keeps its input).
+// The meter's eight lines and its end button (display only: the main scene keeps its input). It
+// hangs under the slime but stays put on the screen, clear of the side and menu bars, so its button
+// can always be reached.
 class SlimePanel : public eng::Screen {
 public:
-    explicit SlimePanel(SlimeMoster& s) : eng::Screen("SlimePanel"), slime_(s) { takes_input = false; }
+    explicit SlimePanel(SlimeMoster& s) : eng::Screen("SlimePanel"), slime_(s) {
+        takes_input = false;
+        fixed_on_screen = true;
+    }
     void _gui() override;
 
 private:
