@@ -8,6 +8,7 @@
 #include "engine/SceneTree.h"
 #include "engine/Screen.h"
 #include "engine/SpriteFrames.h"
+#include "engine/UiInput.h"
 #include "engine/UiTextLog.h"
 
 namespace views {
@@ -80,10 +81,14 @@ bool button(const char* label, bool disabled, ImVec2 size) {
 }
 
 void dimmed_begin(bool dim) {
-    if (dim) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+    if (!dim) return;
+    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
+    eng::UiInput::dim_push();
 }
 void dimmed_end(bool dim) {
-    if (dim) ImGui::PopStyleVar();
+    if (!dim) return;
+    ImGui::PopStyleVar();
+    eng::UiInput::dim_pop();
 }
 
 ImVec4 colour_of(const std::string& hex) {

@@ -23,7 +23,12 @@ void WorkEventScene::_gui() {
             ImGui::PushID(static_cast<int>(i));
             ImGui::BeginGroup();
             if (ImGui::Button(slot_text(i).c_str(), ImVec2(w, 56))) press_slot(i);
-            if (slots_[i].is_object() && ImGui::SmallButton("取消")) press_cancel(i);
+            // A line under every slot for its cancel button: filling a slot moves nothing below.
+            if (slots_[i].is_object()) {
+                if (ImGui::Button("取消", ImVec2(w, 0))) press_cancel(i);
+            } else {
+                ImGui::Dummy(ImVec2(w, ImGui::GetFrameHeight()));
+            }
             ImGui::EndGroup();
             ImGui::PopID();
             if (i + 1 < slots_.size()) ImGui::SameLine();

@@ -51,9 +51,7 @@ void Login::_gui() {
         }
         if (login_button_visible()) {
             centred(bw);
-            if (!login_button_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-            if (ImGui::Button("TapTap 登录", ImVec2(bw, 52))) press_taptap_login();
-            if (!login_button_enabled()) ImGui::PopStyleVar();
+            if (views::button("TapTap 登录", !login_button_enabled(), ImVec2(bw, 52))) press_taptap_login();
         }
         if (entry_open()) {
             centred(bw);
@@ -78,7 +76,7 @@ void Login::_gui() {
     end_window();
     if (continue_panel_visible()) {
         bool inside = false;
-        if (begin_popup(*this, "选择存档", ImVec2(520, 240))) {
+        if (begin_popup(*this, "选择存档", ImVec2(520, 320))) {
             inside = hovered();
             if (close_button()) press_continue_backdrop();
             draw_tiles(tree(), [this](int k) { return tile(k); });
@@ -105,9 +103,7 @@ void Login::_gui() {
             ImGui::BeginChild("log", ImVec2(0, -36), true);
             ImGui::TextUnformatted(restore_log().c_str());
             ImGui::EndChild();
-            if (!restore_button_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-            if (ImGui::Button("恢复存档")) press_hf();
-            if (!restore_button_enabled()) ImGui::PopStyleVar();
+            if (views::button("恢复存档", !restore_button_enabled())) press_hf();
             ImGui::SameLine();
             if (ImGui::Button("关闭")) press_hf_close();
         }

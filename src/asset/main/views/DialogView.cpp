@@ -13,11 +13,11 @@ using namespace views;
 
 void Dialog::_gui() {
     if (!visible) return;
-    if (begin_popup(*this, "事件", ImVec2(480, 320))) {
-        if (event_scene()) ImGui::Text("%s", event_scene()->name().c_str());
-        if (!close_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-        if (ImGui::Button("关闭")) press_close();
-        if (!close_enabled()) ImGui::PopStyleVar();
+    // Titled with the event's own name; the event's screen is drawn under this header.
+    if (begin_popup(*this, title().empty() ? "事件" : title().c_str(), ImVec2(480, 320))) {
+        const std::string said = message();
+        if (!said.empty()) views::wrapped(said);
+        if (views::button("关闭", !close_enabled())) press_close();
     }
     end_window();
 }

@@ -22,7 +22,7 @@ void MainCard::_gui() {
     ImGui::SetNextWindowPos(ImVec2(gap + index() * (w + gap) + (w - size.x) / 2, s.y - 52 - h - gap + (h - size.y) / 2));
     ImGui::SetNextWindowSize(size);
     ImGui::SetNextWindowBgAlpha(0.75f);
-    const std::string id = "card##" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    const std::string id = "card" + std::to_string(index() + 1) + "##" + std::to_string(reinterpret_cast<uintptr_t>(this));
     const int flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBringToFrontOnFocus;

@@ -15,9 +15,7 @@ void tip_main::_gui() {
     static const std::string kText = "英雄会自动行走并与怪物战斗。离线时也会获得收益。点击底部菜单查看角色、背包与地图。";
     if (begin_popup(*this, "提示", ImVec2(420, popup_height(420, kText)))) {
         views::wrapped(kText);
-        if (!close_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-        if (ImGui::Button("我知道了")) press_close();
-        if (!close_enabled()) ImGui::PopStyleVar();
+        if (views::button("我知道了", !close_enabled())) press_close();
     }
     end_window();
 }

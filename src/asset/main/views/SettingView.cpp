@@ -40,9 +40,7 @@ void Setting::_gui() {
         std::snprintf(buf, sizeof buf, "%s", code.c_str());
         if (ImGui::InputText("礼包码", buf, sizeof buf)) code = buf;
         ImGui::SameLine();
-        if (!redeem_enabled()) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-        if (ImGui::Button("兑换") && redeem_enabled()) press_redeem();
-        if (!redeem_enabled()) ImGui::PopStyleVar();
+        if (views::button("兑换", !redeem_enabled())) press_redeem();
         ImGui::Separator();
         if (ImGui::Button("退出游戏")) press_quit();
     }

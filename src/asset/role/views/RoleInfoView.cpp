@@ -22,9 +22,7 @@ using namespace views;
 namespace {
 
 void greyed_button(const char* label, bool enabled, const std::function<void()>& press) {
-    if (!enabled) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-    if (ImGui::Button(label) && enabled) press();
-    if (!enabled) ImGui::PopStyleVar();
+    if (views::button(label, !enabled)) press();
 }
 
 // A popup window of the nodes that draw their own (equipment, skills) lies over this screen:

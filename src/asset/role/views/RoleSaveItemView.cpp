@@ -40,11 +40,17 @@ void draw_tile(eng::SceneTree* tree, RoleSaveItem& t, float w) {
         ImGui::SetCursorPos(after);
     }
     ImGui::PopStyleColor();
-    if (t.delete_visible() && ImGui::SmallButton("删除")) t.press_delete();
+    const float line = ImGui::GetFrameHeight();
     if (t.confirm_visible()) {
-        if (ImGui::SmallButton("确认删除(点两次)")) t.press_confirm();
-        ImGui::SameLine();
-        if (ImGui::SmallButton("取消")) t.press_cancel();
+        if (ImGui::Button("双击删除", ImVec2(w, line))) t.press_confirm();
+        if (ImGui::Button("取消", ImVec2(w, line))) t.press_cancel();
+    } else {
+        if (t.delete_visible()) {
+            if (ImGui::Button("删除", ImVec2(w, line))) t.press_delete();
+        } else {
+            ImGui::Dummy(ImVec2(w, line));
+        }
+        ImGui::Dummy(ImVec2(w, line));
     }
     ImGui::EndGroup();
     ImGui::PopID();

@@ -28,6 +28,9 @@ void text_in(const std::string& c, const std::string& text) {
 void equ::EquItem::_gui() {
     if (!entry() || closing()) return;
     if (begin_popup(*this, "装备", ImVec2(560, 640))) {
+        // Its one close button sits at the title line's end, where nothing opening below can move
+        // it, and far from "卸下".
+        if (views::close_button()) closeEqu();
         text_in(name_colour(), name_text());
         ImGui::BeginChild("lines", ImVec2(compare_shown() ? 270 : 0, 300), true);
         for (const auto& l : lines()) {
@@ -46,27 +49,8 @@ void equ::EquItem::_gui() {
             for (const auto& l : compare_diff()) text_in(l.colour, l.text);
             ImGui::EndChild();
         }
-        if (charge_shown()) {
-            ImGui::TextUnformatted(charge_level_text().c_str());
-            ImGui::SameLine();
-            ImGui::TextUnformatted(charge_cost_text().c_str());
-            if (!chat_mode()) {
-                ImGui::SameLine();
-                if (ImGui::SmallButton("充能")) press_charge_up();
-            }
-            ImGui::SameLine();
-            if (ImGui::SmallButton("说明")) press_charge_info();
-        }
-        if (info_shown()) {
-            if (ImGui::Selectable("充能：消耗暗黑碎片提升充能等级（最高6级），按装备初始基础属性的比例额外增加属性。（点击关闭）"))
-                press_info_panel();
-        }
-        if (tz_info_shown()) {
-            ImGui::BeginChild("tzinfo", ImVec2(0, 120), true);
-            views::wrapped(tz_info());
-            ImGui::EndChild();
-        }
         ImGui::Separator();
+        // The action row keeps its place: what opens (the charge line, the work panel) opens under it.
         if (!chat_mode()) {
             if (ImGui::Button(equip_text().c_str())) press_equip();
             ImGui::SameLine();
@@ -74,9 +58,9 @@ void equ::EquItem::_gui() {
             ImGui::SameLine();
         }
         if (ImGui::Button(lock_text().c_str())) press_lock();
-        if (!chat_mode() && !charge_shown()) {
+        if (!chat_mode()) {
             ImGui::SameLine();
-            if (ImGui::Button("充能")) press_charge_panel();
+            if (views::button("充能", charge_shown())) press_charge_panel();
         }
         ImGui::SameLine();
         if (ImGui::Button("加工")) press_work();
@@ -88,6 +72,29 @@ void equ::EquItem::_gui() {
             ImGui::SameLine();
             if (ImGui::Button("套装详情")) press_tz_info();
         }
+        // The charge line, kept whether it shows or not.
+        if (charge_shown()) {
+            ImGui::TextUnformatted(charge_level_text().c_str());
+            ImGui::SameLine();
+            ImGui::TextUnformatted(charge_cost_text().c_str());
+            if (!chat_mode()) {
+                ImGui::SameLine();
+                if (ImGui::SmallButton("充能##up")) press_charge_up();
+            }
+            ImGui::SameLine();
+            if (ImGui::SmallButton("说明")) press_charge_info();
+        } else {
+            ImGui::Dummy(ImVec2(1, ImGui::GetFrameHeight()));
+        }
+        if (info_shown()) {
+            if (ImGui::Selectable("充能：消耗暗黑碎片提升充能等级（最高6级），按装备初始基础属性的比例额外增加属性。（点击关闭）"))
+                press_info_panel();
+        }
+        if (tz_info_shown()) {
+            ImGui::BeginChild("tzinfo", ImVec2(0, 120), true);
+            views::wrapped(tz_info());
+            ImGui::EndChild();
+        }
         if (work_shown()) {
             ImGui::Separator();
             const std::string qh = "强化 " + qh_cost_text();
@@ -97,10 +104,9 @@ void equ::EquItem::_gui() {
             if (ImGui::Checkbox("十连", &ten)) set_ten_step(ten);
             ImGui::SameLine();
             if (ImGui::Button("洗练")) press_reroll();
-            if (undo_available()) {
-                ImGui::SameLine();
-                if (ImGui::Button("撤销")) press_undo_reroll();
-            }
+            // Always there (greyed until a reroll can be undone), so the buttons after it stay put.
+            ImGui::SameLine();
+            if (views::button("撤销", !undo_available())) press_undo_reroll();
             ImGui::SameLine();
             if (ImGui::Button("保留词条")) press_marks_panel(!marks_shown());
             ImGui::SameLine();
@@ -119,7 +125,6 @@ void equ::EquItem::_gui() {
             if (work_help().shown && ImGui::Selectable(EquWork::text())) work_help().press_panel();
             if (ImGui::Button("收起加工")) press_work_close();
         }
-        if (ImGui::Button("关闭")) closeEqu();
     }
     end_window();
 }

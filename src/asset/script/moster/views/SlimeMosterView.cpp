@@ -15,7 +15,8 @@ using views::screen;
 void SlimePanel::_gui() {
     ImVec2 s = screen();
     ImGui::SetNextWindowBgAlpha(0.7f);
-    if (begin_window("SlimePanel", {s.x - 250, 120}, {230, 250})) {
+    (void)s;
+    if (begin_window("SlimePanel", {8, views::kPanelTop + 6}, {230, 250})) {
         for (const auto& line : slime_.meter_lines()) ImGui::TextUnformatted(line.c_str());
         if (ImGui::Button("结束训练", ImVec2(-1, 32))) slime_.press_end();
     }
