@@ -173,7 +173,9 @@ void UiInput::frame_end() {
     windows_.clear();
     std::vector<ImGuiID> window_ids;
     for (ImGuiWindow* w : g.Windows) {
-        if (w->LastFrameActive != g.FrameCount || w->Hidden || (w->Flags & ImGuiWindowFlags_ChildWindow) ||
+        // ImGui's own fallback window ("Debug") is no window of the game's.
+        if (w->LastFrameActive != g.FrameCount || w->Hidden || w->IsFallbackWindow ||
+            (w->Flags & ImGuiWindowFlags_ChildWindow) ||
             (w->Flags & ImGuiWindowFlags_NoMouseInputs))
             continue;
         windows_.push_back({title_of(w), {{w->Pos.x, w->Pos.y}, {w->Size.x, w->Size.y}}});

@@ -483,7 +483,7 @@ bool ShellDriver::tile_button(const std::string& arg, const std::string& label) 
 }
 
 bool ShellDriver::s_delete(const std::string& a) { return tile_button(a, "删除"); }
-bool ShellDriver::s_delete_confirm(const std::string& a) { return tile_button(a, "确认删除(点两次)"); }
+bool ShellDriver::s_delete_confirm(const std::string& a) { return tile_button(a, "双击删除"); }
 bool ShellDriver::s_delete_cancel(const std::string& a) { return tile_button(a, "取消"); }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,0 +1,151 @@
+// Every screen and popup a player reaches, at three stages of a hero: opened by a tap, every
+// enabled button in it tapped once (what those open is closed again by its own button), then closed
+// by its close button. Nothing may crash, every window stays within the 540 px window, the popup
+// is gone once closed, and the hero walks or fights on within ten game seconds.
+#include "tour/Tour.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace tour;
+
+namespace {
+
+struct Screen {
+    const char* name;
+    const char* open;  // script steps that open it by its buttons
+};
+
+struct Group {
+    const char* name;
+    std::vector<Screen> screens;
+};
+
+const std::vector<Group>& groups() {
+    static const std::vector<Group> g = {
+        {"SideBar",
+         {{"领域", "field=1"}, {"成就", "field=2"}, {"暗黑领域", "field=3"}, {"聊天", "chat"}, {"帮助", "help"},
+          {"设置", "settings"}}},
+        {"Menus",
+         {{"角色", "menu=0"}, {"属性点", "role_jd"}, {"背包", "menu=1"}, {"装备背包", "bag_tab=equ"},
+          {"宝石背包", "gems"}, {"营地", "menu=2"}, {"传奇之书", "menu=3"}, {"地图", "menu=4"},
+          {"地图详情", "map_detail=1"}}},
+        {"MoreA",
+         {{"更多", "press=SideBar/更多"}, {"天赋", "more=1"}, {"深渊领主", "more=2"}, {"挂机设置", "more=3"},
+          {"每日签到", "more=4"}, {"熔岩副本", "more=5"}, {"召唤史莱姆", "more=6"}, {"剑王副本", "more=7"}}},
+        {"MoreB",
+         {{"转职", "more=8"}, {"每日奖励", "more=9"}, {"火神副本", "more=10"}, {"排行榜", "more=11"},
+          {"传奇副本", "more=12"}, {"天使之怒", "more=13"}, {"灵魂试炼", "more=14"}, {"世界BOSS", "more=15"}}},
+    };
+    return g;
+}
+
+const Stage kStages[] = {{"New", 0}, {"OneHour", 1}, {"TenHours", 10}};
+
+// Buttons a tour leaves alone: leaving the game, and the answer that makes a hero a veteran.
+// The close buttons are pressed last, to close the screen.
+bool skipped(const std::string& label) {
+    static const std::set<std::string> s = {"退出游戏", "拒绝并退出", "老玩家"};
+    const auto& close = HeroRun::close_words();
+    return s.count(label) != 0 || std::find(close.begin(), close.end(), label) != close.end();
+}
+
+bool in_main(HeroRun& run) { return run.main() != nullptr && run.g().tree.current_scene() == run.main(); }
+
+void tour_screen(HeroRun& run, const Screen& s) {
+    SCOPED_TRACE(s.name);
+    run.frames(2);
+    const std::set<std::string> before = run.titles();
+    const size_t toasts = run.g().toast_log.size();
+    ASSERT_TRUE(run.r->then(s.open, 30)) << "opening " << s.name << " by its button";
+    run.frames(3);
+    run.expect_fits(std::string("when ") + s.name + " opened");
+    std::set<std::string> opened;
+    for (const std::string& t : run.titles())
+        if (!before.count(t)) opened.insert(t);
+    if (opened.empty()) {
+        // A press that opens nothing says why (a toast): the tour goes on.
+        EXPECT_GT(run.g().toast_log.size(), toasts) << s.name << " opened nothing and said nothing";
+        return;
+    }
+    std::set<std::string> known = before;
+    known.insert(opened.begin(), opened.end());
+
+    // Each enabled button of what opened, once, by where it was when the screen opened.
+    struct Target {
+        std::string query, label;
+    };
+    std::vector<Target> targets;
+    for (const std::string& w : opened) {
+        std::map<std::string, int> seen;
+        for (const eng::UiItem& it : run.ui().items()) {
+            if (it.window != w) continue;
+            const int k = ++seen[it.id];
+            if (it.enabled() && !skipped(it.label)) targets.push_back({w + "/" + it.id + "@" + std::to_string(k), it.label});
+        }
+    }
+    int pressed = 0;
+    for (const Target& t : targets) {
+        if (!in_main(run)) break;  // a press took the hero elsewhere (a dungeon's own screen)
+        bool still_open = false;
+        for (const std::string& w : opened) still_open = still_open || run.titles().count(w);
+        if (!still_open) break;  // a press closed it
+        const eng::UiItem* it = run.ui().find(t.query);
+        if (!it || !it->enabled()) continue;  // the screen changed under it: that button is gone
+        run.tap(*it);
+        ++pressed;
+        run.expect_fits("after " + t.query);
+        run.close_new(known, "by " + t.query);
+    }
+    // Closed by its own close button, front-most first.
+    for (int n = 0; n < 4; ++n) {
+        std::string w;
+        const auto& ws = run.ui().windows();
+        for (size_t k = ws.size(); k-- > 0 && w.empty();)
+            if (opened.count(ws[k].title)) w = ws[k].title;
+        if (w.empty()) break;
+        const eng::UiItem* c = run.close_of(w);
+        ASSERT_NE(c, nullptr) << "\"" << w << "\" shows no close button";
+        run.tap(*c);
+        run.frames(3);
+    }
+    if (std::getenv("TOUR_VERBOSE")) {
+        std::string names;
+        for (const std::string& w : opened) names += " " + w;
+        std::printf("tour: %s opened%s; %d of %zu buttons pressed\n", s.name, names.c_str(), pressed, targets.size());
+    }
+    // A screen may play itself out before it goes (the slime's last animation): two seconds at most.
+    for (int i = 0; i < 120; ++i) {
+        bool any = false;
+        for (const std::string& w : opened) any = any || run.titles().count(w);
+        if (!any) break;
+        run.frame();
+    }
+    for (const std::string& w : opened) EXPECT_FALSE(run.titles().count(w)) << "\"" << w << "\" still shows after its close";
+    run.close_new(before, "after closing");
+    EXPECT_TRUE(run.moves_on(before)) << "the hero walks or fights on within 10 s after " << s.name;
+}
+
+class Tour : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(Tour, EveryButtonOnceAndClosedByItsOwnButton) {
+    const Stage& st = kStages[std::get<0>(GetParam())];
+    const Group& gr = groups()[size_t(std::get<1>(GetParam()))];
+    HeroRun run(st);
+    ASSERT_TRUE(run.r->finish(40)) << "entering play";
+    ASSERT_NE(run.main(), nullptr);
+    for (const Screen& s : gr.screens) {
+        tour_screen(run, s);
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(in_main(run)) << "back on the main scene after " << s.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 4)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
+                             return std::string(kStages[std::get<0>(i.param)].name) + "_" +
+                                    groups()[size_t(std::get<1>(i.param))].name;
+                         });
+
+}  // namespace
