@@ -462,7 +462,11 @@ bool ShellDriver::s_login_button(const std::string& a) {
 bool ShellDriver::tile_button(const std::string& arg, const std::string& label) {
     Login* login = login_of(shell_);
     if (!login && !create_of(shell_) && !tapping_) return false;
-    if (tapping_) return tap_settled();
+    if (tapping_) {
+        // The tile's button was tapped (phase 1), or the panel the tiles show on was opened.
+        if (!tap_settled()) return false;
+        return phase_ == 1;
+    }
     const int k = number(arg);
     if (k < 1 || k > 8) return true;
     if (login && !login->continue_panel_visible()) {
@@ -476,8 +480,10 @@ bool ShellDriver::tile_button(const std::string& arg, const std::string& label) 
     for (const eng::UiItem* b : shell_.g.tree.ui_input().find_all(window + "/" + label)) {
         const double x = b->centre().x;
         if (b->reachable() && x >= tile->rect.pos.x && x < tile->rect.pos.x + tile->rect.size.x &&
-            b->rect.pos.y >= tile->rect.pos.y + tile->rect.size.y - 1)
+            b->rect.pos.y >= tile->rect.pos.y + tile->rect.size.y - 1) {
+            phase_ = 1;
             return tap_item(*b);
+        }
     }
     return false;
 }

@@ -106,7 +106,7 @@ TEST(Script, GoodsAreSelectedAndUsedAndTheGoHomeAndOldPlayerButtonsWork) {
     EXPECT_NE(r.g->toast_log.size(), toasts) << "using goods says what it did";
 
     r.g->maps->map_data["local_distance"] = 120;
-    ASSERT_TRUE(r.then("go_home;go_home"));
+    ASSERT_TRUE(r.then("close=bag;go_home;go_home"));
     EXPECT_TRUE(r.toasted("已返回至起点"));
     EXPECT_LT(util::num(r.g->maps->map_data, "local_distance"), 120);
 }

@@ -100,13 +100,24 @@ void tour_screen(HeroRun& run, const Screen& s) {
     }
     // Closed by its own close button, front-most first.
     for (int n = 0; n < 4; ++n) {
+        run.close_new(known, "while " + std::string(s.name) + " is open");  // an event that came meanwhile
         std::string w;
         const auto& ws = run.ui().windows();
         for (size_t k = ws.size(); k-- > 0 && w.empty();)
             if (opened.count(ws[k].title)) w = ws[k].title;
         if (w.empty()) break;
         const eng::UiItem* c = run.close_of(w);
-        ASSERT_NE(c, nullptr) << "\"" << w << "\" shows no close button";
+        if (!c) {
+            std::string seen;
+            for (const eng::UiItem& it : run.ui().items())
+                if (it.window == w)
+                    seen += " [" + it.label + (it.disabled ? " disabled" : "") + (it.covered ? " covered" : "") +
+                            (it.clipped ? " clipped" : "") + "]";
+            const eng::UiWindow* over = nullptr;
+            for (const eng::UiItem& it : run.ui().items())
+                if (it.window == w && it.covered) over = run.ui().window_at(it.centre());
+            FAIL() << "\"" << w << "\" shows no close button:" << seen << (over ? " under " + over->title : "");
+        }
         run.tap(*c);
         run.frames(3);
     }

@@ -71,10 +71,10 @@ struct EventsFixture : ShellFixture {
     }
     // An event scene in its dialog, placed in the main scene as the cards do.
     template <class T>
-    T* in_dialog(std::unique_ptr<T> scene, Dialog** dialog_out = nullptr) {
+    T* in_dialog(std::unique_ptr<T> scene, Dialog** dialog_out = nullptr, const std::string& card_name = {}) {
         T* s = scene.get();
         auto d = std::make_unique<Dialog>(*sh);
-        d->add(std::move(scene));
+        d->add(std::move(scene), card_name);
         Dialog* dp = static_cast<Dialog*>(main->add_child(std::move(d)));
         if (dialog_out) *dialog_out = dp;
         return s;

@@ -38,7 +38,7 @@ TEST_F(ViewsTest, EventScenesAndMenusDraw) {
     role()["gold"] = 1e9;
     g.bag->append_bag(5, 100);
     auto shows = [&](const char* part) { return ui->shows(part); };
-    auto* forge = in_dialog(std::make_unique<WorkEventScene>(g));
+    auto* forge = in_dialog(std::make_unique<WorkEventScene>(g), nullptr, "野外锻造所");
     draw();
     EXPECT_TRUE(shows("花费：1000绿宝石\n[ 开始锻造 ]")) << ui->text;
     EXPECT_FALSE(shows("选择材料"));
@@ -49,7 +49,7 @@ TEST_F(ViewsTest, EventScenesAndMenusDraw) {
     draw();
     EXPECT_TRUE(shows("[ 劣等晶石 ]\n[ 取消 ]")) << ui->text;
     EXPECT_FALSE(shows("选择材料")) << "the material list closes on a choice";
-    auto* traveller = in_dialog(std::make_unique<TempEventScene>(g));
+    auto* traveller = in_dialog(std::make_unique<TempEventScene>(g), nullptr, "神秘旅行者");
     draw();
     EXPECT_TRUE(shows("一位神秘的旅行者向你展示了他的收藏品。\n[ 查看收藏品 ]")) << ui->text;
     traveller->press_shop();
@@ -100,8 +100,11 @@ TEST_F(ViewsTest, EventScenesAndMenusDraw) {
     draw(30);
     hand->queue_free();  // it holds the element values of this test
     draw(1);
-    // Every screen opened above is still on show, none drew an empty window.
-    for (const char* title : {"WorkEventScene", "TempEventScene", "神秘旅行者的收藏品", "冒险者协会", "每日奖励", "挂机设置",
+    // Every screen opened above is still on show, none drew an empty window; an event's dialog is
+    // titled with its card, never with the name of the scene inside it.
+    for (const char* inner : {"WorkEventScene", "TempEventScene", "DoingEventScene", "MiningEventScene"})
+        EXPECT_FALSE(shows(inner)) << inner;
+    for (const char* title : {"野外锻造所", "神秘旅行者", "神秘旅行者的收藏品", "冒险者协会", "每日奖励", "挂机设置",
                               "元素秘境奖励", "元素专精"})
         EXPECT_TRUE(shows(title)) << title;
 }
