@@ -1,5 +1,6 @@
 #include "testing/ShellDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -167,7 +168,8 @@ std::vector<std::string> ShellDriver::split(const std::string& script) {
 }
 
 ShellDriver::ShellDriver(shell::Shell& s, const std::string& script, shell::HeroChoice hero)
-    : eng::Node("ShellDriver"), shell_(s), hero_(std::move(hero)), steps_(split(script)) {}
+    : eng::Node("ShellDriver"), shell_(s), hero_(std::move(hero)), steps_(split(script)),
+      fresh_after_(s.g.tree.ui_input().frames()) {}  // a frame drawn before the script began shows nothing of it
 
 void ShellDriver::fail(const std::string& why) {
     std::fprintf(stderr, "heroidle: %s\n", why.c_str());
@@ -191,7 +193,7 @@ void ShellDriver::_process(double dt) {
     const std::string& step = steps_[next_];
     if (!run(step)) {
         // A step that waits long says on what, once: a test that times out shows where.
-        if (waited_ > 20 && !told_waiting_ && echo) {
+        if (waited_ > 20 && !told_waiting_ && echo && step.rfind("wait=", 0) != 0) {
             told_waiting_ = true;
             std::printf("script: still at %s%s%s\n", step.c_str(), waiting_for_.empty() ? "" : ", waiting for ",
                         waiting_for_.c_str());
@@ -205,6 +207,8 @@ void ShellDriver::_process(double dt) {
     }
     done_.push_back(step);
     ++next_;
+    // The next step looks at a frame drawn after this one is done, never at one from before it.
+    fresh_after_ = std::max(fresh_after_, shell_.g.tree.ui_input().frames());
     waited_ = 0;
     phase_ = 0;
     told_waiting_ = false;
@@ -253,6 +257,9 @@ const eng::UiItem* ShellDriver::fresh(const std::string& what, bool greyed_ok) c
 
 bool ShellDriver::tap_item(const eng::UiItem& item) {
     eng::UiInput& ui = shell_.g.tree.ui_input();
+    if (std::getenv("HEROIDLE_SCRIPT_TAPS"))
+        std::printf("script: tap %s/%s at %.0f,%.0f\n", item.window.c_str(), item.id.c_str(), item.centre().x,
+                    item.centre().y);
     ui.tap(item.centre());
     tapping_ = true;
     tap_target_ = ui.taps_delivered() + 1;
@@ -564,7 +571,13 @@ bool ShellDriver::s_quit(const std::string&) {
         };
         phase_ = 1;
     }
-    return press("SideBar/退出游戏");
+    if (phase_ == 1) {
+        if (press("SideBar/退出游戏")) phase_ = 2;
+        return false;
+    }
+    // The side bar's button asks once; the game leaves on the answer.
+    if (!tapping_ && (!main || !main->quit_asking())) return true;
+    return press("退出");
 }
 
 bool ShellDriver::open_menu(int panel) {
