@@ -16,7 +16,7 @@ trap 'rm -rf "$DATA"' EXIT
 rm -f "$OUT"/topbar_*.png "$OUT"/topbar_*.txt
 
 STEPS="agree;wait=0.5;new_game;wait=0.6;name=小明;job=3;spend;mode_button;mode=2;create;wait_main;wait=0.3"
-STEPS="$STEPS;shot=$OUT/topbar_1_popups.png;close_tip;notice_ok;new_player;wait=12;shot=$OUT/topbar_2_walked.png;quit"
+STEPS="$STEPS;shot=$OUT/topbar_1_popups.png;close_tip;new_player;notice_ok;wait=12;shot=$OUT/topbar_2_walked.png;quit"
 SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" --user-data "$DATA" --script "$STEPS" \
     > "$OUT/topbar_run.log" 2>&1 || { cat "$OUT/topbar_run.log"; echo "the run failed"; exit 1; }
 
