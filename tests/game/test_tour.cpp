@@ -2,7 +2,7 @@
 // enabled button in it tapped once (what those open is closed again by its own button), then closed
 // by its close button. Nothing may crash, every window stays within the 540 px window, the popup
 // is gone once closed, and the hero walks or fights on within ten game seconds.
-#include "tour/Tour.h"
+#include "game/Tour.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "HeadlessPlay.h"
-#include "asset/login/ShellApp.h"
+#include "game/ShellApp.h"
 #include "asset/main/GameEnv.h"
 #include "asset/main/MainScene.h"
 #include "asset/main/WalkEvent.h"
@@ -25,7 +25,7 @@
 #include "engine/UiInput.h"
 #include "game/Game.h"
 #include "platform/BuildPaths.h"
-#include "shell/ScriptedRun.h"
+#include "game/ScriptedRun.h"
 #include "util/Json.h"
 #include "util/Utils.h"
 
