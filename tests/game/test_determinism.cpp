@@ -62,7 +62,7 @@ struct Determinism : ::testing::Test {
 
 // Presses on the way (the go-home button twice, the new/old player answer, a menu opened and closed)
 // so the runs share more than idle play.
-const std::string kScript = "play;close=offline;close_tip;wait=1;go_home;go_home;new_player;wait=5;menu=1;wait=1;menu=1;wait=30";
+const std::string kScript = "play;close=offline;close_tip;wait=1;go_home;go_home;new_player;wait=5;menu=1;wait=1;close=bag;wait=30";
 const std::vector<std::string> kSame = {"--seed", "9", "--clock", "1800000100", "--script", kScript};
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(Script, PopupsOfTheMainSceneOpenAndTheirCloseButtonsCloseThem) {
         {"settings", "close=settings", [&] { return m.settings_visible(); }},
         {"role_jd;wait=0.5", "close=attr;wait=0.5;close=role;wait=0.5", [&] { return info->visible && info->attr_panel_visible(); }},
         {"bag_tab=equ", "close=bag", [&] { return bag->visible && bag->tab() == bag::BagScene::EQUIPMENT; }},
-        {"gems", "close=gems", [&] { return count_of<equ::YsEquGems>(&m) == 1; }},
+        {"gems", "close=gems;close=bag", [&] { return count_of<equ::YsEquGems>(&m) == 1; }},
         {"map_detail=1", "close=map_detail;close=map;wait=0.5", [&] { return count_of<MapDialog>(&m) == 1; }},
         {"menu=4;wait=0.5", "close=map;wait=0.5", [&] { return map->visible; }},
     };

@@ -214,9 +214,6 @@ void MainScene::_ready() {
     for (int i = 0; i < 5; ++i) {
         made[i] = make_main_panel(shell_, *this, i);
         made[i]->visible = false;
-        // A panel lies between the bars and holds back none of them: the menu bar switches panels
-        // while one is open. What a panel opens over itself is modal as usual.
-        if (auto* sc = dynamic_cast<eng::Screen*>(made[i].get())) sc->modal = false;
         menu_[i] = made[i].get();
     }
     for (int i : {1, 2, 3, 4, 0}) add_child(std::move(made[i]));

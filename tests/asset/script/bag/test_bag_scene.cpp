@@ -85,7 +85,8 @@ TEST_F(BagSceneTest, HiddenTheGoodsGridAndTheEquipmentBagCatchUpWhenShown) {
     EXPECT_EQ(util::whole(s->tiles()[0].itemData(), "id"), 23);
     EXPECT_EQ(util::whole(s->tiles()[0].itemData(), "num"), 2);
     EXPECT_TRUE(s->tiles()[1].empty());
-    EXPECT_EQ(s->selected(), 0);
+    // The selected goods are gone: so is the selection, rather than a frame on other goods.
+    EXPECT_EQ(s->selected(), -1);
 
     // The equipment tab: a piece gained while the bag was hidden is on its grid when it shows.
     s->press_close();
