@@ -618,7 +618,7 @@ bool ShellDriver::s_more(const std::string& a) {
         else if (press("SideBar/更多")) phase_ = 1;
         return false;
     }
-    return press("更多功能/##more" + std::to_string(number(a)));
+    return press("更多功能/##more" + std::to_string(number(a)), true);  // a locked entry says why
 }
 
 bool ShellDriver::s_side(const std::string& a) {

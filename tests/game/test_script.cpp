@@ -23,6 +23,7 @@
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
+#include "engine/UiInput.h"
 #include "util/Json.h"
 
 using json = nlohmann::ordered_json;
@@ -199,10 +200,49 @@ TEST(Script, TheLoginScreensCloudBackupVersionAndDeleteButtons) {
     ASSERT_FALSE(hero.empty());
     ASSERT_TRUE(r.then("delete=1;delete_cancel=1"));
     EXPECT_FALSE(fs::is_empty(hero));
+    // Two quick taps on the delete button: the second lands on the cancel that took its place.
+    ASSERT_TRUE(r.then("wait=0.1"));
+    const eng::UiItem* del_item = r.g->tree.ui_input().find("选择存档/删除");
+    ASSERT_NE(del_item, nullptr);
+    const eng::Vec2 spot = del_item->centre();
+    const std::string at = std::to_string(int(spot.x)) + "," + std::to_string(int(spot.y));
+    ASSERT_TRUE(r.then("tap_at=" + at + ";tap_at=" + at + ";tap_at=" + at + ";wait=0.1"));
+    EXPECT_FALSE(fs::is_empty(hero));
+    const eng::UiItem* cancel = r.g->tree.ui_input().find("选择存档/取消");
+    ASSERT_NE(cancel, nullptr) << "the third tap asks again";
+    EXPECT_TRUE(cancel->rect.contains(spot)) << "the cancel sits where the delete button was";
+    ASSERT_TRUE(r.then("delete_cancel=1"));
     ASSERT_TRUE(r.then("delete=1;delete_confirm=1;delete_confirm=1"));
     EXPECT_TRUE(fs::is_empty(hero));
     ASSERT_TRUE(r.then("close=continue"));
     EXPECT_FALSE(login->continue_panel_visible());
+}
+
+// The quit question asked while the offline earnings show lies over them and takes the taps.
+TEST(Script, TheQuitQuestionComesOverThePopupOpenWhenAsked) {
+    TempFolder dir;
+    { ScriptedRun first(dir.user(), "play;close=tip;new_player"); ASSERT_TRUE(first.finish()); }
+    ScriptedRun r(dir.user(), "play", 1'800'000'000 + 7200);
+    ASSERT_TRUE(r.finish());
+    r.seconds(0.2);
+    const eng::UiInput& ui = r.g->tree.ui_input();
+    auto order = [&](const std::string& title) {
+        for (size_t i = 0; i < ui.windows().size(); ++i)
+            if (ui.windows()[i].title == title) return int(i);
+        return -1;
+    };
+    ASSERT_TRUE(r.then("press=SideBar/退出游戏;wait=0.1"));
+    ASSERT_GE(order("离线收益"), 0) << "no offline earnings to ask over";
+    EXPECT_GT(order("退出游戏"), order("离线收益"));
+    // Staying: the question goes, the earnings stay.
+    ASSERT_TRUE(r.then("press=退出游戏/取消;wait=0.1", 5));
+    EXPECT_FALSE(r.main()->quit_asking());
+    EXPECT_EQ(order("退出游戏"), -1);
+    EXPECT_GE(order("离线收益"), 0);
+    // Leaving, asked again over the same popup.
+    ASSERT_TRUE(r.then("quit", 5));
+    r.seconds(0.5);
+    EXPECT_TRUE(r.toasted("正在退出游戏..."));
 }
 
 TEST(Script, ShotDrawsTheFrameAsItsStepLeftItWithoutAWindow) {

@@ -38,7 +38,7 @@ run "$STEPS" "$S.log"
 # Back two hours later: the save slots with the new hero's tile and its preview; then the hero, its
 # offline earnings popup, and the bag opened over it.
 later=$(( $(date +%s) + 7200 ))
-STEPS="agree;wait=0.5;delete_cancel=1;wait=0.3;shot=${S}_slots.png;close=continue;continue=1;wait_main;wait=1"
+STEPS="agree;wait=0.5;delete=1;delete_cancel=1;wait=0.3;shot=${S}_slots.png;close=continue;continue=1;wait_main;wait=1"
 STEPS+=";shot=${S}_offline.png;menu=1;wait=0.5;shot=${S}_offline_bag.png;close=bag;close=offline;quit"
 run "$STEPS" "${S}_again.log" --clock "$later"
 

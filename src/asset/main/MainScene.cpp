@@ -435,6 +435,16 @@ void MainScene::role_login_gifs(double seconds) {
     if (offline_) offline_->role_login_gifs(seconds);
 }
 
+void MainScene::press_quit_button() {
+    if (quit_question_.get()) return;
+    quit_question_ = make_child<QuitQuestion>(*this)->ref();
+}
+
+void MainScene::press_quit_cancel() {
+    if (eng::Node* q = quit_question_.get()) q->queue_free();
+    quit_question_ = {};
+}
+
 void MainScene::press_quit() {
     if (quitting_) return;
     quitting_ = true;

@@ -17,6 +17,17 @@ class BattleColumnNode;
 constexpr int kSettingsPanel = 5;
 std::unique_ptr<eng::Node> make_main_panel(shell::Shell& s, MainScene& m, int index);
 
+// The quit question: a screen of its own, made when the player asks, so it lies over every popup
+// open at that moment and holds back their buttons until it is answered.
+class QuitQuestion : public eng::Screen {
+public:
+    explicit QuitQuestion(MainScene& m) : eng::Screen("QuitQuestion"), main_(m) {}
+    void _gui() override;
+
+private:
+    MainScene& main_;
+};
+
 class MainScene : public eng::Screen {
 public:
     explicit MainScene(shell::Shell& s);
@@ -92,9 +103,9 @@ public:
     void forced_save();
     // The side bar's quit button asks once: the quit sequence (press_quit) runs on the answer's
     // confirm, and cancel leaves everything as it was.
-    void press_quit_button() { quit_asking_ = true; }
-    bool quit_asking() const { return quit_asking_; }
-    void press_quit_cancel() { quit_asking_ = false; }
+    void press_quit_button();
+    bool quit_asking() const { return quit_question_.get() != nullptr; }
+    void press_quit_cancel();
     void press_quit();
     void on_close_request();
     void on_pause();
@@ -139,7 +150,7 @@ private:
     bool ad_gift_ = false;
     bool music_ = false;
     bool quitting_ = false;
-    bool quit_asking_ = false;
+    eng::NodeRef quit_question_;
     bool started_ = false;
 };
 

@@ -81,15 +81,16 @@ void MainScene::_gui() {
         }
         end_window();
     }
-    // The quit button asks once; leaving and staying lie at the two ends of the row.
-    if (quit_asking()) {
-        static const std::string kText = "确定退出游戏吗？退出前会保存全部进度。";
-        if (begin_popup(*this, "退出游戏", ImVec2(360, popup_height(360, kText)))) {
-            views::wrapped(kText);
-            if (ImGui::Button("退出", ImVec2(100, 36))) press_quit();
-            ImGui::SameLine(ImGui::GetWindowWidth() - 100 - ImGui::GetStyle().WindowPadding.x);
-            if (ImGui::Button("取消", ImVec2(100, 36))) press_quit_cancel();
-        }
-        end_window();
+}
+
+// Leaving and staying lie at the two ends of the row.
+void QuitQuestion::_gui() {
+    static const std::string kText = "确定退出游戏吗？退出前会保存全部进度。";
+    if (begin_popup(*this, "退出游戏", ImVec2(360, popup_height(360, kText)))) {
+        views::wrapped(kText);
+        if (ImGui::Button("退出", ImVec2(100, 36))) main_.press_quit();
+        ImGui::SameLine(ImGui::GetWindowWidth() - 100 - ImGui::GetStyle().WindowPadding.x);
+        if (ImGui::Button("取消", ImVec2(100, 36))) main_.press_quit_cancel();
     }
+    end_window();
 }

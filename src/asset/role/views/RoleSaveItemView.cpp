@@ -42,8 +42,9 @@ void draw_tile(eng::SceneTree* tree, RoleSaveItem& t, float w) {
     ImGui::PopStyleColor();
     const float line = ImGui::GetFrameHeight();
     if (t.confirm_visible()) {
-        if (ImGui::Button("双击删除", ImVec2(w, line))) t.press_confirm();
+        // Cancel takes the place of the delete button: a second tap there keeps the hero.
         if (ImGui::Button("取消", ImVec2(w, line))) t.press_cancel();
+        if (ImGui::Button("双击删除", ImVec2(w, line))) t.press_confirm();
     } else {
         if (t.delete_visible()) {
             if (ImGui::Button("删除", ImVec2(w, line))) t.press_delete();
