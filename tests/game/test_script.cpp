@@ -22,7 +22,9 @@
 #include "database/Groups.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
+#include "asset/main/Setting.h"
 #include "database/SettingDataBase.h"
+#include "util/Utils.h"
 #include "engine/UiInput.h"
 #include "util/Json.h"
 
@@ -216,6 +218,42 @@ TEST(Script, TheLoginScreensCloudBackupVersionAndDeleteButtons) {
     EXPECT_TRUE(fs::is_empty(hero));
     ASSERT_TRUE(r.then("close=continue"));
     EXPECT_FALSE(login->continue_panel_visible());
+}
+
+// Two taps that change their own button's state as they land: the first-run tip's "我知道了"
+// (it closes the tip) and "兑换" with a typed code (it greys while the code is asked about).
+TEST(Script, TapsThatChangeTheirOwnButtonLeaveTheGameRunning) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "play;wait=2.5");
+    ASSERT_TRUE(r.finish());
+    auto tip = [&] {
+        auto* t = dynamic_cast<tip_main*>(r.main()->find_node("tip_main"));
+        return t && !t->is_queued_for_deletion() ? t : nullptr;
+    };
+    ASSERT_NE(tip(), nullptr) << "no first-run tip";
+    ASSERT_TRUE(r.then("press=提示/我知道了;wait=0.2;new_player", 5));
+    EXPECT_EQ(tip(), nullptr);
+
+    const size_t toasts = r.g->toast_log.size();
+    ASSERT_TRUE(r.then("settings;press=设置/礼包码;type=GIFT2026;press=设置/兑换", 10));
+    auto* st = dynamic_cast<Setting*>(r.main()->find_node("Setting"));
+    ASSERT_NE(st, nullptr);
+    EXPECT_TRUE(st->visible);
+    EXPECT_EQ(st->code, "GIFT2026");
+    EXPECT_FALSE(st->redeem_enabled()) << "the press greys the button for a moment";
+    EXPECT_EQ(r.g->toast_log.size(), toasts) << "a typed code is asked about, not refused";
+    // Greyed, then back: each of its frames draws it with the state it began with.
+    ASSERT_TRUE(r.then("wait=1;press=设置/兑换", 5));
+    ASSERT_TRUE(r.then("close=settings", 5));
+    EXPECT_FALSE(st->visible);
+    // The hero walks or fights on within ten seconds.
+    bool on = false;
+    for (int i = 0; i < 600 && !on; ++i) {
+        r.app->frame();
+        const int w = r.g->role->walk_status();
+        on = w == Utils::WALK || w == Utils::ATK || w == Utils::WAIT_ATK;
+    }
+    EXPECT_TRUE(on) << "walk status " << r.g->role->walk_status();
 }
 
 // The quit question asked while the offline earnings show lies over them and takes the taps.
