@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -28,6 +31,10 @@ void stop_server(Impl& impl) {
     impl.stopping = true;
     impl.ioc.stop();
     impl.acceptor_thread.join();
+    if constexpr (requires { impl.chat_cv; }) {
+        std::lock_guard lk(impl.mu);
+        impl.chat_cv.notify_all();  // a chat session waits on the relay, which has stopped
+    }
     std::list<std::thread> sessions;
     {
         std::lock_guard lk(impl.mu);
@@ -64,11 +71,17 @@ struct StandinServer::Impl {
     std::list<std::thread> sessions;
     std::list<int> open_fds;                       // sockets of running sessions
     std::vector<int> user_fds;
+    // The chat relay runs on the I/O thread alone, as a stream may not be read on one thread and
+    // written on another; a session's thread only waits until its peer has finished.
     struct ChatPeer {
         websocket::stream<tcp::socket&>* ws;
-        std::mutex* wmu;
+        beast::flat_buffer in;
+        std::deque<std::string> out;
+        bool writing = false, reading = true;
+        bool done = false;  // under mu: nothing of the relay uses the stream any more
     };
-    std::list<ChatPeer> chat_peers;
+    std::list<std::shared_ptr<ChatPeer>> chat_peers;  // I/O thread only
+    std::condition_variable chat_cv;
 
     void accept(tcp::acceptor& a) {
         a.async_accept([this, &a](beast::error_code ec, tcp::socket s) {
@@ -156,34 +169,63 @@ struct StandinServer::Impl {
     }
 
     void chat_channel(websocket::stream<tcp::socket&>& ws) {
-        std::mutex wmu;
+        ws.text(true);
+        auto peer = std::make_shared<ChatPeer>();
+        peer->ws = &ws;
         std::string history;
         {
             std::lock_guard lk(mu);
             if (!chat_history.is_null()) history = util::dump(chat_history);
-            chat_peers.push_back({&ws, &wmu});
         }
-        ws.text(true);
-        beast::error_code ec;
-        if (!history.empty()) {
-            std::lock_guard wl(wmu);
-            ws.write(asio::buffer(history), ec);
-        }
-        while (!ec) {
-            beast::flat_buffer buf;
-            ws.read(buf, ec);
-            if (ec) break;
-            const std::string text = beast::buffers_to_string(buf.data());
-            if (!util::parse(text)) continue;  // relays only JSON
-            std::lock_guard lk(mu);
-            for (auto& p : chat_peers) {
-                std::lock_guard wl(*p.wmu);
-                beast::error_code wec;
-                p.ws->write(asio::buffer(text), wec);
+        asio::post(ioc, [this, peer, history] {
+            chat_peers.push_back(peer);
+            if (!history.empty()) chat_send(peer, history);
+            chat_read(peer);
+        });
+        std::unique_lock lk(mu);
+        chat_cv.wait(lk, [&] { return peer->done || stopping; });
+    }
+
+    void chat_read(const std::shared_ptr<ChatPeer>& peer) {
+        peer->ws->async_read(peer->in, [this, peer](beast::error_code ec, std::size_t) {
+            if (ec) {
+                peer->reading = false;
+                peer->out.clear();
+                chat_peers.remove(peer);
+                return chat_finish(peer);
             }
+            const std::string text = beast::buffers_to_string(peer->in.data());
+            peer->in.consume(peer->in.size());
+            if (util::parse(text))  // relays only JSON
+                for (auto& p : chat_peers) chat_send(p, text);
+            chat_read(peer);
+        });
+    }
+
+    void chat_send(const std::shared_ptr<ChatPeer>& peer, std::string text) {
+        peer->out.push_back(std::move(text));
+        if (!peer->writing) chat_write(peer);
+    }
+
+    void chat_write(const std::shared_ptr<ChatPeer>& peer) {
+        peer->writing = !peer->out.empty();
+        if (!peer->writing) return chat_finish(peer);
+        peer->ws->async_write(asio::buffer(peer->out.front()), [this, peer](beast::error_code ec, std::size_t) {
+            if (ec) peer->out.clear();
+            else peer->out.pop_front();
+            chat_write(peer);
+        });
+    }
+
+    // Once neither a read nor a write is under way on a peer whose reading has ended, its session
+    // may end and take the stream with it.
+    void chat_finish(const std::shared_ptr<ChatPeer>& peer) {
+        if (peer->reading || peer->writing) return;
+        {
+            std::lock_guard lk(mu);
+            peer->done = true;
         }
-        std::lock_guard lk(mu);
-        chat_peers.remove_if([&](const ChatPeer& p) { return p.ws == &ws; });
+        chat_cv.notify_all();
     }
 
     void session(tcp::socket sock) {
