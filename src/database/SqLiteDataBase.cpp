@@ -1,6 +1,7 @@
 #include "database/SqLiteDataBase.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,7 @@
 
 #include "config/Config.h"
 #include "database/SaveCheck.h"
+#include "database/SaveRead.h"
 #include "database/SettingDataBase.h"
 #include "game/Game.h"
 #include "platform/Files.h"
@@ -60,6 +62,76 @@ bool file_identity(const fs::path& p, uint64_t& dev, uint64_t& ino, uint64_t& si
     size = static_cast<uint64_t>(st.st_size);
     mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return true;
+}
+
+// A 64-bit fingerprint of a file's bytes, eight at a time in four lanes (a long equipment list is
+// fingerprinted whenever it is written or listed). Not FNV-1a: the commit file keeps that one.
+uint64_t known_fp(std::string_view b) {
+    constexpr uint64_t P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full, P3 = 0x165667B19E3779F9ull,
+                       P4 = 0x85EBCA77C2B2AE63ull, P5 = 0x27D4EB2F165667C5ull;
+    auto rotl = [](uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+    auto word = [&](size_t at) {
+        uint64_t w;
+        std::memcpy(&w, b.data() + at, 8);
+        return w;
+    };
+    auto round = [&](uint64_t acc, uint64_t w) { return rotl(acc + w * P2, 31) * P1; };
+    const size_t n = b.size();
+    size_t i = 0;
+    uint64_t h;
+    if (n >= 32) {
+        uint64_t v1 = P1 + P2, v2 = P2, v3 = 0, v4 = 0 - P1;
+        for (; i + 32 <= n; i += 32) {
+            v1 = round(v1, word(i));
+            v2 = round(v2, word(i + 8));
+            v3 = round(v3, word(i + 16));
+            v4 = round(v4, word(i + 24));
+        }
+        h = rotl(v1, 1) + rotl(v2, 7) + rotl(v3, 12) + rotl(v4, 18);
+        for (uint64_t v : {v1, v2, v3, v4}) h = (h ^ round(0, v)) * P1 + P4;
+    } else {
+        h = P5;
+    }
+    h += n;
+    for (; i + 8 <= n; i += 8) h = rotl(h ^ round(0, word(i)), 27) * P1 + P4;
+    for (; i < n; ++i) h = rotl(h ^ (static_cast<unsigned char>(b[i]) * P5), 11) * P1;
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    h *= P3;
+    h ^= h >> 32;
+    return h;
+}
+
+// 'save.known': "heroidle-known 1", "<hero> <encrypted 0|1>", then "<file> <size> <fingerprint>
+// <dev> <inode> <mtime ns>" (the identity the file had when its bytes were known), then "end".
+struct KnownLine {
+    std::string file;
+    uint64_t size = 0, fp = 0, dev = 0, ino = 0;
+    int64_t mtime_ns = 0;
+};
+std::string known_text(int64_t hero, bool encrypted, const KnownLine& k) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(k.fp));
+    return "heroidle-known 1\n" + std::to_string(hero) + (encrypted ? " 1\n" : " 0\n") + k.file + " " +
+           std::to_string(k.size) + " " + buf + " " + std::to_string(k.dev) + " " + std::to_string(k.ino) + " " +
+           std::to_string(k.mtime_ns) + "\nend\n";
+}
+std::optional<KnownLine> parse_known(const std::string& text, int64_t hero, bool encrypted, const std::string& file) {
+    std::istringstream in(text);
+    std::string line, fp, end;
+    if (!std::getline(in, line) || line != "heroidle-known 1") return std::nullopt;
+    if (!std::getline(in, line) || line != std::to_string(hero) + (encrypted ? " 1" : " 0")) return std::nullopt;
+    KnownLine k;
+    if (!std::getline(in, line)) return std::nullopt;
+    std::istringstream l(line);
+    if (!(l >> k.file >> k.size >> fp >> k.dev >> k.ino >> k.mtime_ns) || k.file != file || fp.size() != 16)
+        return std::nullopt;
+    if (!std::getline(in, end) || end != "end") return std::nullopt;
+    char* stop = nullptr;
+    k.fp = std::strtoull(fp.c_str(), &stop, 16);
+    if (!stop || *stop) return std::nullopt;
+    return k;
 }
 
 }  // namespace
@@ -352,6 +424,19 @@ SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path) 
 }
 
 SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path, const Form& form) const {
+    return read_table_file(path, form, nullptr, nullptr);
+}
+
+SqLiteDataBase::LoadResult SqLiteDataBase::load_table_file(const fs::path& path, const Form& form,
+                                                           const std::string& table, uint64_t* size,
+                                                           uint64_t* fp) const {
+    LoadResult r = read_table_file(path, form, size, fp);
+    if (r.read != Read::missing && r.read != Read::unreadable) ++parsed_[table];
+    return r;
+}
+
+SqLiteDataBase::LoadResult SqLiteDataBase::read_table_file(const fs::path& path, const Form& form, uint64_t* size_out,
+                                                           uint64_t* fp) const {
     LoadResult r;
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
@@ -369,11 +454,13 @@ SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path, 
         return r;
     }
     r.read = Read::unparsable;
+    if (size_out) *size_out = bytes->size();
+    if (fp) *fp = known_fp(*bytes);
     auto text = plat::decode_bytes(*bytes, form.encrypted, form.crypto);
     if (!text) return r;
     r.text = std::move(*text);
     if (r.text.empty()) return r;
-    auto parsed = util::parse(r.text);
+    auto parsed = saveread::parse(r.text);
     if (!parsed) return r;
     r.ok = true;
     r.read = Read::ok;
@@ -383,7 +470,7 @@ SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path, 
 
 SqLiteDataBase::LoadResult SqLiteDataBase::load_checked(const fs::path& path, const Form& form,
                                                         const std::string& table, int64_t hero) const {
-    LoadResult r = load_json_file(path, form);
+    LoadResult r = load_table_file(path, form, table);
     if (r.ok && savecheck::check_table(table, r.result, hero)) {
         r.ok = false;
         r.result = nullptr;
@@ -421,11 +508,33 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
     std::string repaired_text;
     std::error_code ec;
     if (unsettled_.count(*hero_folder_name(role_id))) return unreadable(table, role_id, *path, "上次保存未能完成");
+    // Read for the slot list a moment ago and unchanged since: that record, not a second read.
+    if (auto it = listed_.find(*path); it != listed_.end()) {
+        Listed l = std::move(it->second);
+        listed_.erase(it);
+        uint64_t dev = 0, ino = 0, size = 0;
+        int64_t mtime = 0;
+        if (file_identity(*path, dev, ino, size, mtime) && dev == l.dev && ino == l.ino && size == l.size &&
+            mtime == l.mtime_ns) {
+            known_good_[path->string()] = true;
+            return std::move(l.record);
+        }
+    }
+    const bool vouched = table == equ_table;  // the table 'save.known' keeps
     for (size_t i = 0; i < 3; ++i) {
         if (!fs::exists(copies[i], ec)) continue;
-        LoadResult r = load_json_file(copies[i], form);
+        uint64_t size = 0, fp = 0;
+        LoadResult r = load_table_file(copies[i], form, table, vouched ? &size : nullptr, vouched ? &fp : nullptr);
         // The disk refused to read it: no damage, so nothing of it is reset, set aside or rewritten.
         if (r.read == Read::unreadable) return unreadable(table, role_id, copies[i], r.error);
+        // Bytes known to pass as they stand need no examining.
+        if (r.ok && i == 0 && vouched && known_vouches(path->parent_path(), path->filename().string(), *hero,
+                                                       form.encrypted, size, fp)) {
+            known_good_[path->string()] = true;
+            // The same bytes under another identity (a copied folder): noted, so the list stats it.
+            if (!read_only_) write_known(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp);
+            return std::move(r.result);
+        }
         savetables::Examined ex;
         if (r.ok) ex = savetables::examine(table, std::move(r.result), *hero);
         if (!r.ok || ex.verdict == savetables::Examined::Verdict::damaged) {
@@ -444,6 +553,8 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
         }
         if (i == 0) {
             known_good_[path->string()] = true;
+            if (vouched && !read_only_)
+                write_known(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp);
             return std::move(ex.record);
         }
         // The good copy becomes the main file; the copies tried before it are kept aside, so
@@ -497,6 +608,81 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
                     (names.empty() ? std::string() : "，原文件已另存为 " + names));
     }
     return nullptr;
+}
+
+util::json SqLiteDataBase::list_hero(const json& role_id) {
+    json rec = LoadData(role_table, role_id);
+    if (!rec.is_object()) return rec;
+    if (auto path = get_save_file_path(role_table, role_id)) {
+        std::lock_guard<std::recursive_mutex> lk(mutex_);
+        auto known = known_good_.find(path->string());
+        Listed l;
+        // Only a main file that passed as it stands: what LoadData would return again.
+        if (known != known_good_.end() && known->second && file_identity(*path, l.dev, l.ino, l.size, l.mtime_ns)) {
+            l.record = rec;
+            listed_[*path] = std::move(l);
+        }
+    }
+    if (!stored_sound(equ_table, role_id)) LoadData(equ_table, role_id);
+    return rec;
+}
+
+bool SqLiteDataBase::stored_sound(const std::string& table, const json& role_id) {
+    auto path = get_save_file_path(table, role_id);
+    auto hero = hero_number(role_id);
+    if (!path || !hero) return false;
+    const Form form = current_form();
+    std::lock_guard<std::recursive_mutex> lk(mutex_);
+    if (unsettled_.count(*hero_folder_name(role_id))) return false;
+    auto text = plat::read_file(path->parent_path() / known_file);
+    if (!text) return false;
+    auto k = parse_known(*text, *hero, form.encrypted, path->filename().string());
+    KnownLine now;
+    if (!k || !file_identity(*path, now.dev, now.ino, now.size, now.mtime_ns) || now.size != k->size) return false;
+    // The file as it was when its bytes were known; otherwise its bytes are compared (and its
+    // identity noted for the next time).
+    if (k->ino == 0 || now.dev != k->dev || now.ino != k->ino || now.mtime_ns != k->mtime_ns) {
+        if (now.size > savecheck::kMaxFileBytes) return false;
+        auto bytes = plat::read_file(*path);
+        if (!bytes || bytes->size() != k->size || known_fp(*bytes) != k->fp) return false;
+        if (!read_only_) write_known(path->parent_path(), path->filename().string(), *hero, form.encrypted, k->size, k->fp);
+    }
+    known_good_[path->string()] = true;
+    return true;
+}
+
+bool SqLiteDataBase::known_vouches(const fs::path& dir, const std::string& file, int64_t hero, bool encrypted,
+                                   uint64_t size, uint64_t fp) const {
+    auto text = plat::read_file(dir / known_file);
+    auto k = text ? parse_known(*text, hero, encrypted, file) : std::nullopt;
+    return k && k->size == size && k->fp == fp;
+}
+
+void SqLiteDataBase::write_known(const fs::path& dir, const std::string& file, int64_t hero, bool encrypted,
+                                 uint64_t size, uint64_t fp) {
+    KnownLine k;
+    k.file = file;
+    k.fp = fp;
+    // The identity now, which vouches while it stays the same. Not for a file changed within the last
+    // seconds: a change in the same tick of the clock would keep its time (then the bytes are compared).
+    struct timespec ts;
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    const int64_t now_ns = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    if (!file_identity(dir / file, k.dev, k.ino, k.size, k.mtime_ns) || k.size != size ||
+        now_ns - k.mtime_ns < 2'000'000'000LL)
+        k.dev = k.ino = 0, k.mtime_ns = 0;
+    k.size = size;
+    const std::string text = known_text(hero, encrypted, k);
+    const fs::path p = dir / known_file;
+    if (auto now = plat::read_file(p); now && *now == text) return;
+    // Not flushed: a record lost or cut short vouches for nothing, and the file is read in full.
+    plat::abandon(plat::write_file_started(p, text));
+}
+
+uint64_t SqLiteDataBase::tables_parsed(const std::string& table) const {
+    std::lock_guard<std::recursive_mutex> lk(const_cast<std::recursive_mutex&>(mutex_));
+    auto it = parsed_.find(table);
+    return it == parsed_.end() ? 0 : it->second;
 }
 
 std::vector<SqLiteDataBase::Repair> SqLiteDataBase::repairs(const json& role_id) const {
@@ -602,10 +788,12 @@ bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& t
     std::error_code ec;
     const fs::path tmp = plat::tmp_path(path);
     fs::remove(tmp, ec);
-    if (!write_save_text(tmp, text, form)) {
+    auto bytes = plat::encode_text(text, form.encrypted, form.crypto);
+    if (!bytes || !plat::write_file_synced(tmp, *bytes)) {
         fs::remove(tmp, ec);
         return false;
     }
+    ++files_written_;
     // Only a main file that passed its checks may become the backup.
     bool main_to_bak = true;
     if (fs::exists(path, ec)) {
@@ -622,6 +810,9 @@ bool SqLiteDataBase::save_json_atomic(const fs::path& path, const std::string& t
     }
     if (!plat::commit_tmp(path, true, main_to_bak)) return false;
     known_good_[path.string()] = good;
+    if (auto t = good ? table_of(path) : std::nullopt; t && t->first == equ_table)
+        write_known(path.parent_path(), path.filename().string(), t->second, form.encrypted, bytes->size(),
+                    known_fp(*bytes));
     return true;
 }
 
@@ -844,6 +1035,7 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         const Snapshot::Table* t = nullptr;
         int fd = -1;
         uint64_t size = 0, fp = 0;
+        std::optional<uint64_t> known;  // its fingerprint for 'save.known'
         bool main_to_bak = true;
     };
     std::vector<Item> items;
@@ -880,6 +1072,7 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
             return give_up(err, tmp);
         }
         item.size = bytes->size();
+        if (t.good && t.name == equ_table) item.known = known_fp(*bytes);
         items.push_back(std::move(item));
         if (s.tables.size() > 1) items.back().fp = plat::fingerprint(*bytes);
     }
@@ -943,6 +1136,10 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         return false;
     }
     if (together) plat::remove_file(marker);
+    if (auto hero = folder_hero(s.folder))
+        for (const auto& it : items)
+            if (it.known)
+                write_known(s.dir, it.path.filename().string(), *hero, s.form.encrypted, it.size, *it.known);
     return true;
 }
 
@@ -1065,6 +1262,7 @@ void SqLiteDataBase::open_save() {
     {
         std::lock_guard<std::recursive_mutex> lk(mutex_);
         opened_folder_ = *folder;
+        listed_.clear();  // the slot list's records: the hero entered has taken its own
         struct stat st;
         const fs::path dir = game_.platform.paths.user_data() / *folder;
         const bool there = ::stat(dir.c_str(), &st) == 0;

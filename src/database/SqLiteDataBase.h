@@ -112,6 +112,20 @@ public:
         json result = nullptr;
     };
     LoadResult load_json_file(const std::filesystem::path& path) const;
+    // What the save slot list shows of a hero: its role record (null when none), read as LoadData
+    // reads it. The record is kept for entering play: the next LoadData of it takes it while the
+    // file is unchanged, instead of reading it again. The equipment list is not read when
+    // 'save.known' vouches for its main file (see stored_sound); otherwise it is loaded as LoadData
+    // loads it, so that a damaged hero shows as damaged.
+    json list_hero(const json& role_id);
+    // True when the main file of `table` holds exactly bytes that this game wrote or read for this
+    // hero and found passing the table's checks, as the hero folder's 'save.known' records them.
+    bool stored_sound(const std::string& table, const json& role_id);
+    // The hero folder's record of main files known to pass their checks (the equipment list): their
+    // size and fingerprint. Written without a flush when such a file is written or read: a record
+    // that is missing, cut short or about other bytes vouches for nothing.
+    static constexpr const char* known_file = "save.known";
+
     // The table's record: the first of main, ".bak", ".tmp" that passes its table's checks as it
     // stands (the damaged copies tried before it are kept aside under new names); else the first
     // that its description can repair key by key (the player is told what was repaired, and the
@@ -211,6 +225,8 @@ public:
     uint64_t saves_superseded() const { return superseded_; }  // older queued ones and stale ones
     uint64_t tables_serialised() const { return serialised_; }
     uint64_t tables_extended() const { return extended_; }  // last text extended with appended entries
+    // Files of `table` read and parsed by the loader (every copy tried, and checks of a main file).
+    uint64_t tables_parsed(const std::string& table) const;
     // The next save serialises and writes every table again, whatever the change marks say.
     void forget_written();
 
@@ -222,6 +238,16 @@ private:
     };
     Form current_form() const;
     LoadResult load_json_file(const std::filesystem::path& path, const Form& form) const;
+    // The same, noting the parse of `table`, with the size and fingerprint of the bytes read.
+    LoadResult load_table_file(const std::filesystem::path& path, const Form& form, const std::string& table,
+                               uint64_t* size = nullptr, uint64_t* fp = nullptr) const;
+    LoadResult read_table_file(const std::filesystem::path& path, const Form& form, uint64_t* size,
+                               uint64_t* fp) const;
+    // 'save.known' of `dir` vouches for `file` holding bytes of this size and fingerprint.
+    bool known_vouches(const std::filesystem::path& dir, const std::string& file, int64_t hero, bool encrypted,
+                       uint64_t size, uint64_t fp) const;
+    void write_known(const std::filesystem::path& dir, const std::string& file, int64_t hero, bool encrypted,
+                     uint64_t size, uint64_t fp);
     // ok only when the file parses and passes the checks of `table` for hero `hero`.
     LoadResult load_checked(const std::filesystem::path& path, const Form& form, const std::string& table,
                             int64_t hero) const;
@@ -329,6 +355,14 @@ private:
     std::map<std::string, bool> known_good_;
     std::map<std::string, std::vector<Damage>> damage_;  // by hero folder
     std::map<std::string, std::vector<Repair>> repairs_;  // by hero folder
+    mutable std::map<std::string, uint64_t> parsed_;     // by table (under mutex_)
+    // Role records read for the slot list, kept until entering play takes them (under mutex_).
+    struct Listed {
+        uint64_t dev = 0, ino = 0, size = 0;
+        int64_t mtime_ns = 0;
+        json record;
+    };
+    std::map<std::filesystem::path, Listed> listed_;
 
     std::atomic<uint64_t> posts_{0};
     std::atomic<uint64_t> full_saves_{0};

@@ -28,9 +28,9 @@ void for_each_hero_folder(game::Game& g, Fn&& fn) {
 std::vector<SaveSlot> find_save(game::Game& g) {
     std::vector<SaveSlot> out;
     for_each_hero_folder(g, [&](int64_t id) {
-        json rec = load_table(g, "role_table", id);
-        // The equipment list is the other table a hero cannot be played without.
-        if (rec.is_object()) load_table(g, "equ_table", id);
+        // The role record, and whether the equipment list (the other table a hero cannot be played
+        // without) loads, without reading the list when the store knows it does.
+        json rec = g.sqlite->list_hero(json(id));
         if (auto file = g.sqlite->unplayable_file(json(id))) {
             out.push_back(unplayable_slot(g, id, *file));
             return;

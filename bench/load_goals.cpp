@@ -1,0 +1,264 @@
+// The loading path's figures in one run, each beside its goal:
+//  - the save slot list (what the login screen reads when it opens) of 8 heroes with 1,000 pieces
+//    each, in ms, and over the same list of 8 played heroes (about 60 pieces);
+//  - entering play: from a fresh start (game context, catalogues, login screen with its list) through
+//    pressing the hero's tile to the main scene taking presses, for the 1,000-piece hero over the
+//    played one; the part from the tile on is printed beside;
+//  - how often each table is parsed from the slot list through entering play (where the store counts).
+// The played hero is one game hour of the headless game; the big one is that hero with its
+// equipment list filled with copies of its unworn pieces. Every figure is a median; the list and
+// the entries run in alternating order so that the load of a shared machine sways both alike.
+// Usage: bench_load_goals [--reps N (15)] [--seed S]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "asset/login/Login.h"
+#include "asset/login/SaveSlots.h"
+#include "asset/main/MainScene.h"
+#include "database/SaveTables.h"
+#include "database/SqLiteDataBase.h"
+#include "game/Game.h"
+#include "platform/BuildPaths.h"
+#include "platform/Files.h"
+#include "util/Json.h"
+
+namespace fs = std::filesystem;
+using json = util::json;
+using clk = std::chrono::steady_clock;
+
+namespace {
+
+double ms_since(clk::time_point t) { return std::chrono::duration<double, std::milli>(clk::now() - t).count(); }
+
+std::string quoted(const fs::path& p) {
+    std::string out = "'";
+    for (char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+fs::path res_root() { return fs::path(buildpaths::source_dir()) / "res"; }
+
+fs::path hero_dir(const fs::path& user_data) {
+    for (auto& e : fs::directory_iterator(user_data))
+        if (e.is_directory() && e.path().filename().string().rfind("v1role_", 0) == 0) return e.path();
+    return {};
+}
+
+json read_json(const fs::path& p) { return util::parse(plat::read_file(p).value_or("")).value_or(json()); }
+
+std::string table_file(const std::string& table) { return std::string("batev3") + table + ".json"; }
+
+// The played hero's equipment list filled up to `count` pieces with copies of its unworn pieces.
+size_t fill_equipment(const fs::path& user_data, size_t count) {
+    const fs::path file = hero_dir(user_data) / table_file("equ_table");
+    json equ = read_json(file);
+    json& list = equ["equ_array"];
+    std::vector<json> spare;
+    int64_t next = 0;
+    for (auto& e : list) {
+        next = std::max(next, util::whole(e, "id"));
+        if (!e.value("on_body", false)) spare.push_back(e);
+    }
+    if (spare.empty() && !list.empty()) spare.push_back(list.back());
+    for (size_t i = 0; list.size() < count && !spare.empty(); ++i) {
+        json e = spare[i % spare.size()];
+        e["id"] = ++next;
+        e["on_body"] = false;
+        e["lock"] = false;
+        list.push_back(e);
+    }
+    plat::write_atomic(file, SqLiteDataBase::to_save_text(equ));
+    fs::remove(plat::bak_path(file));
+    return list.size();
+}
+
+// A folder of `n` heroes, each a copy of the hero of `from` under its own number (every table's
+// owner key rewritten), beside the settings of `from`.
+void hero_list(const fs::path& from, const fs::path& to, int n) {
+    fs::remove_all(to);
+    fs::create_directories(to);
+    const fs::path src = hero_dir(from);
+    for (auto& e : fs::directory_iterator(from))
+        if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename());
+    const int64_t base = *SqLiteDataBase::hero_number(src.filename().string().substr(7));
+    for (int k = 0; k < n; ++k) {
+        const int64_t id = base + k;
+        const fs::path dir = to / ("v1role_" + std::to_string(id));
+        fs::create_directories(dir);
+        for (const savetables::Table* t : savetables::save_tables()) {
+            const fs::path file = src / table_file(t->name);
+            if (!fs::exists(file)) continue;
+            json rec = read_json(file);
+            if (rec.is_object()) {
+                if (rec.contains(t->owner)) rec[t->owner] = id;
+            } else if (rec.is_array()) {
+                for (auto& e : rec)
+                    if (e.is_object() && e.contains(t->owner)) e[t->owner] = id;
+            }
+            plat::write_file_synced(dir / table_file(t->name), SqLiteDataBase::to_save_text(rec));
+        }
+    }
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+game::Game::Options options(const fs::path& dir) { return game::Game::Options{dir, res_root(), {}}; }
+
+// The store's count of parses of a table, where it keeps one.
+template <class Db>
+long parses_of(Db& db, const std::string& table) {
+    if constexpr (requires { db.tables_parsed(table); }) return static_cast<long>(db.tables_parsed(table));
+    else return -1;
+}
+
+// The slot list as the login screen reads it, on a game context just made.
+double list_ms(const fs::path& dir, size_t expect) {
+    game::Game g(options(dir));
+    auto t0 = clk::now();
+    auto slots = shell::find_save(g);
+    const double ms = ms_since(t0);
+    size_t playable = 0;
+    for (auto& s : slots) playable += s.damaged.empty() && s.record.is_object();
+    if (playable != expect) {
+        std::fprintf(stderr, "load_goals: %zu of %zu heroes listed as playable in %s\n", playable, expect, dir.c_str());
+        std::exit(1);
+    }
+    return ms;
+}
+
+struct Entry {
+    double ms = 0;        // from the start
+    double from_tile = 0;  // from pressing the tile
+    std::map<std::string, long> parses;
+};
+
+// From a fresh start through the login screen (its list read) and the hero's tile to the main scene
+// taking presses, on a copy of `fixture` (entering play saves).
+Entry enter_ms(const fs::path& fixture, const fs::path& work) {
+    fs::remove_all(work);
+    fs::copy(fixture, work, fs::copy_options::recursive);
+    Entry e;
+    const auto start = clk::now();
+    game::Game g(options(work));
+    shell::Shell sh(g);
+    shell::settings_record(g)["policy"] = true;
+    shell::settings_record(g)["tip"] = true;
+    auto* login = sh.change_to<Login>(false);
+    g.tree.step(1.0 / 60);
+    auto t0 = clk::now();
+    login->press_next_game();
+    login->press_tile(1);
+    for (int n = 0; n < 600 && !dynamic_cast<MainScene*>(g.tree.current_scene()); ++n) g.tree.step(1.0 / 60);
+    g.tree.step(1.0 / 60);  // the frame in which the main scene takes presses
+    e.ms = ms_since(start);
+    e.from_tile = ms_since(t0);
+    if (!dynamic_cast<MainScene*>(g.tree.current_scene())) {
+        std::fprintf(stderr, "load_goals: the main scene did not open on %s\n", work.c_str());
+        std::exit(1);
+    }
+    for (const savetables::Table* t : savetables::save_tables()) e.parses[t->name] = parses_of(*g.sqlite, t->name);
+    return e;
+}
+
+void line(const char* what, double value, const char* unit, const char* goal) {
+    std::printf("  %-64s %10.2f %-3s %s\n", what, value, unit, goal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int reps = 15;
+    uint64_t seed = 11;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--reps") reps = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
+    }
+    const fs::path root = fs::temp_directory_path() / ("heroidle_load_goals_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path played = root / "played", big = root / "big", work = root / "work";
+    const fs::path list_small = root / "list_small", list_big = root / "list_big";
+    fs::create_directories(played);
+    const std::string cmd = quoted(buildpaths::binary()) + " --headless --seconds 3600 --seed " + std::to_string(seed) +
+                            " --user-data " + quoted(played) + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        std::fprintf(stderr, "load_goals: the headless game failed on %s\n", played.c_str());
+        return 1;
+    }
+    const size_t small_pieces = read_json(hero_dir(played) / table_file("equ_table"))["equ_array"].size();
+    fs::copy(played, big, fs::copy_options::recursive);
+    const size_t big_pieces = fill_equipment(big, 1000);
+    hero_list(played, list_small, 8);
+    hero_list(big, list_big, 8);
+    // The heroes were saved in an earlier session, an hour ago.
+    const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& d : {list_small, list_big})
+        for (auto& e : fs::recursive_directory_iterator(d))
+            if (e.is_regular_file()) fs::last_write_time(e.path(), hour_ago);
+    std::printf("played hero: %zu pieces; big hero: %zu pieces; lists of 8 of each; %d rounds\n", small_pieces,
+                big_pieces, reps);
+
+    // Once each, untimed: the files are in the page cache, and whatever the game keeps up to date
+    // about a hero it has read is there, as on a player's machine.
+    list_ms(list_small, 8);
+    list_ms(list_big, 8);
+    list_ms(played, 1);
+    list_ms(big, 1);
+    enter_ms(played, work);
+    enter_ms(big, work);
+
+    std::vector<double> ls, lb, lratio, es, eb, eratio, ts, tb, tratio;
+    Entry last_big;
+    for (int i = 0; i < reps; ++i) {
+        const bool small_first = i % 2 == 0;
+        double a = 0, b = 0;
+        if (small_first) a = list_ms(list_small, 8);
+        b = list_ms(list_big, 8);
+        if (!small_first) a = list_ms(list_small, 8);
+        ls.push_back(a);
+        lb.push_back(b);
+        lratio.push_back(b / a);
+        Entry x, y;
+        if (small_first) x = enter_ms(played, work);
+        y = enter_ms(big, work);
+        if (!small_first) x = enter_ms(played, work);
+        es.push_back(x.ms);
+        eb.push_back(y.ms);
+        eratio.push_back(y.ms / x.ms);
+        ts.push_back(x.from_tile);
+        tb.push_back(y.from_tile);
+        tratio.push_back(y.from_tile / x.from_tile);
+        last_big = y;
+    }
+    std::printf("save slot list (login screen, fresh game context; medians of %d):\n", reps);
+    line("8 played heroes", median(ls), "ms", "");
+    line("8 heroes of 1,000 pieces", median(lb), "ms", "goal <= 30");
+    line("RATIO 1,000-piece list / played-hero list (median of the pairs)", median(lratio), "x", "goal <= 2.0");
+    std::printf("entering play (fresh start, login screen, tile, main scene taking presses; medians of %d):\n", reps);
+    line("played hero", median(es), "ms", "");
+    line("1,000-piece hero", median(eb), "ms", "");
+    line("RATIO 1,000-piece entry / played-hero entry (median of the pairs)", median(eratio), "x", "goal <= 1.5");
+    line("  from the tile on: played hero", median(ts), "ms", "");
+    line("  from the tile on: 1,000-piece hero", median(tb), "ms", "");
+    line("  from the tile on: RATIO (median of the pairs)", median(tratio), "x", "");
+    std::printf("parses of each table, login screen through entering play (1,000-piece hero; goal 1 each):\n");
+    for (const auto& [table, n] : last_big.parses) {
+        if (n < 0) std::printf("  %-20s (not counted by this build)\n", table.c_str());
+        else std::printf("  %-20s %ld\n", table.c_str(), n);
+    }
+    fs::remove_all(root);
+    return 0;
+}

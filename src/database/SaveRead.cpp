@@ -1,0 +1,284 @@
+#include "database/SaveRead.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/JsonRead.h"
+
+namespace saveread {
+
+namespace {
+
+using json = util::json;
+
+class Reader {
+public:
+    explicit Reader(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()), members_(eng::kJsonMaxDepth) {}
+
+    bool document(json& out) {
+        // A byte order mark is the general reader's to skip.
+        if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) return false;
+        skip_ws();
+        if (!value(out)) return false;
+        skip_ws();
+        return p_ == end_;
+    }
+
+private:
+    void skip_ws() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool literal(const char* word, size_t n) {
+        if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
+        p_ += n;
+        return true;
+    }
+
+    bool value(json& out) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': return object(out);
+            case '[': return array(out);
+            case '"': {
+                std::string s;
+                if (!string(s)) return false;
+                out = json(std::move(s));
+                return true;
+            }
+            case 't':
+                if (!literal("true", 4)) return false;
+                out = true;
+                return true;
+            case 'f':
+                if (!literal("false", 5)) return false;
+                out = false;
+                return true;
+            case 'n':
+                if (!literal("null", 4)) return false;
+                out = nullptr;
+                return true;
+            default: return number(out);
+        }
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    // The general reader's grammar and types: a whole number without sign is unsigned, with a sign
+    // signed; a fraction or exponent makes a real. Out of range is left to it.
+    bool number(json& out) {
+        const char* start = p_;
+        bool negative = false, real = false;
+        if (*p_ == '-') {
+            negative = true;
+            ++p_;
+        }
+        if (p_ == end_ || !digit(*p_)) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ != end_ && digit(*p_)) ++p_;
+        }
+        if (p_ != end_ && *p_ == '.') {
+            real = true;
+            ++p_;
+            if (p_ == end_ || !digit(*p_)) return false;
+            while (p_ != end_ && digit(*p_)) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            real = true;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !digit(*p_)) return false;
+            while (p_ != end_ && digit(*p_)) ++p_;
+        }
+        if (real) {
+            double d = 0;
+            auto r = std::from_chars(start, p_, d, std::chars_format::general);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = d;
+        } else if (negative) {
+            int64_t v = 0;
+            auto r = std::from_chars(start, p_, v);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = v;
+        } else {
+            uint64_t v = 0;
+            auto r = std::from_chars(start, p_, v);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = v;
+        }
+        return true;
+    }
+
+    static bool cont(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+    // A well-formed UTF-8 sequence starting at p_ (a lead byte at or above 0x80), as the general
+    // reader accepts them; advances past it.
+    bool utf8() {
+        const auto* u = reinterpret_cast<const unsigned char*>(p_);
+        const size_t left = static_cast<size_t>(end_ - p_);
+        const unsigned char c = u[0];
+        size_t n = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 2;
+            if (left < 2 || !cont(u[1])) return false;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            if (left < 3) return false;
+            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+            if (u[1] < lo || u[1] > hi || !cont(u[2])) return false;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            if (left < 4) return false;
+            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (u[1] < lo || u[1] > hi || !cont(u[2]) || !cont(u[3])) return false;
+        } else {
+            return false;
+        }
+        p_ += n;
+        return true;
+    }
+
+    bool string(std::string& out) {
+        ++p_;  // the opening quote
+        const char* run = p_;
+        for (;;) {
+            if (p_ == end_) return false;
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                out.append(run, p_);
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c < 0x80 && c != '\\') {
+                ++p_;
+                continue;
+            }
+            if (c >= 0x80) {
+                if (!utf8()) return false;
+                continue;
+            }
+            out.append(run, p_);
+            if (++p_ == end_) return false;
+            switch (*p_) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                default: return false;  // \u and anything else: the general reader's
+            }
+            run = ++p_;
+        }
+    }
+
+    bool enter() { return ++depth_ <= eng::kJsonMaxDepth; }
+
+    bool array(json& out) {
+        if (!enter()) return false;
+        ++p_;
+        json::array_t items;
+        skip_ws();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+        } else {
+            for (;;) {
+                items.emplace_back();
+                if (!value(items.back())) return false;
+                skip_ws();
+                if (p_ == end_) return false;
+                if (*p_ == ',') {
+                    ++p_;
+                    skip_ws();
+                    continue;
+                }
+                if (*p_ != ']') return false;
+                ++p_;
+                break;
+            }
+        }
+        out = json(std::move(items));
+        --depth_;
+        return true;
+    }
+
+    bool object(json& out) {
+        if (!enter()) return false;
+        ++p_;
+        // Members gather in a buffer kept per depth, so that the record is made at its final size.
+        auto& m = members_[depth_ - 1];
+        m.clear();
+        skip_ws();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+        } else {
+            for (;;) {
+                if (p_ == end_ || *p_ != '"') return false;
+                m.emplace_back();
+                if (!string(m.back().first)) return false;
+                skip_ws();
+                if (p_ == end_ || *p_ != ':') return false;
+                ++p_;
+                skip_ws();
+                if (!value(m.back().second)) return false;
+                skip_ws();
+                if (p_ == end_) return false;
+                if (*p_ == ',') {
+                    ++p_;
+                    skip_ws();
+                    continue;
+                }
+                if (*p_ != '}') return false;
+                ++p_;
+                break;
+            }
+        }
+        // A repeated key: the general reader keeps its first place and last value.
+        for (size_t i = 1; i < m.size(); ++i)
+            for (size_t k = 0; k < i; ++k)
+                if (m[i].first.size() == m[k].first.size() && m[i].first == m[k].first) return false;
+        json::object_t obj;
+        obj.reserve(m.size());
+        for (auto& [k, v] : m) obj.emplace_back(std::move(k), std::move(v));
+        m.clear();
+        out = json(std::move(obj));
+        --depth_;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    int depth_ = 0;
+    std::vector<std::vector<std::pair<std::string, json>>> members_;  // one per depth, never resized
+};
+
+}  // namespace
+
+std::optional<json> parse_plain(std::string_view text) {
+    try {
+        json out;
+        Reader r(text);
+        if (!r.document(out)) return std::nullopt;
+        return out;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<json> parse(std::string_view text) {
+    if (auto j = parse_plain(text)) return j;
+    return util::parse(text);
+}
+
+}  // namespace saveread

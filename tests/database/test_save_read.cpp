@@ -1,0 +1,136 @@
+// The save loader's reader gives, for every text, the tree or the refusal the general reader gives.
+#include "platform/BuildPaths.h"
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "database/SaveRead.h"
+#include "database/SqLiteDataBase.h"
+#include "platform/Files.h"
+#include "util/Json.h"
+
+namespace {
+
+using json = util::json;
+namespace fs = std::filesystem;
+
+// The same value with the same types all the way down (an unsigned 5 is not a signed 5 here), and
+// the same member order.
+::testing::AssertionResult same_tree(const json& a, const json& b, const std::string& at = "$") {
+    if (a.type() != b.type())
+        return ::testing::AssertionFailure() << at << ": " << a.type_name() << " vs " << b.type_name();
+    if (a.is_object()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": sizes differ";
+        auto ia = a.begin();
+        auto ib = b.begin();
+        for (; ia != a.end(); ++ia, ++ib) {
+            if (ia.key() != ib.key()) return ::testing::AssertionFailure() << at << ": key " << ia.key() << " vs " << ib.key();
+            auto r = same_tree(ia.value(), ib.value(), at + "." + ia.key());
+            if (!r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": sizes differ";
+        for (size_t i = 0; i < a.size(); ++i) {
+            auto r = same_tree(a[i], b[i], at + "[" + std::to_string(i) + "]");
+            if (!r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_number_float()) {
+        const double x = a.get<double>(), y = b.get<double>();
+        if (std::memcmp(&x, &y, sizeof x) != 0) return ::testing::AssertionFailure() << at << ": " << x << " vs " << y;
+        return ::testing::AssertionSuccess();
+    }
+    if (a != b) return ::testing::AssertionFailure() << at << ": " << a.dump() << " vs " << b.dump();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult reads_alike(const std::string& text) {
+    auto fast = saveread::parse(text);
+    auto general = util::parse(text);
+    if (fast.has_value() != general.has_value())
+        return ::testing::AssertionFailure() << "save reader " << (fast ? "accepts" : "refuses") << ", general reader "
+                                             << (general ? "accepts" : "refuses") << ": " << text.substr(0, 200);
+    if (!fast) return ::testing::AssertionSuccess();
+    auto r = same_tree(*fast, *general);
+    if (!r) return r << " in " << text.substr(0, 200);
+    return r;
+}
+
+}  // namespace
+
+TEST(SaveRead, EveryFormAndFaultAsTheGeneralReader) {
+    const std::vector<std::string> cases = {
+        // forms
+        "{}", "[]", "0", "-0", "5", "-5", "0.5", "-0.0", "1e3", "1E3", "1e+3", "1e-3", "2.5E-2", "true", "false",
+        "null", "\"\"", "\"a\"", " \t\r\n{ \"a\" : [ 1 , 2 ] }\n", R"({"a":{"b":{"c":[{},[],""]}}})",
+        "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+        "1e308", "1e309", "-1e309", "1e-400", "4.9e-324", "123456789012345678901234567890",
+        "0.1", "0.30000000000000004", "1.7976931348623157e308",
+        R"("\" \\ \/ \b \f \n \r \t")", R"("\u0041")", R"("\u4e2d文")", R"("\ud83d\ude00")", R"("\ud83d")",
+        R"("\ude00")", "\"中文 装备 绝对不拉跨的长剑\"", "\"\xF0\x9F\x98\x80\"",
+        // repeated keys: first place, last value
+        R"({"a":1,"b":2,"a":3})", R"({"a":{"x":1},"a":[2]})",
+        // faults
+        "", " ", "{", "}", "[", "]", "[1,]", "{\"a\":1,}", "{\"a\"}", "{\"a\":}", "{a:1}", "{'a':1}", "[1 2]",
+        "01", "-", "-01", "1.", ".5", "+1", "1e", "1e+", "0x10", "NaN", "Infinity", "-Infinity", "tru", "nul",
+        "truex", "nullnull", "[true false]", "\"abc", "\"a\x01\"", "\"\\x\"", "\"\\u12\"", "{} {}", "[] x",
+        "\xEF\xBB\xBF{}", "\"\xC0\xAF\"", "\"\xE0\x80\xAF\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
+        "\"\xFF\"", "\"\x80\"", "\"\xE4\xB8\"", std::string("[1,\0 2]", 7), std::string("\"a\0b\"", 5),
+    };
+    for (const auto& c : cases) EXPECT_TRUE(reads_alike(c));
+    // Nesting at the cap and one past it.
+    for (int depth : {63, 64, 65, 200}) {
+        std::string deep(depth, '[');
+        deep += std::string(depth, ']');
+        EXPECT_TRUE(reads_alike(deep)) << depth;
+        std::string objects;
+        for (int i = 0; i < depth; ++i) objects += "{\"k\":";
+        objects += "1" + std::string(depth, '}');
+        EXPECT_TRUE(reads_alike(objects)) << depth;
+    }
+}
+
+TEST(SaveRead, TheGamesOwnFilesAndTheirDamage) {
+    // Shipped catalogues and the equipment fixtures: the same trees, most of them read by the fast
+    // path alone (none of them needs the general reader).
+    std::vector<std::string> texts;
+    const fs::path src = buildpaths::source_dir();
+    for (const fs::path dir : {src / "tests/fixtures/equip", src / "res/database"}) {
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec))
+            if (e.path().extension() == ".json") texts.push_back(plat::read_file(e.path()).value_or(""));
+    }
+    ASSERT_GT(texts.size(), 3u);
+    // A long equipment list as the save store writes it.
+    json list = json::array();
+    for (int i = 0; i < 300; ++i)
+        list.push_back({{"id", i + 1}, {"on_body", i % 7 == 0}, {"lock", false}, {"qh", i % 12},
+                        {"local_equ", {{"name", "绝对不拉跨的长剑"}, {"lv", 1.5 * i}, {"sell", -i},
+                                       {"base_attr", {{{"atk", 55}}, {{"def", 70.25}}}}}}});
+    texts.push_back(SqLiteDataBase::to_save_text(json{{"role_id", 1798754743447}, {"equ_array", list}}));
+    for (const auto& t : texts) {
+        EXPECT_TRUE(reads_alike(t));
+        if (util::parse(t)) EXPECT_TRUE(saveread::parse_plain(t).has_value()) << t.substr(0, 120);
+    }
+    // Damage: bytes changed, cut, added and removed at seeded places, each read alike.
+    std::mt19937 rng(7);
+    const std::string big = SqLiteDataBase::to_save_text(
+        json{{"role_id", 1798754743447}, {"equ_array", json(list.begin(), list.begin() + 12)}});
+    const char junk[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', 'e', '.', ' ', '\0', '\x80', '\xE4', 'n'};
+    for (int k = 0; k < 3000; ++k) {
+        std::string t = big;
+        const size_t at = rng() % t.size();
+        switch (k % 4) {
+            case 0: t[at] = junk[rng() % sizeof junk]; break;
+            case 1: t.resize(at); break;
+            case 2: t.insert(at, 1, junk[rng() % sizeof junk]); break;
+            default: t.erase(at, 1 + rng() % 8); break;
+        }
+        ASSERT_TRUE(reads_alike(t)) << "case " << k;
+    }
+}

@@ -1,0 +1,141 @@
+// The save slot list reads what it shows: the role records, and the equipment lists only where
+// the hero folder's record of known files does not vouch for them; entering play then reads each
+// table once. Damage made after the record was written shows on the slot all the same.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "PlaySession.h"
+#include "asset/login/Login.h"
+#include "asset/login/SaveSlots.h"
+#include "asset/login/Shell.h"
+#include "asset/main/MainScene.h"
+#include "database/BagDataBase.h"
+#include "database/RoleDataBase.h"
+#include "database/SqLiteDataBase.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct Listing {
+    std::unique_ptr<game::Game> g;
+    std::vector<shell::SaveSlot> slots;
+    uint64_t parsed(const std::string& table) const { return g->sqlite->tables_parsed(table); }
+};
+
+// The slot list a fresh start shows for `p`.
+Listing list(const Played& p) {
+    game::Game::Options o;
+    o.user_data = p.user;
+    o.res_root = p.res;
+    Listing l;
+    l.g = std::make_unique<game::Game>(o);
+    l.slots = shell::find_save(*l.g);
+    return l;
+}
+
+fs::path hero_folder(const Played& p) { return p.user / ("v1role_" + std::to_string(p.hero)); }
+fs::path equ_file(const Played& p) { return hero_folder(p) / "batev3equ_table.json"; }
+
+// The file as an earlier session left it: last written an hour ago.
+void age(const fs::path& f) {
+    fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// Bytes of the same size that are no equipment list of this hero: broken text, or the list of
+// another hero (one digit of its owner changed).
+std::string damaged(const std::string& good, bool syntax) {
+    std::string bad = good;
+    if (syntax) {
+        bad[0] = '[';
+    } else {
+        const size_t at = bad.find("\"role_id\":") + 10;
+        bad[at] = bad[at] == '9' ? '8' : static_cast<char>(bad[at] + 1);
+    }
+    return bad;
+}
+
+}  // namespace
+
+TEST(SlotListReads, TheListSkipsAVouchedEquipmentListAndEntryReadsEachTableOnce) {
+    const Played p = play_a_hero("slot_reads");
+    ASSERT_TRUE(fs::exists(hero_folder(p) / SqLiteDataBase::known_file)) << "the saver records the list it wrote";
+    for (bool aged : {false, true}) {
+        if (aged) age(equ_file(p));
+        game::Game::Options o;
+        o.user_data = p.user;
+        o.res_root = p.res;
+        game::Game g(o);
+        shell::Shell sh(g);
+        shell::settings_record(g)["policy"] = true;
+        shell::settings_record(g)["tip"] = true;
+        auto* login = sh.change_to<Login>(false);
+        g.tree.step(1.0 / 60);
+        ASSERT_EQ(login->roleData().size(), 1u);
+        EXPECT_TRUE(login->roleData()[0].damaged.empty());
+        EXPECT_EQ(g.sqlite->tables_parsed("role_table"), 1u);
+        EXPECT_EQ(g.sqlite->tables_parsed("equ_table"), 0u) << "aged " << aged;
+        login->press_next_game();
+        login->press_tile(1);
+        for (int n = 0; n < 600 && !dynamic_cast<MainScene*>(g.tree.current_scene()); ++n) g.tree.step(1.0 / 60);
+        ASSERT_NE(dynamic_cast<MainScene*>(g.tree.current_scene()), nullptr);
+        EXPECT_EQ(util::whole(g.role->role_data, "id", -1), p.hero);
+        ASSERT_NE(g.bag->equ_list(), nullptr);
+        EXPECT_FALSE(g.bag->equ_list()->empty());
+        for (const char* t : {"role_table", "equ_table", "bag_table", "map_table", "ys_table", "skill_table"})
+            EXPECT_EQ(g.sqlite->tables_parsed(t), 1u) << t << " aged " << aged;
+        g.sqlite->wait_idle();
+    }
+}
+
+TEST(SlotListReads, DamageMadeAfterTheRecordShowsOnTheSlot) {
+    // In place and of the same size, at once after the game wrote the list (its time may not move)
+    // and after the record took the file's identity; broken text and another hero's list alike.
+    for (bool aged : {false, true}) {
+        for (bool syntax : {true, false}) {
+            const Played p = play_a_hero("slot_damage");
+            const fs::path f = equ_file(p);
+            fs::remove(plat::bak_path(f));
+            fs::remove(plat::tmp_path(f));
+            if (aged) {
+                age(f);
+                ASSERT_EQ(list(p).parsed("equ_table"), 0u);  // vouched, and its identity noted
+            }
+            const std::string good = read_raw(f);
+            const std::string bad = damaged(good, syntax);
+            ASSERT_EQ(bad.size(), good.size());
+            ASSERT_TRUE(plat::write_file_synced(f, bad));  // the same file, written over
+            Listing l = list(p);
+            ASSERT_EQ(l.slots.size(), 1u);
+            EXPECT_EQ(l.slots[0].damaged, f.filename().string()) << "aged " << aged << " syntax " << syntax;
+            EXPECT_EQ(read_raw(f), bad) << "the damaged list is left as it is";
+        }
+    }
+}
+
+TEST(SlotListReads, WithoutAUsableRecordTheListReadsTheEquipmentListAsBefore) {
+    const Played p = play_a_hero("slot_norecord");
+    const fs::path known = hero_folder(p) / SqLiteDataBase::known_file;
+    const std::string record = read_raw(known);
+    const std::string other = [&] {
+        std::string s = record;
+        const size_t at = s.find('\n') + 1;  // the hero's number
+        s[at] = s[at] == '9' ? '8' : static_cast<char>(s[at] + 1);
+        return s;
+    }();
+    // No record (a folder an older build wrote), one cut short, one of another hero, garbage.
+    for (const std::string& bytes : {std::string("<none>"), record.substr(0, record.size() - 4), other,
+                                     std::string("heroidle-known 1\nxx\n")}) {
+        if (bytes == "<none>") fs::remove(known);
+        else ASSERT_TRUE(plat::write_file_synced(known, bytes));
+        Listing l = list(p);
+        ASSERT_EQ(l.slots.size(), 1u);
+        EXPECT_TRUE(l.slots[0].damaged.empty());
+        EXPECT_EQ(l.parsed("equ_table"), 1u) << bytes;
+        l.g.reset();
+        // The list it read is recorded again: the next start skips it.
+        EXPECT_EQ(list(p).parsed("equ_table"), 0u) << bytes;
+    }
+}
