@@ -3,8 +3,9 @@
 //   - the median frame time (between presents at the renderer) as a ratio of the quiet run's;
 //   - the longest frame after the flood's first second;
 //   - the peak memory (maximum resident set) as the difference from the quiet run's;
-//   - beside them, the CPU time a frame takes (all threads), which the frame pacing hides from the
-//     frame times while a frame's work stays within its interval.
+//   - beside them, the CPU time a frame takes, of all threads (the renderer's among them) and of the
+//     game's own thread: the frame pacing hides it from the frame times while a frame's work stays
+//     within its interval.
 // The peer is a chat client of a stand-in game server in this process; the server relays every
 // message to the game's chat window. Presents are timed by the frame shim (libpresent_shim.so).
 // Each binary given is measured in turn (quiet, then flooded) and the figures are printed side by
@@ -33,7 +34,7 @@ double seconds_of(Clock::time_point t) { return std::chrono::duration<double>(t.
 
 struct Figures {
     bool ok = false;
-    double median_ms = 0, worst_ms = 0, maxrss_mb = 0, cpu_ms = 0;
+    double median_ms = 0, worst_ms = 0, maxrss_mb = 0, cpu_ms = 0, main_cpu_ms = 0;
     size_t frames = 0;
     uint64_t sent = 0;
 };
@@ -112,11 +113,12 @@ Figures run(const std::string& bin, const std::string& shim, const std::string& 
         std::fprintf(stderr, "chat_flood: %s: the chat window never connected\n", bin.c_str());
         return f;
     }
-    std::vector<double> presents, cpu;
+    std::vector<double> presents, cpu, main_cpu;
     std::ifstream in(times);
-    for (double t, c; in >> t >> c;) {
+    for (double t, c, m; in >> t >> c >> m;) {
         presents.push_back(t);
         cpu.push_back(c);
+        main_cpu.push_back(m);
     }
     // Frames whose present lies after the first second of the flood and within it.
     const double from = seconds_of(flood.start) + 1, to = seconds_of(flood.end);
@@ -129,7 +131,10 @@ Figures run(const std::string& bin, const std::string& shim, const std::string& 
             last = i;
         }
     f.frames = gaps.size();
-    if (!gaps.empty()) f.cpu_ms = (cpu[last] - cpu[first - 1]) / double(gaps.size()) * 1000;
+    if (!gaps.empty()) {
+        f.cpu_ms = (cpu[last] - cpu[first - 1]) / double(gaps.size()) * 1000;
+        f.main_cpu_ms = (main_cpu[last] - main_cpu[first - 1]) / double(gaps.size()) * 1000;
+    }
     if (gaps.empty() || !r.ok) {
         std::fprintf(stderr, "chat_flood: %s: %zu frames timed, %s\n", bin.c_str(), gaps.size(),
                      r.ok ? "ended well" : "did not end well");
@@ -174,8 +179,9 @@ int main(int argc, char** argv) {
     const fs::path root = fs::temp_directory_path() / ("chat_flood_" + std::to_string(rd()));
     std::printf("chat window open %.0f s; a flood of %d messages a second against a silent peer; display %s\n",
                 seconds, rate, x.display.c_str());
-    std::printf("%-36s %8s %8s %6s %8s %8s %8s %8s %7s %11s %7s %11s\n", "binary", "quiet ms", "flood ms", "ratio",
-                "worst ms", "quiet w", "quiet MB", "flood MB", "+MB", "frames q/f", "sent", "CPU ms q/f");
+    std::printf("%-36s %8s %8s %6s %8s %8s %8s %8s %7s %11s %7s %11s %11s\n", "binary", "quiet ms", "flood ms",
+                "ratio", "worst ms", "quiet w", "quiet MB", "flood MB", "+MB", "frames q/f", "sent", "CPU ms q/f",
+                "game's q/f");
     std::fflush(stdout);
     int code = 0;
     for (size_t b = 0; b < bins.size(); ++b) {
@@ -185,10 +191,11 @@ int main(int argc, char** argv) {
         std::string name = bins[b];
         if (name.size() > 36) name = "..." + name.substr(name.size() - 33);
         const double ratio = quiet.median_ms > 0 ? flood.median_ms / quiet.median_ms : 0;
-        std::printf("%-36s %8.2f %8.2f %5.2fx %8.1f %8.1f %8.1f %8.1f %+7.1f %5zu/%-5zu %7llu %5.2f/%-5.2f\n",
+        std::printf("%-36s %8.2f %8.2f %5.2fx %8.1f %8.1f %8.1f %8.1f %+7.1f %5zu/%-5zu %7llu %5.2f/%-5.2f %5.2f/%-5.2f\n",
                     name.c_str(), quiet.median_ms, flood.median_ms, ratio, flood.worst_ms, quiet.worst_ms,
                     quiet.maxrss_mb, flood.maxrss_mb, flood.maxrss_mb - quiet.maxrss_mb, quiet.frames, flood.frames,
-                    static_cast<unsigned long long>(flood.sent), quiet.cpu_ms, flood.cpu_ms);
+                    static_cast<unsigned long long>(flood.sent), quiet.cpu_ms, flood.cpu_ms, quiet.main_cpu_ms,
+                    flood.main_cpu_ms);
         std::printf("  goals: ratio %.2fx (at most 1.20x) %s, worst %.1f ms (at most 50) %s, %+.1f MB (at most +50) %s\n",
                     ratio, ratio <= 1.2 ? "ok" : "over", flood.worst_ms, flood.worst_ms <= 50 ? "ok" : "over",
                     flood.maxrss_mb - quiet.maxrss_mb, flood.maxrss_mb - quiet.maxrss_mb <= 50 ? "ok" : "over");

@@ -8,8 +8,8 @@
 //   span_s (first to last counted present), cpu_s (CPU time of every thread over that span)
 // counted only for presents later than FRAME_SHIM_SKIP_S seconds after the first one.
 // FRAME_SHIM_TIMES names a file that gets a line for every present as it happens: its time
-// (CLOCK_MONOTONIC seconds) and the CPU time of every thread so far, for benchmarks that look at
-// single frames or at a stretch of the run.
+// (CLOCK_MONOTONIC seconds), the CPU time of every thread so far and that of the presenting thread,
+// for benchmarks that look at single frames or at a stretch of the run.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <cstdio>
@@ -155,7 +155,11 @@ void SDL_RenderPresent(SDL_Renderer* ren) {
         const char* times = getenv("FRAME_SHIM_TIMES");
         if (times) g_times = fopen(times, "w");
     }
-    if (g_times) fprintf(g_times, "%.6f %.6f\n", t, cpu_s());
+    if (g_times) {
+        struct timespec th;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &th);
+        fprintf(g_times, "%.6f %.6f %.6f\n", t, cpu_s(), (double)th.tv_sec + (double)th.tv_nsec / 1e9);
+    }
     if (t - g_first >= g_skip) {
         if (g_counting) {
             ++g_frames;
