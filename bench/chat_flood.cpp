@@ -7,21 +7,25 @@
 //     game's own thread: the frame pacing hides it from the frame times while a frame's work stays
 //     within its interval.
 // The peer is a chat client of a stand-in game server in this process; the server relays every
-// message to the game's chat window. Presents are timed by the frame shim (libpresent_shim.so).
+// message to the game's chat window. With --via relay the flood comes from a stand-in chat relay
+// instead, to the game's relay link, which hands it on to the window. Presents are timed by the
+// frame shim (libpresent_shim.so).
 // Each binary given is measured in turn (quiet, then flooded) and the figures are printed side by
 // side, so a build of the code before a change can be set beside the current one.
-// Needs Xvfb. Usage: bench_chat_flood [--seconds S (60)] [--rate N (1000)] [BINARY ...]
+// Needs Xvfb. Usage: bench_chat_flood [--seconds S (60)] [--rate N (1000)] [--via chat|relay] [BINARY ...]
 //   (default: this build's game)
 #include "platform/BuildPaths.h"
 #include "WindowBench.h"
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <thread>
 
 #include "asset/net/NetIo.h"
+#include "asset/net/StandinRelay.h"
 #include "asset/net/StandinServer.h"
 #include "util/Json.h"
 
@@ -39,30 +43,30 @@ struct Figures {
     uint64_t sent = 0;
 };
 
-// The peer: from the moment the game's chat window has connected, `rate` messages a second (0: none)
-// for `seconds`.
+// The peer: from the moment the game's chat window has connected (and its relay link, when the
+// flood comes that way), `rate` messages a second (0: none) for `seconds`.
 struct Flood {
-    net::StandinServer& server;
-    double seconds;
-    int rate;
+    std::function<bool()> ready;
+    std::function<void(const util::json&)> send;
+    double seconds = 0;
+    int rate = 0;
     std::atomic<bool> stop{false};
     std::atomic<bool> started{false};
     Clock::time_point start, end;
     uint64_t sent = 0;
     std::thread thread;
 
-    void run(net::WsClient& peer) {
-        while (server.chat_connections() < 2 && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    void run() {
+        while (!ready() && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (stop) return;
         start = Clock::now();
         end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         started = true;
-        const std::string text = util::dump(
-            util::json{{"nick_name", "洪水"}, {"level", 99}, {"content", "刷屏消息，每秒一千条。flood flood flood"}});
+        const util::json message = {{"nick_name", "洪水"}, {"level", 99}, {"content", "刷屏消息，每秒一千条。flood flood flood"}};
         if (rate <= 0) return;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         for (auto next = start; next < end && !stop; next += period) {
-            peer.send(text);
+            send(message);
             ++sent;
             std::this_thread::sleep_until(next + period);
         }
@@ -70,16 +74,19 @@ struct Flood {
 };
 
 Figures run(const std::string& bin, const std::string& shim, const std::string& display, double seconds, int rate,
-            const fs::path& scratch) {
+            bool via_relay, const fs::path& scratch) {
     Figures f;
     net::StandinServer server;
+    net::StandinRelay relay;
     const fs::path data = scratch / "user";
     fs::create_directories(data);
     const util::json settings = {{"policy", true},
                                  {"server_host", "127.0.0.1"},
                                  {"server_api_port", server.api_port()},
                                  {"server_user_port", server.user_port()},
-                                 {"server_chat_port", server.chat_port()}};
+                                 {"server_chat_port", server.chat_port()},
+                                 {"relay_host", "127.0.0.1"},
+                                 {"relay_port", relay.port()}};
     std::ofstream(data / "batev3Config.json") << settings.dump();
     const fs::path times = scratch / "presents.txt";
 
@@ -93,8 +100,17 @@ Figures run(const std::string& bin, const std::string& shim, const std::string& 
         return f;
     }
 
-    Flood flood{server, seconds, rate};
-    flood.thread = std::thread([&] { flood.run(peer); });
+    Flood flood;
+    if (via_relay) {
+        flood.ready = [&] { return server.chat_connections() >= 2 && relay.connected() >= 1; };
+        flood.send = [&](const util::json& m) { relay.broadcast_chat(m); };
+    } else {
+        flood.ready = [&] { return server.chat_connections() >= 2; };
+        flood.send = [&](const util::json& m) { peer.send(util::dump(m)); };
+    }
+    flood.seconds = seconds;
+    flood.rate = rate;
+    flood.thread = std::thread([&] { flood.run(); });
     char wait[32];
     std::snprintf(wait, sizeof wait, "%.0f", seconds + 2);
     // A new hero, its chat opened from the main scene, kept open a little longer than the flood.
@@ -151,11 +167,13 @@ Figures run(const std::string& bin, const std::string& shim, const std::string& 
 int main(int argc, char** argv) {
     double seconds = 60;
     int rate = 1000;
+    bool via_relay = false;
     std::vector<std::string> bins;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::max(2.0, std::atof(argv[++i]));
         else if (a == "--rate" && i + 1 < argc) rate = std::atoi(argv[++i]);
+        else if (a == "--via" && i + 1 < argc) via_relay = std::string(argv[++i]) == "relay";
         else bins.push_back(a);
     }
     if (bins.empty()) bins.push_back(buildpaths::binary());
@@ -177,16 +195,16 @@ int main(int argc, char** argv) {
     }
     std::random_device rd;
     const fs::path root = fs::temp_directory_path() / ("chat_flood_" + std::to_string(rd()));
-    std::printf("chat window open %.0f s; a flood of %d messages a second against a silent peer; display %s\n",
-                seconds, rate, x.display.c_str());
+    std::printf("chat window open %.0f s; a flood of %d messages a second %s against a silent peer; display %s\n",
+                seconds, rate, via_relay ? "from the relay" : "on the chat channel", x.display.c_str());
     std::printf("%-36s %8s %8s %6s %8s %8s %8s %8s %7s %11s %7s %11s %11s\n", "binary", "quiet ms", "flood ms",
                 "ratio", "worst ms", "quiet w", "quiet MB", "flood MB", "+MB", "frames q/f", "sent", "CPU ms q/f",
                 "game's q/f");
     std::fflush(stdout);
     int code = 0;
     for (size_t b = 0; b < bins.size(); ++b) {
-        const Figures quiet = run(bins[b], shim, x.display, seconds, 0, root / (std::to_string(b) + "q"));
-        const Figures flood = run(bins[b], shim, x.display, seconds, rate, root / (std::to_string(b) + "f"));
+        const Figures quiet = run(bins[b], shim, x.display, seconds, 0, via_relay, root / (std::to_string(b) + "q"));
+        const Figures flood = run(bins[b], shim, x.display, seconds, rate, via_relay, root / (std::to_string(b) + "f"));
         if (!quiet.ok || !flood.ok) code = 1;
         std::string name = bins[b];
         if (name.size() > 36) name = "..." + name.substr(name.size() - 33);
