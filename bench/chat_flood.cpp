@@ -113,9 +113,10 @@ Figures run(const std::string& bin, const std::string& shim, const std::string& 
     flood.thread = std::thread([&] { flood.run(); });
     char wait[32];
     std::snprintf(wait, sizeof wait, "%.0f", seconds + 2);
-    // A new hero, its chat opened from the main scene, kept open a little longer than the flood.
+    // A new hero, its chat opened from the main scene, kept open a little longer than the flood and
+    // closed before leaving, as the quit button lies under it.
     const std::string script = std::string("agree;new_game;wait=0.3;name=小明;spend;create;wait_main;close_tip;") +
-                               "new_player;chat;wait=" + wait + ";quit";
+                               "new_player;chat;wait=" + wait + ";close=chat;quit";
     // The run is ended by force when the script has not ended it well after its time.
     const Run r = run_process({bin, "--user-data", data.string(), "--seed", "7", "--script", script},
                               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "LD_PRELOAD=" + shim,
