@@ -8,6 +8,7 @@
 #include "ScriptedRun.h"
 #include "asset/camp/CampBuild.h"
 #include "asset/login/Login.h"
+#include "asset/main/GameEnv.h"
 #include "asset/main/MainCard.h"
 #include "asset/main/OfflineEarnings.h"
 #include "asset/main/Popups.h"
@@ -254,6 +255,35 @@ TEST(Script, TapsThatChangeTheirOwnButtonLeaveTheGameRunning) {
         on = w == Utils::WALK || w == Utils::ATK || w == Utils::WAIT_ATK;
     }
     EXPECT_TRUE(on) << "walk status " << r.g->role->walk_status();
+}
+
+// "继续" on a stage-clear box over the goods bag moves the hero on and leaves the bag as it was: the
+// tap reaches no tile under the box.
+TEST(Script, TheStageClearBoxsContinueSelectsNothingUnderIt) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "play;close=tip;new_player;bag_tab=goods");
+    ASSERT_TRUE(r.finish());
+    auto* bag = dynamic_cast<bag::BagScene*>(r.main()->menu_array()[1]);
+    ASSERT_NE(bag, nullptr);
+    const int before = bag->selected();
+    BattleColumnNode* col = r.main()->column_node();
+    ASSERT_NE(col, nullptr);
+    col->battle_env.win_box(util::json{{"exp", 5}}, false);
+    eng::UiInput& ui = r.g->tree.ui_input();
+    for (int i = 0; i < 12; ++i) {
+        ui.want_frames();
+        r.app->frame();
+    }
+    const eng::UiItem* go = ui.find("通关奖励/继续");
+    ASSERT_NE(go, nullptr);
+    bool tile_under = false;
+    for (const eng::UiItem& it : ui.items())
+        tile_under = tile_under || (it.window == "背包" && it.id.find("##item") != std::string::npos && it.rect.contains(go->centre()));
+    EXPECT_TRUE(tile_under) << "no bag tile under 继续 at " << go->centre().x << "," << go->centre().y;
+    ASSERT_TRUE(r.then("press=通关奖励/继续;wait=0.3", 5));
+    for (const auto& w : ui.windows()) EXPECT_NE(w.title, "通关奖励") << "the box stays after 继续";
+    EXPECT_EQ(bag->selected(), before) << "the tap went through the box to the bag";
+    EXPECT_TRUE(bag->visible);
 }
 
 // The quit question asked while the offline earnings show lies over them and takes the taps.

@@ -13,10 +13,7 @@ void TapTapLeaderboardScene::_gui() {
         if (views::close_button()) press_backdrop();
         if (!note().empty()) views::wrapped(note());
         for (int i = 0; i < kBoards; ++i) {
-            const bool on = button_enabled(i);
-            if (!on) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-            if (ImGui::Button(button_label(i).c_str(), ImVec2(-1, 36)) && on) press_board(i);
-            if (!on) ImGui::PopStyleVar();
+            if (views::button(button_label(i).c_str(), !button_enabled(i), ImVec2(-1, 36))) press_board(i);
         }
     }
     end_window();
