@@ -8,7 +8,7 @@ PKGS=(
   libimgui-dev libstb-dev fonts-wqy-microhei fonts-dejavu-core fontconfig
   libssl-dev libboost-dev libzstd-dev libzip-dev libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth strace valgrind
+  xvfb xauth strace valgrind ccache
 )
 missing=()
 for p in "${PKGS[@]}"; do
