@@ -15,6 +15,7 @@ namespace {
 struct Screen {
     const char* name;
     const char* open;  // script steps that open it by its buttons
+    bool card = false;  // an event card: its use may do its work without a popup
 };
 
 struct Group {
@@ -37,6 +38,7 @@ const std::vector<Group>& groups() {
         {"MoreB",
          {{"转职", "more=8"}, {"每日奖励", "more=9"}, {"火神副本", "more=10"}, {"排行榜", "more=11"},
           {"传奇副本", "more=12"}, {"天使之怒", "more=13"}, {"灵魂试炼", "more=14"}, {"世界BOSS", "more=15"}}},
+        {"Cards", {{"等级礼包", "lv_gift"}, {"事件卡1", "card=1", true}, {"事件卡2", "card=2", true}, {"事件卡3", "card=3", true}}},
     };
     return g;
 }
@@ -65,6 +67,11 @@ void tour_screen(HeroRun& run, const Screen& s) {
     for (const std::string& t : run.titles())
         if (!before.count(t)) opened.insert(t);
     if (opened.empty()) {
+        if (s.card) {
+            // A card that works at once (a purse pays, a monster comes) opens nothing: the hero goes on.
+            EXPECT_TRUE(run.moves_on(before)) << "the hero walks or fights on within 10 s after " << s.name;
+            return;
+        }
         // A press that opens nothing says why (a toast): the tour goes on.
         EXPECT_GT(run.g().toast_log.size(), toasts) << s.name << " opened nothing and said nothing";
         return;
@@ -153,7 +160,7 @@ TEST_P(Tour, EveryButtonOnceAndClosedByItsOwnButton) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 4)),
+INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 5)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
                              return std::string(kStages[std::get<0>(i.param)].name) + "_" +
                                     groups()[size_t(std::get<1>(i.param))].name;
