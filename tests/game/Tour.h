@@ -84,13 +84,13 @@ struct Stage {
 struct HeroRun {
     TempFolder dir;
     std::unique_ptr<ScriptedRun> r;
-    explicit HeroRun(const Stage& st) {
+    explicit HeroRun(const Stage& st, const std::string& script = "play;close=tip;new_player") {
         if (st.hours > 0) {
             fs::copy(stage_folder(st.hours), dir.user(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
             fs::remove(dir.user() / "ready");
         }
         // The clock where the stage's play ended: no time away to pay for.
-        r = std::make_unique<ScriptedRun>(dir.user(), "play;close=tip;new_player", kClock + int64_t(st.hours) * 3600);
+        r = std::make_unique<ScriptedRun>(dir.user(), script, kClock + int64_t(st.hours) * 3600);
     }
     game::Game& g() { return *r->g; }
     eng::UiInput& ui() { return r->g->tree.ui_input(); }

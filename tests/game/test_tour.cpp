@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+
+#include "asset/login/Login.h"
 
 using namespace tour;
 
@@ -165,5 +168,74 @@ INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3)
                              return std::string(kStages[std::get<0>(i.param)].name) + "_" +
                                     groups()[size_t(std::get<1>(i.param))].name;
                          });
+
+
+// The login screen's panels at each stage of a hero's device: each opened by its button, every
+// enabled button in it tapped once (a tile, which enters the game, aside), closed by its own button.
+class LoginTour : public ::testing::TestWithParam<int> {};
+
+TEST_P(LoginTour, EveryPanelOpensByItsButtonAndClosesByItsOwn) {
+    const Stage& st = kStages[GetParam()];
+    HeroRun run(st, "agree");
+    ASSERT_TRUE(run.r->finish(10)) << "the login screen";
+    const std::vector<Screen> panels = {{"云存档恢复", "cloud"}, {"选择存档", "press=Login/继续游戏"},
+                                        {"备份存档", "backup"}, {"版本检查", "version_check"}};
+    auto is_tile = [](const std::string& label) {
+        return !label.empty() && std::isdigit(static_cast<unsigned char>(label[0])) && label.find(". ") != std::string::npos;
+    };
+    for (const Screen& s : panels) {
+        SCOPED_TRACE(s.name);
+        run.frames(2);
+        const std::set<std::string> before = run.titles();
+        const size_t toasts = run.g().toast_log.size();
+        ASSERT_TRUE(run.r->then(s.open, 10)) << "opening " << s.name << " by its button";
+        run.frames(3);
+        run.expect_fits(std::string("when ") + s.name + " opened");
+        std::set<std::string> opened;
+        for (const std::string& t : run.titles())
+            if (!before.count(t)) opened.insert(t);
+        if (opened.empty()) {
+            EXPECT_GT(run.g().toast_log.size(), toasts) << s.name << " opened nothing and said nothing";
+            continue;
+        }
+        std::set<std::string> known = before;
+        known.insert(opened.begin(), opened.end());
+        std::vector<std::string> targets;
+        for (const std::string& w : opened) {
+            std::map<std::string, int> seen;
+            for (const eng::UiItem& it : run.ui().items()) {
+                if (it.window != w) continue;
+                const int k = ++seen[it.id];
+                if (it.enabled() && !skipped(it.label) && !is_tile(it.label))
+                    targets.push_back(w + "/" + it.id + "@" + std::to_string(k));
+            }
+        }
+        for (const std::string& q : targets) {
+            const eng::UiItem* it = run.ui().find(q);
+            if (!it || !it->enabled()) continue;
+            if (std::getenv("TOUR_VERBOSE")) std::printf("tour: %s: tap %s\n", s.name, q.c_str());
+            run.tap(*it);
+            ASSERT_NE(dynamic_cast<Login*>(run.g().tree.current_scene()), nullptr) << q << " left the login screen";
+            run.expect_fits("after " + q);
+            run.close_new(known, "by " + q);
+        }
+        for (const std::string& w : opened) {
+            if (!run.titles().count(w)) continue;
+            const eng::UiItem* c = run.close_of(w);
+            ASSERT_NE(c, nullptr) << "\"" << w << "\" shows no close button";
+            run.tap(*c);
+            run.frames(3);
+            EXPECT_FALSE(run.titles().count(w)) << "\"" << w << "\" still shows after its close";
+        }
+    }
+    // The hero the device held is still there to play.
+    if (st.hours > 0) {
+        ASSERT_TRUE(run.r->then("continue=1;wait_main", 20)) << "continuing after the tour";
+        EXPECT_NE(run.main(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, LoginTour, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kStages[i.param].name); });
 
 }  // namespace
