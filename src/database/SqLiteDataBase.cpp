@@ -957,21 +957,25 @@ std::string hex64(uint64_t v) {
     return buf;
 }
 
-// The commit file's lines: "heroidle-commit 1", then "<file> <size> <fingerprint>" per table, then "end".
+// The commit file's lines: "heroidle-commit 2" (1: an older build's, whose fingerprints are
+// FNV-1a), then "<file> <size> <fingerprint>" per table, then "end".
 struct CommitEntry {
     std::string file;
     uint64_t size = 0;
     std::string fp;
+    int version = 2;
 };
 std::optional<std::vector<CommitEntry>> parse_commit(const std::string& text) {
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != "heroidle-commit 1") return std::nullopt;
+    if (!std::getline(in, line) || (line != "heroidle-commit 1" && line != "heroidle-commit 2")) return std::nullopt;
+    const int version = line.back() - '0';
     std::vector<CommitEntry> out;
     while (std::getline(in, line)) {
         if (line == "end") return out;
         std::istringstream l(line);
         CommitEntry e;
+        e.version = version;
         if (!(l >> e.file >> e.size >> e.fp) || e.file.find('/') != std::string::npos || e.file.empty() ||
             e.file[0] == '.')
             return std::nullopt;
@@ -982,7 +986,7 @@ std::optional<std::vector<CommitEntry>> parse_commit(const std::string& text) {
 
 bool holds(const fs::path& p, const CommitEntry& e) {
     auto b = plat::read_file(p);
-    return b && b->size() == e.size && hex64(plat::fingerprint(*b)) == e.fp;
+    return b && b->size() == e.size && hex64(e.version == 1 ? plat::fingerprint(*b) : known_fp(*b)) == e.fp;
 }
 }  // namespace
 
@@ -1035,14 +1039,20 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         const Snapshot::Table* t = nullptr;
         int fd = -1;
         uint64_t size = 0, fp = 0;
-        std::optional<uint64_t> known;  // its fingerprint for 'save.known'
+        bool known = false;  // named in 'save.known' once in place
         bool main_to_bak = true;
     };
     std::vector<Item> items;
+    const fs::path marker = s.dir / commit_file;
+    int marker_fd = -1;
     auto give_up = [&](int err, const fs::path& at) {
         for (auto& it : items) {
             plat::abandon(it.fd);
             plat::remove_file(plat::tmp_path(it.path));
+        }
+        if (marker_fd >= 0) {
+            plat::abandon(marker_fd);
+            plat::remove_file(marker);
         }
         fault = fault_of(err);
         where = s.folder + "/" + at.filename().string();
@@ -1072,16 +1082,48 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
             return give_up(err, tmp);
         }
         item.size = bytes->size();
-        if (t.good && t.name == equ_table) item.known = known_fp(*bytes);
+        item.fp = known_fp(*bytes);
+        item.known = t.good && t.name == equ_table;
         items.push_back(std::move(item));
-        if (s.tables.size() > 1) items.back().fp = plat::fingerprint(*bytes);
     }
     if (items.empty()) return true;
+    // Several tables: the commit file names them before the first rename, so that a run cut short
+    // anywhere in the renames is completed later instead of leaving old and new tables side by side.
+    const bool together = items.size() > 1;
+    auto commit_text = [&] {
+        std::string m = "heroidle-commit 2\n";
+        for (const auto& it : items)
+            m += it.path.filename().string() + " " + std::to_string(it.size) + " " + hex64(it.fp) + "\n";
+        return m + "end\n";
+    };
+    // When every main file's checks are known (none is to be kept aside), it goes out with the tables
+    // and is awaited with them: it names their bytes, so a commit file whose tables did not all
+    // reach the disk completes nothing.
+    bool mains_known = true;
+    for (const auto& it : items)
+        if (!known_good_.count(it.path.string()) && fs::exists(it.path, ec)) mains_known = false;
+    if (together && mains_known) {
+        marker_fd = plat::write_file_started(marker, commit_text());
+        if (marker_fd < 0) {
+            const int err = plat::last_error();
+            plat::remove_file(marker);
+            return give_up(err, marker);
+        }
+    }
     for (auto& it : items) {
         const int fd = it.fd;
         it.fd = -1;
         if (!plat::finish_synced(fd)) return give_up(plat::last_error(), plat::tmp_path(it.path));
         ++files_written_;
+    }
+    if (marker_fd >= 0) {
+        const int fd = marker_fd;
+        marker_fd = -1;
+        if (!plat::finish_synced(fd)) {
+            const int err = plat::last_error();
+            plat::remove_file(marker);
+            return give_up(err, marker);
+        }
     }
     // Only a main file that passed its checks may become the backup; one found failing is kept
     // aside first, never written over.
@@ -1094,16 +1136,10 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
             return give_up(plat::last_error(), it.path);
         }
     }
-    // Several tables: the commit file names them before the first rename, so that a run cut short
-    // anywhere in the renames is completed later instead of leaving old and new tables side by side.
-    const bool together = items.size() > 1;
-    const fs::path marker = s.dir / commit_file;
     if (together) {
-        std::string m = "heroidle-commit 1\n";
-        for (const auto& it : items)
-            m += it.path.filename().string() + " " + std::to_string(it.size) + " " + hex64(it.fp) + "\n";
-        m += "end\n";
-        if (!plat::write_file_synced(marker, m) || !plat::sync_dir(s.dir)) {
+        // Written only now when a main file had to be checked (and perhaps kept aside) first.
+        const bool written = mains_known || plat::write_file_synced(marker, commit_text());
+        if (!written || !plat::sync_dir(s.dir)) {
             const int err = plat::last_error();
             plat::remove_file(marker);
             return give_up(err, marker);
@@ -1138,8 +1174,7 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
     if (together) plat::remove_file(marker);
     if (auto hero = folder_hero(s.folder))
         for (const auto& it : items)
-            if (it.known)
-                write_known(s.dir, it.path.filename().string(), *hero, s.form.encrypted, it.size, *it.known);
+            if (it.known) write_known(s.dir, it.path.filename().string(), *hero, s.form.encrypted, it.size, it.fp);
     return true;
 }
 

@@ -202,8 +202,9 @@ public:
     // copies are not kept aside, unfinished commits are not completed.
     bool read_only() const { return read_only_; }
 
-    // A save of several tables is written as ".tmp" files and flushed, then this file in the hero
-    // folder lists them with their fingerprints, then the renames; it goes when all are in place.
+    // A save of several tables is written as ".tmp" files, this file in the hero folder listing them
+    // with their fingerprints beside them (after them when a main file must first be checked), all
+    // flushed, then the renames; it goes when all are in place.
     // Whoever finds it later (the next save, the next start) completes the renames it lists, when its
     // ".tmp" files are still those it names, so the tables of one save reach the disk together.
     static constexpr const char* commit_file = "save.commit";
