@@ -36,9 +36,14 @@ EquBag::EquBag(game::Game& g) : eng::Node("EquBag"), g_(g) {}
 void EquBag::_ready() {
     add_to_group(groups::equ_bag::group);
     bind(groups::equ_bag::equ_update, [this](const eng::Args&) { equ_update(); });
-    refresh_tz_filter_options();
-    load_equ(0);
     was_visible_ = is_visible_in_tree();
+    // A bag made hidden (the main scene's) fills when it is first shown or read.
+    if (was_visible_) {
+        refresh_tz_filter_options();
+        load_equ(0);
+    } else {
+        stale_ = true;
+    }
 }
 
 void EquBag::_process(double) {

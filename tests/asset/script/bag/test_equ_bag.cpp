@@ -153,6 +153,7 @@ TEST_F(EquBagTest, RefreshesWhenItComesIntoViewAndTilesOpenTheItemView) {
     holder->visible = false;
     auto* p = holder->make_child<bag::EquBag>(*g);
     flush();
+    EXPECT_TRUE(shown(*p).empty());  // read while hidden: filled as it stands
     piece(1, "武器", 5);
     flush();
     EXPECT_TRUE(shown(*p).empty());
