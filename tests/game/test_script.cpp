@@ -3,7 +3,9 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "ScriptedRun.h"
 #include "asset/camp/CampBuild.h"
@@ -24,6 +26,7 @@
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "asset/main/Setting.h"
+#include "asset/net/GiftCode.h"
 #include "database/SettingDataBase.h"
 #include "util/Utils.h"
 #include "engine/UiInput.h"
@@ -255,6 +258,30 @@ TEST(Script, TapsThatChangeTheirOwnButtonLeaveTheGameRunning) {
         on = w == Utils::WALK || w == Utils::ATK || w == Utils::WAIT_ATK;
     }
     EXPECT_TRUE(on) << "walk status " << r.g->role->walk_status();
+}
+
+// "兑换" with a typed code when no service answers: the player is told the exchange failed.
+TEST(Script, AGiftCodeNobodyAnswersSaysTheExchangeFailed) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "play;close=tip;new_player");
+    ASSERT_TRUE(r.finish());
+    auto* st = dynamic_cast<Setting*>(r.main()->find_node("Setting"));
+    ASSERT_NE(st, nullptr);
+    ASSERT_NE(st->gift_code(), nullptr);
+    st->gift_code()->service_url = "https://127.0.0.1:1";  // nothing listens there
+    const size_t toasts = r.g->toast_log.size();
+    ASSERT_TRUE(r.then("settings;press=设置/礼包码;type=GIFT2026;press=设置/兑换", 10));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (st->gift_code()->request_running() && std::chrono::steady_clock::now() < until) {
+        r.app->frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.app->frame();
+    ASSERT_FALSE(st->gift_code()->request_running());
+    ASSERT_GT(r.g->toast_log.size(), toasts);
+    EXPECT_EQ(std::vector<std::string>(r.g->toast_log.begin() + toasts, r.g->toast_log.end()),
+              std::vector<std::string>{"兑换失败，无法连接到服务器！"});
+    EXPECT_EQ(r.main()->find_node("CdkBox"), nullptr);
 }
 
 // "继续" on a stage-clear box over the goods bag moves the hero on and leaves the bag as it was: the

@@ -114,7 +114,10 @@ void GiftCode::press_redeem(const std::string& code) {
     rq.timeout = timeout;
     rq.verify_tls = true;
     rq.extra_ca_pem = extra_ca_pem;
-    if (auto u = net::parse_url(rq.url); !u || u->scheme != "https") return;  // never in the clear
+    if (auto u = net::parse_url(rq.url); !u || u->scheme != "https") {  // never in the clear
+        g_.toast(cdk::kNoService);
+        return;
+    }
     auto gate = gate_;
     std::weak_ptr<char> life = this->life();
     running_ = g_.platform.tasks.run([rq, gate, life, this](const std::atomic<bool>& stop) {
@@ -128,12 +131,23 @@ void GiftCode::press_redeem(const std::string& code) {
 
 void GiftCode::on_reply(int status, const std::string& body) {
     running_ = false;
-    auto parsed = status != 0 ? util::parse(body) : std::nullopt;
-    if (!parsed || !parsed->is_object()) return;
+    // A failed exchange is said so: the player would otherwise wait for a reward that never comes.
+    if (status == 0) {
+        g_.toast(cdk::kNoService);
+        return;
+    }
+    auto parsed = util::parse(body);
+    if (!parsed || !parsed->is_object()) {
+        g_.toast(cdk::kBadReply);
+        return;
+    }
     const json& reply = *parsed;
     if (status == 200) {
         const json list = reply.contains("content_obj") ? reply["content_obj"] : json(nullptr);
-        if (!cdk::reward_list_ok(list)) return;
+        if (!cdk::reward_list_ok(list)) {
+            g_.toast(cdk::kBadReply);
+            return;
+        }
         eng::Node* parent = box_parent ? box_parent : this->parent();
         if (!parent) return;
         auto* box = static_cast<bag::CdkBox*>(parent->add_child(std::make_unique<bag::CdkBox>(g_, make_equ_)));
@@ -141,5 +155,5 @@ void GiftCode::on_reply(int status, const std::string& body) {
         return;
     }
     const std::string msg = util::str(reply, "message");
-    if (!msg.empty()) g_.toast(msg);
+    g_.toast(msg.empty() ? std::string(cdk::kBadReply) : msg);
 }

@@ -20,6 +20,9 @@ using json = util::json;
 constexpr const char* kPath = "/api/v1.0/cdk/game/submit-simple";
 // The build points this at the platform's service (settings key "cdk_service_url").
 constexpr const char* kDefaultService = "https://cdk.example.com";
+// Toasts of an exchange that failed on the way: no answer, or an answer the game cannot use.
+constexpr const char* kNoService = "兑换失败，无法连接到服务器！";
+constexpr const char* kBadReply = "兑换失败，请稍后再试";
 
 // 40 lower-case hex digits of SHA-1 over the timestamp's digits, the nonce and the client id.
 std::string sign(int64_t timestamp, const std::string& nonce, const std::string& client_id);

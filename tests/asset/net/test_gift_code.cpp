@@ -10,6 +10,7 @@
 namespace {
 
 const std::string kClient = "abcdefghij01234567";
+constexpr double kGiftReenable = GiftCode::kReenable + 0.1;
 
 struct GiftTest : OnlineFixture {
     net::TlsStandin service;
@@ -102,7 +103,7 @@ TEST_F(GiftTest, LocalRefusalsSendNothing) {
     EXPECT_TRUE(service.requests().empty());
 }
 
-TEST_F(GiftTest, RepliesThatFailTheirChecksGrantNothing) {
+TEST_F(GiftTest, RepliesThatFailTheirChecksGrantNothingAndSaySo) {
     const std::vector<std::string> bodies = {
         "not json",
         R"([1,2])",
@@ -115,13 +116,21 @@ TEST_F(GiftTest, RepliesThatFailTheirChecksGrantNothing) {
     };
     const shell::json before = g.role->role_data;
     for (const auto& b : bodies) {
+        seconds(kGiftReenable);  // the button works again
+        g.toast_log.clear();
         service.set_reply(200, b);
         ASSERT_TRUE(redeem("CODE")) << b;
         EXPECT_EQ(box(), nullptr) << b;
+        EXPECT_EQ(g.toast_log, std::vector<std::string>{cdk::kBadReply}) << b;
     }
+    // A refusal without its text still tells the player the exchange failed.
+    seconds(kGiftReenable);
+    g.toast_log.clear();
+    service.set_reply(400, R"({"code":7})");
+    ASSERT_TRUE(redeem("CODE"));
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{cdk::kBadReply});
     EXPECT_EQ(g.role->role_data, before);
     EXPECT_EQ(g.settings->setting_data["mg"], false);
-    EXPECT_TRUE(g.toast_log.empty());
 }
 
 TEST_F(GiftTest, AServiceWhoseCertificateIsNotTrustedIsNeverAnswered) {
@@ -130,12 +139,14 @@ TEST_F(GiftTest, AServiceWhoseCertificateIsNotTrustedIsNeverAnswered) {
     ASSERT_TRUE(redeem("GIFT"));
     EXPECT_TRUE(service.requests().empty());  // the handshake failed before any request
     EXPECT_EQ(box(), nullptr);
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{cdk::kNoService});
 }
 
 TEST_F(GiftTest, PlainHttpIsNeverUsed) {
     gift->service_url = "http://127.0.0.1:" + std::to_string(server.api_port());
     gift->press_redeem("GIFT");
     EXPECT_FALSE(gift->request_running());
+    EXPECT_EQ(g.toast_log, std::vector<std::string>{cdk::kNoService});
     pump_ms(50);
     EXPECT_TRUE(server.api_bodies().empty());
 }
