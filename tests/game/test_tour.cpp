@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "asset/login/Login.h"
+#include "asset/main/MainCard.h"
+#include "database/CardDataBase.h"
 
 using namespace tour;
 
@@ -19,6 +21,7 @@ struct Screen {
     const char* name;
     const char* open;  // script steps that open it by its buttons
     bool card = false;  // an event card: its use may do its work without a popup
+    const char* event = nullptr;  // an event card put in the first slot first: its use opens a dialog
 };
 
 struct Group {
@@ -42,6 +45,7 @@ const std::vector<Group>& groups() {
          {{"转职", "more=8"}, {"每日奖励", "more=9"}, {"火神副本", "more=10"}, {"排行榜", "more=11"},
           {"传奇副本", "more=12"}, {"天使之怒", "more=13"}, {"灵魂试炼", "more=14"}, {"世界BOSS", "more=15"}}},
         {"Cards", {{"等级礼包", "lv_gift"}, {"事件卡1", "card=1", true}, {"事件卡2", "card=2", true}, {"事件卡3", "card=3", true}}},
+        {"Events", {{"神秘旅行者", "card=1", false, "神秘旅行者"}, {"野外锻造所", "card=1", false, "野外锻造所"}}},
     };
     return g;
 }
@@ -58,17 +62,41 @@ bool skipped(const std::string& label) {
 
 bool in_main(HeroRun& run) { return run.main() != nullptr && run.g().tree.current_scene() == run.main(); }
 
+// The walking world hands such a card out by chance: the first slot gets it, with the stamina a use
+// takes, once the hero walks (a card of an event is not used in a fight).
+void give_event_card(HeroRun& run, const std::string& name) {
+    auto* slot = dynamic_cast<MainCard*>(run.main()->find_node("card_1"));
+    ASSERT_NE(slot, nullptr);
+    bool walking = false;
+    for (int i = 0; i < 60 * 60 && !walking; ++i) {
+        run.frame();
+        walking = run.g().role->walk_status() == Utils::WALK;
+    }
+    ASSERT_TRUE(walking) << "the hero never walks to use " << name;
+    slot->cardReload();
+    for (const auto& c : run.g().cards->card_data)
+        if (util::str(c, "card_name") == name) slot->set_event(c);
+    ASSERT_EQ(util::str(slot->card_data(), "card_name"), name);
+    auto& role = run.g().role->role_data;
+    if (util::num(role, "strength") < 10) role["strength"] = 10;
+}
+
 void tour_screen(HeroRun& run, const Screen& s) {
     SCOPED_TRACE(s.name);
     run.frames(2);
     const std::set<std::string> before = run.titles();
     const size_t toasts = run.g().toast_log.size();
+    if (s.event) {
+        give_event_card(run, s.event);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
     ASSERT_TRUE(run.r->then(s.open, 30)) << "opening " << s.name << " by its button";
     run.frames(3);
     run.expect_fits(std::string("when ") + s.name + " opened");
     std::set<std::string> opened;
     for (const std::string& t : run.titles())
         if (!before.count(t)) opened.insert(t);
+    if (s.event) ASSERT_FALSE(opened.empty()) << "the card " << s.name << " opened no dialog";
     if (opened.empty()) {
         if (s.card) {
             // A card that works at once (a purse pays, a monster comes) opens nothing: the hero goes on.
@@ -128,6 +156,7 @@ void tour_screen(HeroRun& run, const Screen& s) {
                 if (it.window == w && it.covered) over = run.ui().window_at(it.centre());
             FAIL() << "\"" << w << "\" shows no close button:" << seen << (over ? " under " + over->title : "");
         }
+        if (s.event) EXPECT_EQ(c->label, "关闭") << "an event's dialog closes by its 关闭";
         run.tap(*c);
         run.frames(3);
     }
@@ -163,7 +192,7 @@ TEST_P(Tour, EveryButtonOnceAndClosedByItsOwnButton) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 5)),
+INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 6)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
                              return std::string(kStages[std::get<0>(i.param)].name) + "_" +
                                     groups()[size_t(std::get<1>(i.param))].name;
