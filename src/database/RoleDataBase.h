@@ -11,6 +11,7 @@
 #include "database/RoleDataBase_attr.h"
 #include "engine/Value.h"
 #include "util/AttrTypes.h"
+#include "util/DayKey.h"
 #include "util/Json.h"
 #include "util/Utils.h"
 
@@ -67,6 +68,52 @@ public:
     void apply_soul_trial_cap_fix_if_needed();
     bool should_show_soul_trial_fix_notice() const;
     void mark_soul_trial_fix_notice_seen();
+
+    // ================= changes the screens ask for =================
+    // (changes) Defined in RoleDataBase_changes.cpp. Each changes the role record only; the
+    // screen refreshes, saves and tells what it needs.
+    // Breakthrough: tp + 1, back to level 1 with no experience or unspent points, every base point
+    // + attr_gain, skill points + skill_gain, one talent point while learned + unspent stay below talent_cap.
+    void break_through(double attr_gain, double skill_gain, size_t talent_cap);
+    // The association's rebirth: level 1, no experience, one more rebirth counted.
+    void rebirth();
+    void wear_title(int64_t goods_id);
+    void take_off_title();
+    // The job transfer's skills ([id, level] pairs); one of them raised to lv (the first pair of
+    // that id above level 0): false when none is.
+    void set_transfer(json skills);
+    bool raise_transfer_skill(int64_t skill_id, int64_t lv);
+    void choose_field(const std::string& name);
+    void learn_field_talent(const std::string& name);
+    void learn_specialization(const std::string& name);  // ys_sz
+    void mark_ys_task_done(const std::string& name);      // ys_task
+    void mark_dark_bug_taken();
+    // Daily ad rewards: the keys added when missing (true when any was), the day turned (true
+    // when the record changed), one ad watched.
+    bool ensure_ad_keys();
+    bool turn_ad_day(const std::string& day_key);
+    void count_ad_watched();
+    // The daily sign-in's day turned to day_key.
+    util::DayTurn turn_sign_in_day(const std::string& day_key);
+    // Stamina: regained up to max_strength, added without a cap (a potion), spent (a card).
+    void regain_strength(double n);
+    void add_strength(double n);
+    void spend_strength(double n);
+    void mark_level_gift_taken(const json& name);  // lvgif
+    void settle_new_player_choice();               // new_role_choose off
+    void count_login();                            // ach.ach_count.login_count, when the record has it
+    void set_last_mode(int mode);
+    void set_equ_index(int64_t index);             // the worn preset, 1..3
+    void set_current_fb(const json& fb);           // fb1
+    // The offline-time sync point (unix seconds) and the stretch held after it; the key added as 0
+    // when missing (true when the record exists).
+    bool ensure_offline_sync_key(bool& added);
+    void set_offline_sync_time(int64_t unix_seconds);
+    void set_offline_sync_held(int64_t seconds);  // written when above 0 or already present
+    static constexpr const char* OFFLINE_SYNC_KEY = "last_offline_sync_unix";
+    static constexpr const char* OFFLINE_SYNC_HELD_KEY = "last_offline_sync_held";
+    static constexpr const char* AD_DAILY_HELD_KEY = "ad_daily_held";
+    static constexpr const char* SIGN_IN_HELD_KEY = "daily_sign_in_held";
 
     // ================= equipment blessings, attribute pipeline, battle copies =================
     // (equip) Defined in RoleDataBase_refresh.cpp.

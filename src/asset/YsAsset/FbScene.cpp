@@ -20,11 +20,11 @@ const std::vector<std::string>& FbScene::filter_grades() {
 }
 
 void FbScene::_ready() {
-    json& role = g_.role->role_data;
+    const json& role = g_.role->role_data;
     if (role.is_object()) {
         if (!role.contains("fb1") || !role["fb1"].is_object()) {
             g_.fb->get_fb(kKind);
-            role["fb1"] = g_.fb->now_fb;
+            g_.role->set_current_fb(g_.fb->now_fb);
         } else {
             g_.fb->now_fb = role["fb1"];
         }
@@ -64,7 +64,7 @@ void FbScene::press_refresh() {
         return;
     }
     g_.fb->get_fb(kKind);
-    if (g_.role->role_data.is_object()) g_.role->role_data["fb1"] = g_.fb->now_fb;
+    g_.role->set_current_fb(g_.fb->now_fb);
     g_.toast("刷新成功！");
     show_labels();
 }

@@ -163,18 +163,13 @@ void TempEventScene::press_shop() { open_shop(g_, kTitle, offers_); }
 double RebirthScene::remake_count() const { return g_.role->get_remake_count(); }
 
 void RebirthScene::press_rebirth() {
-    json& r = g_.role->role_data;
+    const json& r = g_.role->role_data;
     if (!r.is_object()) return;
     if (util::num(r, "role_lv") < kNeedLevel) {
         g_.toast(AssociationEvent::kRebirthLevel);
         return;
     }
-    r["role_lv"] = 1;
-    r["role_exp"] = 0;
-    if (!r.contains("ach") || !r["ach"].is_object()) r["ach"] = json::object();
-    if (!r["ach"].contains("ach_count") || !r["ach"]["ach_count"].is_object()) r["ach"]["ach_count"] = json::object();
-    json& count = r["ach"]["ach_count"]["remake_count"];
-    count = util::num(count) + 1;
+    g_.role->rebirth();
     g_.role->refresh();
     g_.sqlite->post();
     g_.toast(kDone);

@@ -98,7 +98,7 @@ void MainCard::_on_Panel_pressed() {
     anim_->play("scale");
     if (!is_card_event_) return;
     game::Game& g = shell_.g;
-    json& role = g.role->role_data;
+    const json& role = g.role->role_data;
     if (util::num(role, "strength") < kStaminaCost) return g.toast("体力不足！");
     const json card = card_data_;
     const std::string type = util::str(card, "card_type");
@@ -111,13 +111,13 @@ void MainCard::_on_Panel_pressed() {
     if ((type == "事件" || type == "怪物") && h.atk) return g.toast(with_busy_reason(g, "正在战斗中..."));
     use_effect(card);
     cardReload();
-    if (role.is_object()) role["strength"] = util::num(role, "strength") - kStaminaCost;
+    g.role->spend_strength(kStaminaCost);
     g.broadcast(groups::role_data::top_bar_reload);
 }
 
 void MainCard::use_effect(const json& card) {
     game::Game& g = shell_.g;
-    json& role = g.role->role_data;
+    const json& role = g.role->role_data;
     const std::string type = util::str(card, "card_type");
     const json& target = field(card, "card_json");
     const double a = std::trunc(count_at(card, 0)), b = std::trunc(count_at(card, 1));
@@ -152,7 +152,7 @@ void MainCard::use_effect(const json& card) {
         const double n = std::trunc(rng.randf_range(count_at(card, 0), count_at(card, 1)));
         const std::string name = util::str(card, "card_name");
         if (name == "体力药水") {
-            if (role.is_object()) role["strength"] = util::num(role, "strength") + n;
+            g.role->add_strength(n);
             g.sqlite->post();
             g.broadcast(groups::role_data::top_bar_reload);
             title("恢复体力 " + util::number_text(n) + "点");

@@ -47,7 +47,7 @@ using shell::json;
 
 // ---- store glue: every call into the stores made by this scene ----------------------------------
 namespace {
-json& role_record(game::Game& g) { return g.role->role_data; }
+const json& role_record(game::Game& g) { return g.role->role_data; }
 
 // The hero's tables, in the order each relies on the ones before it.
 bool load_stage(game::Game& g, int stage, std::string& failure) {
@@ -199,7 +199,7 @@ void MainScene::_ready() {
         };
     // The chat relay client, only when a relay is set; it goes with the scene.
     if (!net::ServerConfig::from_settings(g).relay_host.empty()) add_child(std::make_unique<NetClient>(g));
-    json& r = role_record(g);
+    const json& r = role_record(g);
     const json& st = shell::settings_record(g);
     // 1. The third field button is gone once its reward was taken.
     field3_visible_ = !r.contains("dark_bug");
@@ -364,7 +364,7 @@ void MainScene::pick_lv_gif() {
 void MainScene::press_lv_gif() {
     if (!lv_gif_.is_object()) return;
     game::Game& g = shell_.g;
-    json& r = role_record(g);
+    const json& r = role_record(g);
     double need = util::num(lv_gif_, "lv");
     if (util::num(r, "role_lv") < need) {
         g.toast("需要" + util::number_text(need) + "级才可以领取");
@@ -372,8 +372,7 @@ void MainScene::press_lv_gif() {
     }
     if (need == 20) g.toast("技能点是非常珍贵的东西哦！！");
     show_reward_box(*this, g, lv_gif_.value("goods", json::object()));
-    if (!r.contains("lvgif") || !r["lvgif"].is_array()) r["lvgif"] = json::array();
-    r["lvgif"].push_back(lv_gif_["name"]);
+    g.role->mark_level_gift_taken(lv_gif_["name"]);
     pick_lv_gif();
 }
 
@@ -402,13 +401,13 @@ void MainScene::press_auto_fight(bool pressed) { shell_.g.settings->auto_fight =
 bool MainScene::auto_fight_on() const { return shell_.g.settings->auto_fight; }
 
 void MainScene::press_new_player() {
-    role_record(shell_.g)["new_role_choose"] = false;
+    shell_.g.role->settle_new_player_choice();
     new_role_choose_ = false;
     post_save(shell_.g);
 }
 
 void MainScene::press_old_player() {
-    role_record(shell_.g)["new_role_choose"] = false;
+    shell_.g.role->settle_new_player_choice();
     new_role_choose_ = false;
     direct_lvup_to_1000(shell_.g);
 }

@@ -146,12 +146,7 @@ void MoreFunctions::_on_GameNet_on_day_gifs(const json& data) {
         g.toast("今日已经领取过了，明天再来吧");
         return;
     }
-    json& r = g.role->role_data;
-    if (r.is_object() && r.contains("ach") && r["ach"].is_object() && r["ach"].contains("ach_count") &&
-        r["ach"]["ach_count"].is_object()) {
-        json& count = r["ach"]["ach_count"]["login_count"];
-        count = util::num(count) + 1;
-    }
+    g.role->count_login();
     bag::EquMaker make = [&g](const std::string& name, const std::string& quality) {
         return g.equ ? g.equ->createEqu(name, quality) : json();
     };

@@ -62,7 +62,7 @@ int64_t LoginGifs::mithril_chests(plat::Random& random, int64_t chests) {
 
 void LoginGifs::showWinBox(int64_t S) {
     if (S <= 0) return;
-    json& role = g_.role->role_data;
+    const json& role = g_.role->role_data;
     if (!role.is_object()) return;
     time_text_ = "本次离线时长：" + Utils::get_time_string(static_cast<double>(S));
 
@@ -88,11 +88,7 @@ void LoginGifs::showWinBox(int64_t S) {
     // Stamina.
     {
         const int64_t m = S / 60;
-        const double st = num(role, "strength");
-        if (st + 2.0 * m <= RoleDataBase::max_strength)
-            role["strength"] = st + 2.0 * m;
-        else
-            role["strength"] = RoleDataBase::max_strength;
+        g_.role->regain_strength(2.0 * m);
     }
 
     // Camp.

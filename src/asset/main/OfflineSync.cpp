@@ -36,12 +36,9 @@ OfflineSync::~OfflineSync() {
 }
 
 bool OfflineSync::ensure_key() {
-    util::json& r = g_.role->role_data;
-    if (!r.is_object()) return false;
-    if (!r.contains(kKey)) {
-        r[kKey] = 0;
-        g_.sqlite->post();
-    }
+    bool added = false;
+    if (!g_.role->ensure_offline_sync_key(added)) return false;
+    if (added) g_.sqlite->post();
     return true;
 }
 
@@ -76,14 +73,14 @@ void OfflineSync::complete(int64_t t) {
     // A reading outside the plausible window is a failed one; the device clock is judged the same.
     if (!util::plausible_time(t)) t = g_.platform.clock.unix_time();
     measured_ = true;
-    util::json& r = g_.role->role_data;
+    const util::json& r = g_.role->role_data;
     if (util::plausible_time(t)) {
         // The reply may come late: the time away ends at the moment of entry, not of the reply.
         const int64_t at_entry = t - elapsed_seconds();
         const Measure m = measure(entry_last_, held_time(r), at_entry);
         measured_away_ = m.away;
         base_unix_ = std::max<int64_t>(m.base, 1);
-        if (m.held > 0 || r.contains(kHeldKey)) r[kHeldKey] = m.held;
+        g_.role->set_offline_sync_held(m.held);
     } else if (entry_last_ > 0) {
         // No time to trust: nothing is paid and the stored time counts on with the play.
         measured_away_ = 0;
@@ -92,7 +89,7 @@ void OfflineSync::complete(int64_t t) {
     int64_t pay = measured_away_;
     if (pending_outside_ > 0) pay = std::min<int64_t>(pay, static_cast<int64_t>(pending_outside_));
     open(pay);
-    if (const int64_t e = estimate(); e > 0) r[kKey] = e;
+    if (const int64_t e = estimate(); e > 0) g_.role->set_offline_sync_time(e);
     g_.sqlite->post();
     if (!timer_running())
         timer_ = g_.tree.start_timer(owner_, OFFLINE_SYNC_INTERVAL, [this] { store(false); }, {.repeat = true});
@@ -121,10 +118,10 @@ int64_t OfflineSync::estimate() const {
 }
 
 void OfflineSync::store(bool forced) {
-    util::json& r = g_.role->role_data;
+    const util::json& r = g_.role->role_data;
     if (r.is_object()) {
         int64_t e = estimate();
-        if (e > 0) r[kKey] = e;
+        if (e > 0) g_.role->set_offline_sync_time(e);
     }
     if (forced) {
         if (!r.is_object()) return;

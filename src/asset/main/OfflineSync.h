@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "database/RoleDataBase.h"
 #include "engine/SceneTree.h"
 
 namespace game { class Game; }
@@ -18,8 +19,8 @@ namespace eng { class Node; }
 class OfflineSync {
 public:
     static constexpr double OFFLINE_SYNC_INTERVAL = 30.0;
-    static constexpr const char* kKey = "last_offline_sync_unix";
-    static constexpr const char* kHeldKey = "last_offline_sync_held";  // seconds; absent: none
+    static constexpr const char* kKey = RoleDataBase::OFFLINE_SYNC_KEY;
+    static constexpr const char* kHeldKey = RoleDataBase::OFFLINE_SYNC_HELD_KEY;  // seconds; absent: none
 
     // One entry's measure from the stored time, its held seconds and the time of entry.
     struct Measure {

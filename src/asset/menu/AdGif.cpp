@@ -45,16 +45,7 @@ void AdGif::_ready() {
 }
 
 void AdGif::ensure_keys() {
-    json& r = shell_.g.role->role_data;
-    if (!r.is_object()) return;
-    bool added = false;
-    if (!r.contains("ad_daily_date")) r["ad_daily_date"] = "", added = true;
-    if (!r.contains("ad_daily_count")) r["ad_daily_count"] = 0, added = true;
-    if (!r.contains("ach") || !r["ach"].is_object()) r["ach"] = json::object(), added = true;
-    if (!r["ach"].contains("ach_count") || !r["ach"]["ach_count"].is_object())
-        r["ach"]["ach_count"] = json::object(), added = true;
-    if (!r["ach"]["ach_count"].contains("ad_count")) r["ach"]["ach_count"]["ad_count"] = 0, added = true;
-    if (added) shell_.g.sqlite->post();
+    if (shell_.g.role->ensure_ad_keys()) shell_.g.sqlite->post();
 }
 
 int64_t AdGif::remaining() const {
@@ -96,16 +87,7 @@ void AdGif::refresh(bool start_ad) {
 }
 
 void AdGif::apply_day(const std::string& key) {
-    json& r = shell_.g.role->role_data;
-    if (r.is_object()) {
-        const util::DayTurn turn = util::turn_day(key, util::str(r, "ad_daily_date"), util::whole(r, kHeldKey, 0));
-        if (turn.changed) {
-            r["ad_daily_date"] = turn.key;
-            if (turn.held > 0 || r.contains(kHeldKey)) r[kHeldKey] = turn.held;
-            if (turn.fresh) r["ad_daily_count"] = 0;
-            shell_.g.sqlite->post();
-        }
-    }
+    if (shell_.g.role->turn_ad_day(key)) shell_.g.sqlite->post();
     if (want_ad_) {
         want_ad_ = false;
         try_start();
@@ -152,12 +134,9 @@ void AdGif::_on_video_closed() { ad_request_ = false; }
 
 void AdGif::grant() {
     game::Game& g = shell_.g;
-    json& r = g.role->role_data;
-    if (!r.is_object()) return;
+    if (!g.role->role_data.is_object()) return;
     ensure_keys();
-    json& ad_count = r["ach"]["ach_count"]["ad_count"];
-    ad_count = util::num(ad_count) + 1;
-    r["ad_daily_count"] = util::num(r, "ad_daily_count") + 1;
+    g.role->count_ad_watched();
     const Choice& c = choice(chosen_);
     json list = json::array();
     if (c.goods_id != 0) {

@@ -109,14 +109,7 @@ void GameWebSocketClient::finish_sign_in(const std::string& day_key) {
         on_day_gifs.emit(nullptr);
         return;
     }
-    json& rec = game_.role->role_data;
-    if (!rec.contains("daily_sign_in_date") || !rec["daily_sign_in_date"].is_string()) rec["daily_sign_in_date"] = "";
-    const util::DayTurn turn =
-        util::turn_day(day_key, rec["daily_sign_in_date"].get<std::string>(), util::whole(rec, kHeldKey, 0));
-    if (turn.changed) {
-        rec["daily_sign_in_date"] = turn.key;
-        if (turn.held > 0 || rec.contains(kHeldKey)) rec[kHeldKey] = turn.held;
-        if (game_.sqlite) game_.sqlite->post();
-    }
+    const util::DayTurn turn = game_.role->turn_sign_in_day(day_key);
+    if (turn.changed && game_.sqlite) game_.sqlite->post();
     on_day_gifs.emit(turn.fresh ? DAILY_SIGN_REWARDS() : json(nullptr));
 }

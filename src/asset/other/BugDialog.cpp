@@ -31,7 +31,7 @@ std::string BugDialog::reward_text() const {
 
 void BugDialog::press_claim() {
     if (is_queued_for_deletion()) return;
-    json& r = g_.role->role_data;
+    const json& r = g_.role->role_data;
     if (!r.is_object()) return g_.toast("角色数据异常");
     if (r.contains("dark_bug")) {
         g_.toast(kTaken);
@@ -44,7 +44,7 @@ void BugDialog::press_claim() {
     if (!host) return;
     // The mark goes in before anything is granted: the reward box's save request then writes the
     // mark and the reward together, and no later press finds the reward unmarked.
-    r["dark_bug"] = true;
+    g_.role->mark_dark_bug_taken();
     bag::EquMaker make = [&g = g_](const std::string& name, const std::string& quality) {
         return g.equ ? g.equ->createEqu(name, quality) : json();
     };

@@ -140,10 +140,7 @@ void RoleField::press_confirm() {
     const json& f = fields()[static_cast<size_t>(shown_)];
     if (util::num(g.role->role_data, "role_lv") < util::num(f, "lv"))
         return g.toast("需要" + amount(util::num(f, "lv")) + "级才可以选择领域");
-    json& rec = g.role->role_data["field"];
-    if (!rec.is_object()) rec = json::object();
-    rec["type"] = util::str(f, "name");
-    if (!rec.contains("array")) rec["array"] = json::array();
+    g.role->choose_field(util::str(f, "name"));
     g.toast("已选择领域：" + util::str(f, "name"));
     write_done();
 }
@@ -180,7 +177,7 @@ void RoleField::press_learn(int index) {
     if (chosen() < 0) return g.toast(kNotChosen);
     if (chosen() != shown_) return g.toast(kOtherField);
     if (learned(name)) return g.toast(kLearned);
-    json& r = g.role->role_data;
+    const json& r = g.role->role_data;
     if (util::num(r, "role_lv") < util::num(t, "lv")) return g.toast("需要" + amount(util::num(t, "lv")) + "级才可以学习");
     if (t.contains("need") && t["need"].is_array())
         for (const json& n : t["need"])
@@ -191,9 +188,7 @@ void RoleField::press_learn(int index) {
     if (util::num(r, "dims") < dims) return g.toast(kNoDims);
     g.role->useGold("绿宝石", gold);
     g.role->useGold("红宝石", dims);
-    json& rec = r["field"];
-    if (!rec.contains("array")) rec["array"] = json::array();
-    rec["array"].push_back(name);
+    g.role->learn_field_talent(name);
     g.toast("已学习领域天赋：" + name);
     write_done();
 }

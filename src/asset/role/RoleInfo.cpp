@@ -140,10 +140,10 @@ void RoleInfo::press_slot(int i) {
 }
 
 void RoleInfo::press_set() {
-    json& r = record();
+    const json& r = record();
     if (!r.is_object()) return;
     const int64_t index = util::whole(r, "equ_index", 1);
-    r["equ_index"] = index >= 3 || index < 1 ? 1 : index + 1;
+    shell_.g.role->set_equ_index(index >= 3 || index < 1 ? 1 : index + 1);
     shell_.g.role->refresh();
     fill_slots();
 }

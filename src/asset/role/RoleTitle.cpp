@@ -88,16 +88,15 @@ void RoleTitle::press_wear(int index) {
     game::Game& g = shell_.g;
     if (!row.known) return g.toast(kMissing);
     if (row.worn) return g.toast("已佩戴该称号");
-    g.role->role_data["title_up"] = util::whole(row.id);
+    g.role->wear_title(util::whole(row.id));
     g.toast("已佩戴称号【" + row.name + "】");
     write_done();
 }
 
 void RoleTitle::press_take_off() {
     game::Game& g = shell_.g;
-    json& r = g.role->role_data;
-    if (worn_id(r).is_null()) return g.toast("当前未佩戴称号");
-    r.erase("title_up");
+    if (worn_id(g.role->role_data).is_null()) return g.toast("当前未佩戴称号");
+    g.role->take_off_title();
     g.toast("已卸下称号");
     write_done();
 }

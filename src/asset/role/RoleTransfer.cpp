@@ -38,7 +38,7 @@ std::string RoleTransfer::need_text() const { return "转职条件：无"; }
 
 void RoleTransfer::press_transfer() {
     game::Game& g = shell_.g;
-    json& r = g.role->role_data;
+    const json& r = g.role->role_data;
     if (!r.is_object()) {
         g.toast("角色数据异常");
         return;
@@ -55,7 +55,7 @@ void RoleTransfer::press_transfer() {
     }
     json trans = json::array();
     for (const Line& l : lines_) trans.push_back(json::array({l.id, transfer::kStartLv}));
-    r["trans"] = std::move(trans);
+    g.role->set_transfer(std::move(trans));
     g.role->refresh();
     g.sqlite->post();
     g.toast("转职成功，当前职业：" + g.role->getTransJob());

@@ -63,7 +63,7 @@ std::vector<RoleTransferSkill::Line> RoleTransferSkill::lines() const {
 
 void RoleTransferSkill::press_upgrade(int index) {
     game::Game& g = shell_.g;
-    json& r = g.role->role_data;
+    const json& r = g.role->role_data;
     if (!r.is_object() || !r.contains("trans") || !r["trans"].is_array()) {
         g.toast("角色数据异常");
         return;
@@ -88,12 +88,7 @@ void RoleTransferSkill::press_upgrade(int index) {
         return;
     }
     // The pair the battles read: the first one of this skill with a level above 0.
-    for (json& pair : r["trans"]) {
-        if (!pair.is_array() || pair.size() < 2 || !stores::same_id(pair[0], double(l.id)) || util::num(pair[1]) <= 0)
-            continue;
-        pair[1] = l.lv + 1;
-        break;
-    }
+    g.role->raise_transfer_skill(l.id, l.lv + 1);
     g.role->refresh();
     g.sqlite->post();
     g.toast(l.name + " 提升至Lv." + util::number_text(double(l.lv + 1)));

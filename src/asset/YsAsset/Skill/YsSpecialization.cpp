@@ -40,7 +40,7 @@ void YsSzItem::setData(json entry) {
 }
 
 void YsSzItem::press_learn() {
-    json& r = g_.role->role_data;
+    const json& r = g_.role->role_data;
     if (!r.is_object()) return;
     const std::string name = util::str(entry_, "name");
     if (learned(r, name)) return g_.toast(kLearned);
@@ -51,8 +51,7 @@ void YsSzItem::press_learn() {
     if (util::num(r, "gold") < gold || util::num(r, "dims") < dims) return g_.toast(kPoor);
     g_.role->useGold("绿宝石", gold);
     g_.role->useGold("红宝石", dims);
-    if (!r.contains("ys_sz") || !r["ys_sz"].is_array()) r["ys_sz"] = json::array();
-    r["ys_sz"].push_back(name);
+    g_.role->learn_specialization(name);
     g_.toast("已学习专精技能：" + name);
     // Written at once, under the save lock, so it never overlaps the saver's write.
     const json id = g_.settings->role;

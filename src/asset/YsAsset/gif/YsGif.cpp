@@ -54,14 +54,12 @@ void YsGifItem::press_claim() {
     }
     const json task = entry_.value("task", json::object());
     if (!task.is_object() || util::str(task, "type") != "ys_lv") return;
-    json& r = g_.role->role_data;
-    if (highest_layer(r) < util::num(task, "task_num")) {
+    if (highest_layer(g_.role->role_data) < util::num(task, "task_num")) {
         g_.toast(kRefused);
         return;
     }
     g_.toast(kDone);
-    if (!r.contains("ys_task") || !r["ys_task"].is_array()) r["ys_task"] = json::array();
-    r["ys_task"].push_back(name_);
+    g_.role->mark_ys_task_done(name_);
     setData(entry_);
     if (task.contains("goods") && task["goods"].is_array())
         for (const auto& p : task["goods"]) {

@@ -23,7 +23,7 @@ void Breach::fill() {
 
 void Breach::press_breach() {
     game::Game& g = shell_.g;
-    json& r = g.role->role_data;
+    const json& r = g.role->role_data;
     if (!r.is_object() || is_queued_for_deletion()) return;
     if (util::num(r, "role_lv") < kNeedLv) {
         g.toast("等级不足200");
@@ -37,19 +37,7 @@ void Breach::press_breach() {
         g.toast("请携带好协会突破证明再来突破");
         return;
     }
-    r["tp"] = r.contains("tp") ? util::num(r, "tp") + 1 : 1.0;
-    r["role_lv"] = 1;
-    r["role_exp"] = 0;
-    r["attr_count"] = 0;
-    if (!r.contains("base_attr") || !r["base_attr"].is_array()) r["base_attr"] = json::array();
-    json& base = r["base_attr"];
-    while (base.size() < 5) base.push_back(0);
-    for (size_t i = 0; i < 5; ++i) base[i] = util::num(base[i]) + kAttrGain;
-    r["role_attr"] = base;
-    r["skill_num"] = util::num(r, "skill_num") + kSkillGain;
-    const size_t learned = r.contains("talent_array") && r["talent_array"].is_array() ? r["talent_array"].size() : 0;
-    const double points = util::num(r, "talent_num");
-    if (static_cast<double>(learned) + points < static_cast<double>(kTalentCap)) r["talent_num"] = points + 1;
+    g.role->break_through(kAttrGain, kSkillGain, kTalentCap);
     fill();
     g.sqlite->post();
     g.role->refresh();

@@ -49,7 +49,7 @@ const json& StoreHeroEnv::talent_array() {
 }
 
 void StoreHeroEnv::set_last_mode(int mode) {
-    if (role().role_data.is_object()) role().role_data["last_mode"] = mode;
+    role().set_last_mode(mode);
 }
 
 int StoreHeroEnv::walk_status() { return role().walk_status(); }
