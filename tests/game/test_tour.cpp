@@ -11,6 +11,7 @@
 
 #include "asset/login/Login.h"
 #include "asset/main/MainCard.h"
+#include "database/CampDataBase.h"
 #include "database/CardDataBase.h"
 
 using namespace tour;
@@ -27,6 +28,7 @@ struct Screen {
 struct Group {
     const char* name;
     std::vector<Screen> screens;
+    bool camp = false;  // its screens need a camp: the hero gets one first, by its button
 };
 
 const std::vector<Group>& groups() {
@@ -46,6 +48,10 @@ const std::vector<Group>& groups() {
           {"传奇副本", "more=12"}, {"天使之怒", "more=13"}, {"灵魂试炼", "more=14"}, {"世界BOSS", "more=15"}}},
         {"Cards", {{"等级礼包", "lv_gift"}, {"事件卡1", "card=1", true}, {"事件卡2", "card=2", true}, {"事件卡3", "card=3", true}}},
         {"Events", {{"神秘旅行者", "card=1", false, "神秘旅行者"}, {"野外锻造所", "card=1", false, "野外锻造所"}}},
+        {"Camp",
+         {{"主城", "building=主城"}, {"矿洞", "building=矿洞"}, {"伐木厂", "building=伐木厂"}, {"炼铁厂", "building=炼铁厂"},
+          {"炼金厂", "building=炼金厂"}, {"锻造工厂", "building=锻造工厂"}, {"商会", "building=商会"}, {"花园", "building=花园"}},
+         true},
     };
     return g;
 }
@@ -185,6 +191,11 @@ TEST_P(Tour, EveryButtonOnceAndClosedByItsOwnButton) {
     HeroRun run(st);
     ASSERT_TRUE(run.r->finish(40)) << "entering play";
     ASSERT_NE(run.main(), nullptr);
+    if (gr.camp && !run.g().camp->camp_data.is_object()) {
+        if (util::num(run.g().role->role_data, "dims") < 100) run.g().role->addGold("红宝石", 100);
+        ASSERT_TRUE(run.r->then("camp_create;close=camp", 30)) << "creating the camp by its button";
+        ASSERT_TRUE(run.g().camp->camp_data.is_object()) << "no camp after 创建营地";
+    }
     for (const Screen& s : gr.screens) {
         tour_screen(run, s);
         if (::testing::Test::HasFatalFailure()) return;
@@ -192,7 +203,7 @@ TEST_P(Tour, EveryButtonOnceAndClosedByItsOwnButton) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 6)),
+INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 7)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
                              return std::string(kStages[std::get<0>(i.param)].name) + "_" +
                                     groups()[size_t(std::get<1>(i.param))].name;
