@@ -69,6 +69,7 @@ const std::map<std::string, std::vector<std::string>>& close_buttons() {
         {"role", {"RoleInfo/关闭"}},
         {"attr", {"属性加点/关闭"}},
         {"more", {"更多功能/关闭"}},
+        {"book", {"BookScene/关闭"}},
         {"notice", {"难度提示/知道了"}},
         {"lord", {"深渊领主/关闭"}},
         {"hangup", {"挂机设置/关闭"}},
@@ -106,6 +107,7 @@ const std::vector<ShellDriver::StepKind>& ShellDriver::step_kinds() {
         {"old_player", &D::s_old_player, true},
         {"notice_ok", &D::s_notice_ok, true},
         {"wait_fight", &D::s_wait_fight, false},
+        {"wait_walk", &D::s_wait_walk, false},
         {"wait=", &D::s_wait, false},
         {"shot=", &D::s_shot, false},
         {"report", &D::s_report, false},
@@ -542,6 +544,11 @@ bool ShellDriver::s_wait_fight(const std::string&) {
         return true;
     }
     return waited_ > 60;
+}
+
+bool ShellDriver::s_wait_walk(const std::string&) {
+    if (!main_of(shell_)) return false;
+    return shell_.g.role->walk_status() == Utils::WALK || waited_ > 60;
 }
 
 bool ShellDriver::s_wait(const std::string& a) { return waited_ + 1e-9 >= std::atof(a.c_str()); }

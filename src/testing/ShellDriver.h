@@ -31,6 +31,7 @@
 //   close_tip             main: close the first-run tip (waits until it can be closed)
 //   new_player            main: answer the new/old player choice with "new"
 //   wait_fight            until the hero fights (walk status ATK or WAIT_ATK; gives up after 60 s)
+//   wait_walk             until the hero walks between fights (gives up after 60 s)
 //   wait=S                S game seconds
 //   shot=FILE             a screenshot of the frame as this step leaves it (headless: drawn off
 //                         screen as the window would draw it); the frame's windows, with their
@@ -50,7 +51,7 @@
 //   event card in slot K, waiting for one).
 // close=WHAT presses a close button, waiting until that popup shows (see close_targets() for the
 //   names): login: continue, announcement, cloud, tips; creation: mode; main: chat, help, settings,
-//   tip, offline, reward, winbox, gems, map, map_detail, camp, building, bag, role, attr, more,
+//   tip, offline, reward, winbox, gems, map, map_detail, camp, building, bag, role, attr, more, book,
 //   notice, hp, lord, hangup, leaderboard, goods (the goods popup: takes every page).
 #include <functional>
 #include <string>
@@ -120,6 +121,7 @@ private:
     bool s_old_player(const std::string&);
     bool s_notice_ok(const std::string&);
     bool s_wait_fight(const std::string&);
+    bool s_wait_walk(const std::string&);
     bool s_wait(const std::string& a);
     bool s_shot(const std::string& a);
     bool s_report(const std::string&);

@@ -24,7 +24,9 @@ TEST(GroupCalls, AnHourOfPlayWithEveryScreenOpenedLeavesNoCallUnanswered) {
                               "gems;wait=0.5;close=gems;close=bag", "menu=2;wait=0.5;close=camp",
                               "menu=4;wait=0.5;map_detail=1;wait=0.5;close=map_detail;close=map",
                               "more=2;wait=0.5;close=lord", "more=3;wait=0.5;close=hangup",
-                              "more=11;wait=0.5;close=leaderboard"}) {
+                              "more=11;wait=0.5;close=leaderboard", "menu=3;wait=0.5;close=book",
+                              "more=4;wait=0.5;close=reward", "more=4;wait=0.5;close=more",
+                              "wait_walk;more=6;wait=0.5;close=more"}) {
         SCOPED_TRACE(steps);
         ASSERT_TRUE(r.then(steps));
     }
