@@ -131,11 +131,23 @@ Field counts_record(const std::string& key, std::vector<Field> keys) {
     return f.entries(count("", 0));
 }
 
-Table role_table() {
+// A table as the player is told of it (`part`), naming its hero by `owner` ("" for none).
+Table table_of(const char* name, const char* part, const char* owner) {
     Table t;
-    t.name = "role_table";
-    t.part = "角色数据";
-    t.owner = "id";
+    t.name = name;
+    t.part = part;
+    t.owner = owner;
+    return t;
+}
+
+// The record of a table beside the role record: the hero's id first, then `keys`.
+Field owned_record(std::vector<Field> keys) {
+    keys.insert(keys.begin(), any("role_id", 0));
+    return record("", std::move(keys));
+}
+
+Table role_table() {
+    Table t = table_of("role_table", "角色数据", "id");
     t.owner_required = true;
     json equ_1 = nulls(6);
     equ_1[0] = 1;
@@ -221,10 +233,7 @@ Table role_table() {
 }
 
 Table equ_table() {
-    Table t;
-    t.name = "equ_table";
-    t.part = "装备";
-    t.owner = "role_id";
+    Table t = table_of("equ_table", "装备", "role_id");
     const Field piece = record("", {count("id", 0).req().aside(), record("last_equ", {}).aside(),
                                     record("local_equ", {}).aside(),
                                     // null: the piece's word names no slot
@@ -232,35 +241,28 @@ Table equ_table() {
                                     flag("lock", false), count("qh", 0), count("qh_num", 0).added_later(),
                                     count("dark", 0).added_later()})
                             .aside();
-    t.body = record("", {any("role_id", 0), list("equ_array").req().entries(piece)});
+    t.body = owned_record({list("equ_array").req().entries(piece)});
     return t;
 }
 
 Table bag_table() {
-    Table t;
-    t.name = "bag_table";
-    t.part = "背包";
-    t.owner = "role_id";
+    Table t = table_of("bag_table", "背包", "role_id");
     Field pair = list("").entries(count("").aside()).aside();
     pair.lo = 2;  // [goods id, count]
     const Field gem = record("", {count("id").req().aside(), count("lv").req().aside(), count("num").req().aside()}).aside();
-    t.body = record("", {any("role_id", 0), list("item_array").req().entries(pair),
-                         list("gems").entries(gem).added_later(),
-                         count("max_size", 999)});
+    t.body = owned_record(
+        {list("item_array").req().entries(pair), list("gems").entries(gem).added_later(), count("max_size", 999)});
     return t;
 }
 
 Table map_table() {
-    Table t;
-    t.name = "map_table";
-    t.part = "地图进度";
-    t.owner = "role_id";
+    Table t = table_of("map_table", "地图进度", "role_id");
     json lock = json::array();
     lock.push_back(json::array({0, -1, -1}));
     for (int i = 1; i < kMaps; ++i) lock.push_back(json::array({-1, -1, -1}));
     const Field row = list("", json::array({-1, -1, -1})).entries(whole("", -1, -1, 1));
-    t.body = record("", {any("role_id", 0), number("local_id", 1).req(), number("local_lv", 1).req(),
-                         count("local_distance", 0), tally("lucky", 0), list("map_lock", lock).entries(row)});
+    t.body = owned_record({number("local_id", 1).req(), number("local_lv", 1).req(), count("local_distance", 0),
+                            tally("lucky", 0), list("map_lock", lock).entries(row)});
     t.after = [](json& r, std::vector<std::string>& repairs, bool fixing) {
         // A position outside the world would never meet a monster: back to the last level opened.
         auto in_world = [&](const char* k, int n) {
@@ -283,22 +285,16 @@ Table map_table() {
 }
 
 Table ys_table() {
-    Table t;
-    t.name = "ys_table";
-    t.part = "魂器";
-    t.owner = "role_id";
+    Table t = table_of("ys_table", "魂器", "role_id");
     // A null entry is a legal gap: its readers skip it.
     const Field artifact =
         record("", {text("name").aside(), count("lv", 0), list("attr").aside(), list("base").aside()}).or_null().aside();
-    t.body = record("", {any("role_id", 0), list("hq_array").req().entries(artifact)});
+    t.body = owned_record({list("hq_array").req().entries(artifact)});
     return t;
 }
 
 Table skill_table() {
-    Table t;
-    t.name = "skill_table";
-    t.part = "技能";
-    t.owner = "role_id";
+    Table t = table_of("skill_table", "技能", "role_id");
     const Field skill = record("", {text("name").req().aside(), count("lv", 1), flag("is_use", false)}).aside();
     t.body = list("").entries(skill);
     return t;
@@ -344,24 +340,19 @@ json new_buildings() {
 }
 
 Table camp_table() {
-    Table t;
-    t.name = "camp_table";
-    t.part = "营地";
-    t.owner = "role_id";
+    Table t = table_of("camp_table", "营地", "role_id");
     const Field one = record("", {count("lv", 1), text("info"), list("need"), count("human", 0).added_later(),
                                   count("human_max", 2).added_later(), count("speed", 0).added_later()})
                           .aside();
     // A building of the wrong shape gets the new camp's building of that name.
     Field build = record("build", {}).entries(one).with_default(new_buildings());
-    t.body = record("", {any("role_id", 0), text("camp_name", "冒险者营地"), count("lv", 1).req(),
-                         count("max_people", 10), count("worker", 2), count("worker_now", 2), build});
+    t.body = owned_record({text("camp_name", "冒险者营地"), count("lv", 1).req(), count("max_people", 10),
+                           count("worker", 2), count("worker_now", 2), build});
     return t;
 }
 
 Table settings_table() {
-    Table t;
-    t.name = "settings";
-    t.part = "设置";
+    Table t = table_of("settings", "设置", "");
     t.most_wrong_is_damage = false;
     t.body = record("", {
         flag("mute", false), flag("speed", true), text("gifs"), flag("is_frist", true), number("mode", 1),

@@ -8,25 +8,14 @@
 # tall, where its node is. The pictures stay in the build folder (field_*.png).
 # Usage: window_battlefield.sh <heroidle> <build dir>
 set -euo pipefail
-BIN="$1"
-OUT="$2"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-export HEROIDLE_RES="${HEROIDLE_RES:-$HERE/../../res}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 1; }
-command -v python3 >/dev/null || { echo "python3 missing: run scripts/setup.sh"; exit 1; }
-
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
+source "$(dirname "$0")/lib/window_common.sh"
 rm -f "$OUT"/field_*.png "$OUT"/field_*.txt
 S="$OUT/field"
 SHOTS=14
 
 STEPS="agree;new_game;name=小明;job=0;spend;create;wait_main;close_tip;new_player;wait_fight"
 for i in $(seq 1 $SHOTS); do STEPS+=";wait=0.4;shot=${S}_fight_$i.png"; done
-SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$BIN" --user-data "$DATA/window" --seed 5 --script "$STEPS;quit" > "$S.log" 2>&1 ||
-    { cat "$S.log"; echo "the window run failed"; exit 1; }
-grep -qx "script: quit" "$S.log" || { cat "$S.log"; echo "the script did not reach its end"; exit 1; }
+in_window "$S.log" --user-data "$DATA/window" --seed 5 --script "$STEPS;quit"
 
 for job in 0 1 2 3 4 5 6 7; do
     SDL_AUDIODRIVER=dummy timeout 120 "$BIN" --headless --user-data "$DATA/job$job" --seed 5 --name "职业$job" \

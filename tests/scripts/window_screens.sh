@@ -6,23 +6,11 @@
 # the equipment bag's buttons all fit. The pictures stay in the build folder (screens_*.png).
 # Usage: window_screens.sh <heroidle> <build dir>
 set -euo pipefail
-BIN="$1"
-OUT="$2"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-export HEROIDLE_RES="${HEROIDLE_RES:-$HERE/../../res}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 1; }
-command -v python3 >/dev/null || { echo "python3 missing: run scripts/setup.sh"; exit 1; }
-
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
+source "$(dirname "$0")/lib/window_common.sh"
 rm -f "$OUT"/screens_*.png "$OUT"/screens_*.txt
 S="$OUT/screens"
 
-run() {
-    SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$BIN" --user-data "$DATA" --script "$1" "${@:3}" > "$2" 2>&1 || { cat "$2"; echo "the run failed"; exit 1; }
-    grep -qx "script: quit" "$2" || { cat "$2"; echo "the script did not reach its end"; exit 1; }
-}
+run() { in_window "$2" --user-data "$DATA" --script "$1" "${@:3}"; }
 # A new player: the title screen, creation (two shots of the preview, a moment apart), then the
 # equipment bag and the popups of the main scene.
 STEPS="agree;wait=0.5;shot=${S}_login.png"
