@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <regex>
 
 #include "Headless.h"
@@ -28,9 +29,26 @@ struct Case {
 
 void same(json&) {}
 
+fs::path out_dir_of(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + "_out"); }
+
+// A folder of this test process's own, gone with its owner (with the runs' output beside it),
+// whether the test passed or not.
+struct ScratchDir {
+    fs::path path;
+    explicit ScratchDir(const std::string& tag) : path(fresh_dir(tag)) {}
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        fs::remove_all(out_dir_of(path), ec);
+    }
+};
+
 // A played hero: created and played 90 game seconds by the game itself, then given what a longer
 // game gathers (skills, soul artifacts, gems, a camp) in the form the game writes them.
 struct Hero {
+    std::shared_ptr<ScratchDir> scratch;
     fs::path dir;
     int64_t id = 0;
     std::string clock;  // the device clock at its last save: starting there pays no offline earnings
@@ -51,7 +69,7 @@ json catalogue(const std::string& name) {
 BinaryRun play(const fs::path& dir, const std::string& clock, double seconds) {
     return run_binary({"--headless", "--seconds", util::number_text(seconds), "--user-data", dir.string(), "--seed", "7",
                        "--clock", clock},
-                      dir.parent_path() / (dir.filename().string() + "_out"));
+                      out_dir_of(dir));
 }
 
 void drop_companions(const fs::path& dir) {
@@ -66,7 +84,8 @@ void drop_companions(const fs::path& dir) {
 const Hero& played_hero() {
     static Hero h = [] {
         Hero out;
-        out.dir = fresh_dir("repair_base");
+        out.scratch = std::make_shared<ScratchDir>("repair_base");
+        out.dir = out.scratch->path;
         const BinaryRun r = play(out.dir, "1798700000", 90);
         EXPECT_EQ(r.code, 0) << r.out << r.err;
         auto folders = hero_folders(out.dir);
@@ -111,7 +130,8 @@ const Reference& reference() {
     static Reference ref = [] {
         Reference r;
         const Hero& h = played_hero();
-        const fs::path dir = fresh_dir("repair_ref");
+        const ScratchDir scratch("repair_ref");
+        const fs::path& dir = scratch.path;
         fs::copy(h.dir, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* t : kTables) r.before[t] = read_json(file_of(dir, h.id, t));
         const BinaryRun run = play(dir, h.clock, 1);
@@ -156,7 +176,8 @@ TEST_P(RepairedTable, CostsOnlyTheBadValueAndThePlayerIsTold) {
     const Case& c = GetParam();
     const Hero& h = played_hero();
     ASSERT_NE(h.id, 0);
-    const fs::path dir = fresh_dir("repair_case");
+    const ScratchDir scratch("repair_case");
+    const fs::path& dir = scratch.path;
     fs::copy(h.dir, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path file = file_of(dir, h.id, c.table);
     const json stored = read_json(file);
@@ -198,7 +219,6 @@ TEST_P(RepairedTable, CostsOnlyTheBadValueAndThePlayerIsTold) {
         << second.out;
     EXPECT_GT(std::stoi(m[1].str()), 0) << summary;
     EXPECT_EQ(count_of(second.out, notice), 0) << "told only once:\n" << second.out;
-    fs::remove_all(dir);
 }
 
 // ---- the cases --------------------------------------------------------------------------------
