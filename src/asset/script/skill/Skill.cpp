@@ -21,11 +21,6 @@ bool enabled(const json& s) {
     return u != s.end() && ((u->is_boolean() && u->get<bool>()) || (u->is_number() && u->get<double>() != 0));
 }
 
-json* role_record(game::Game& g) {
-    if (!g.role || !g.role->role_data.is_object()) return nullptr;
-    return &g.role->role_data;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
