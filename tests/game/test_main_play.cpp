@@ -244,5 +244,10 @@ TEST(MainPlay, TheOfflineSyncMeasuresTimeAwayOnTheStandInServersClock) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0]->time_text(), away_text(double(kNow - left)));
     EXPECT_EQ(util::whole(r.g->role->role_data, OfflineSync::kKey), kNow);
+    // The user channel connects on its own thread: the dialog can come first.
+    while (server.user_connections() == 0 && std::chrono::steady_clock::now() < deadline) {
+        r.app->frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(server.user_connections(), 1u);  // the user channel announced the hero on the same server
 }
