@@ -1,6 +1,6 @@
 #pragma once
 // What the window benchmarks share: a child process run with stdout read line by line (optionally
-// asked to quit by SIGTERM after a while), medians, and an Xvfb server of their own.
+// asked to quit by SIGTERM after a while), medians, a scratch folder and an Xvfb server of their own.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,21 @@ inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
+
+// A fresh folder under the temp directory, removed with everything in it when the benchmark ends.
+struct Scratch {
+    std::filesystem::path path;
+    explicit Scratch(const std::string& prefix)
+        : path(std::filesystem::temp_directory_path() / (prefix + std::to_string(std::random_device{}()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~Scratch() {
+        std::error_code e;
+        std::filesystem::remove_all(path, e);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+};
 
 // An Xvfb server on a free display number, ended with the benchmark.
 struct Xvfb {

@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <random>
 #include <thread>
 
 #include "asset/net/NetIo.h"
@@ -194,8 +193,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "chat_flood: cannot start Xvfb (install xvfb)\n");
         return 1;
     }
-    std::random_device rd;
-    const fs::path root = fs::temp_directory_path() / ("chat_flood_" + std::to_string(rd()));
+    const Scratch scratch("chat_flood_");
+    const fs::path& root = scratch.path;
     std::printf("chat window open %.0f s; a flood of %d messages a second %s against a silent peer; display %s\n",
                 seconds, rate, via_relay ? "from the relay" : "on the chat channel", x.display.c_str());
     std::printf("%-36s %8s %8s %6s %8s %8s %8s %8s %7s %11s %7s %11s %11s\n", "binary", "quiet ms", "flood ms",
@@ -220,6 +219,5 @@ int main(int argc, char** argv) {
                     flood.maxrss_mb - quiet.maxrss_mb, flood.maxrss_mb - quiet.maxrss_mb <= 50 ? "ok" : "over");
         std::fflush(stdout);
     }
-    fs::remove_all(root, ec);
     return code;
 }

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 
 namespace fs = std::filesystem;
 using namespace window_bench;
@@ -64,16 +63,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "window_frames: needs %s (build heroidle, bare_imgui_window, present_shim)\n", f.c_str());
             return 1;
         }
-    std::random_device rd;
-    const fs::path tmp = fs::temp_directory_path() / ("window_frames_" + std::to_string(rd()));
-    fs::create_directories(tmp);
-    struct Cleanup {
-        fs::path p;
-        ~Cleanup() {
-            std::error_code e;
-            fs::remove_all(p, e);
-        }
-    } cleanup{tmp};
+    const Scratch scratch("window_frames_");
+    const fs::path& tmp = scratch.path;
 
     const fs::path hero = tmp / "hero";
     if (!run_process({game, "--headless", "--seconds", "600", "--quiet", "--seed", "7", "--user-data", hero.string()}, {})

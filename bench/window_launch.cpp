@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -44,16 +43,8 @@ int main(int argc, char** argv) {
                      bare.c_str());
         return 1;
     }
-    std::random_device rd;
-    const fs::path tmp = fs::temp_directory_path() / ("window_launch_" + std::to_string(rd()));
-    fs::create_directories(tmp);
-    struct Cleanup {
-        fs::path p;
-        ~Cleanup() {
-            std::error_code e;
-            fs::remove_all(p, e);
-        }
-    } cleanup{tmp};
+    const Scratch scratch("window_launch_");
+    const fs::path& tmp = scratch.path;
 
     // A played hero: created and played for ten game minutes by the headless mode.
     const fs::path hero = tmp / "hero";
