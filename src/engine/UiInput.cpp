@@ -115,7 +115,11 @@ void UiInput::dim_pop() {
     if (g_dim_depth > 0) --g_dim_depth;
 }
 
-void UiInput::tap(Vec2 p) { taps_.push_back({p, 0}); }
+void UiInput::tap(Vec2 p) {
+    Tap t;
+    t.pos = p;
+    taps_.push_back(std::move(t));
+}
 
 void UiInput::type(const std::string& text) {
     Tap t;

@@ -198,7 +198,7 @@ TEST_P(DamagedFile, StartsHeadlessWithoutLoss) {
     if (c.good_bak) {
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_EQ(stored_mark(c.target), 1) << "progress comes back from the backup, one save older";
-        if (c.target != "role_table") EXPECT_EQ(stored_mark("role_table"), 2);
+        if (c.target != "role_table") { EXPECT_EQ(stored_mark("role_table"), 2); }
         return;
     }
     EXPECT_NE(run.output.find(name), std::string::npos) << "the player is told which file:\n" << run.output;

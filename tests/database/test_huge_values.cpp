@@ -110,8 +110,9 @@ TEST(HugeValues, CurrencyAndGoodsOperationsRefuseAbsurdAmounts) {
         const json role_before = role.role_data, bag_before = std::as_const(bag).bag_data();
         const uint64_t posts = w.g->sqlite->posts();
         const bool result = op.run();
-        if (op.what.rfind("use", 0) == 0 || op.what.rfind("remove", 0) == 0 || op.what.rfind("add_soul", 0) == 0)
+        if (op.what.rfind("use", 0) == 0 || op.what.rfind("remove", 0) == 0 || op.what.rfind("add_soul", 0) == 0) {
             EXPECT_FALSE(result) << op.what;
+        }
         EXPECT_EQ(role.role_data, role_before) << op.what;
         EXPECT_EQ(std::as_const(bag).bag_data(), bag_before) << op.what;
         EXPECT_EQ(w.g->sqlite->posts(), posts) << op.what << ": nothing is saved";

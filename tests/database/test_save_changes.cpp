@@ -129,7 +129,7 @@ TEST_F(SaveChanges, FilesWrittenByChangedTablesEqualAFullSaveAndLoadBack) {
     for (int i = 0; i < 5; ++i) {
         g->role->role_data["gold"] = 100 + i;
         if (i % 2 == 0) g->bag->append_bag(20 + i, 1);
-        if (i == 3) ASSERT_TRUE(g->bag->addEqu(body(2000 + i)));
+        if (i == 3) { ASSERT_TRUE(g->bag->addEqu(body(2000 + i))); }
         post();
     }
     const auto by_changes = all_files();
@@ -305,7 +305,7 @@ TEST_F(SaveChanges, ABackupThatIsAnotherNameOfSomeFileIsNeverWrittenThrough) {
         post();
         EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(g->role->role_data));
         EXPECT_EQ(plat::read_file(bak).value_or(""), before) << "the backup is the file the main one was";
-        if (std::filesystem::exists(outside)) EXPECT_EQ(plat::read_file(outside).value_or(""), "outside");
+        if (std::filesystem::exists(outside)) { EXPECT_EQ(plat::read_file(outside).value_or(""), "outside"); }
         EXPECT_NE(bak_before, "") << "the case did make a backup";
         std::filesystem::remove(outside);
     }

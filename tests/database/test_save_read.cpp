@@ -100,7 +100,7 @@ TEST(SaveRead, TheGamesOwnFilesAndTheirDamage) {
     // path alone (none of them needs the general reader).
     std::vector<std::string> texts;
     const fs::path src = buildpaths::source_dir();
-    for (const fs::path dir : {src / "tests/fixtures/equip", src / "res/database"}) {
+    for (const fs::path& dir : {src / "tests/fixtures/equip", src / "res/database"}) {
         std::error_code ec;
         for (const auto& e : fs::recursive_directory_iterator(dir, ec))
             if (e.path().extension() == ".json") texts.push_back(plat::read_file(e.path()).value_or(""));
@@ -115,7 +115,7 @@ TEST(SaveRead, TheGamesOwnFilesAndTheirDamage) {
     texts.push_back(SqLiteDataBase::to_save_text(json{{"role_id", 1798754743447}, {"equ_array", list}}));
     for (const auto& t : texts) {
         EXPECT_TRUE(reads_alike(t));
-        if (util::parse(t)) EXPECT_TRUE(saveread::parse_plain(t).has_value()) << t.substr(0, 120);
+        if (util::parse(t)) { EXPECT_TRUE(saveread::parse_plain(t).has_value()) << t.substr(0, 120); }
     }
     // Damage: bytes changed, cut, added and removed at seeded places, each read alike.
     std::mt19937 rng(7);

@@ -160,7 +160,9 @@ TEST(FontAtlas, WantingGlyphsWithoutAWindowDoesNothing) {
 
 TEST(FontAtlas, TheCharactersOfThePlayersDataAreBakedAtStart) {
     Context c;
-    c.fonts->load({.font = "", .size = 20.f, .chars = {0x9F98}});
+    GameFonts::Request r;
+    r.chars = {0x9F98};
+    c.fonts->load(r);
     EXPECT_TRUE(c.fonts->missing("龘").empty());
 }
 
@@ -201,7 +203,9 @@ TEST(FontAtlas, AFontThatCannotServeChineseIsReported) {
                                latin},
                           Case{cjk, "", cjk}}) {
         Context c;
-        c.fonts->load({.font = k.font, .size = 20.f, .chars = {}});
+        GameFonts::Request r;
+        r.font = k.font;
+        c.fonts->load(r);
         EXPECT_EQ(c.fonts->font_path(), k.used) << k.font;
         if (k.warning.empty()) {
             EXPECT_TRUE(c.fonts->warnings().empty()) << k.font;

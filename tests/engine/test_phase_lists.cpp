@@ -52,7 +52,7 @@ TEST(PhaseLists, EachPhaseCallsItsWorkersInTreeOrderAsTheTreeChangesBetweenFrame
 
     auto moved = a->remove_child(c);  // c moves under b
     b->add_child(std::move(moved));
-    auto* d = holder->make_child<Worker>("d", &log, "r");
+    holder->make_child<Worker>("d", &log, "r");
     EXPECT_EQ(frame(t, log), (Log{"p:c", "p:a", "a:b", "a:c", "r:c", "r:a", "r:d"}));
     EXPECT_EQ(c->parent(), b);
 

@@ -102,7 +102,7 @@ void tour_screen(HeroRun& run, const Screen& s) {
     std::set<std::string> opened;
     for (const std::string& t : run.titles())
         if (!before.count(t)) opened.insert(t);
-    if (s.event) ASSERT_FALSE(opened.empty()) << "the card " << s.name << " opened no dialog";
+    if (s.event) { ASSERT_FALSE(opened.empty()) << "the card " << s.name << " opened no dialog"; }
     if (opened.empty()) {
         if (s.card) {
             // A card that works at once (a purse pays, a monster comes) opens nothing: the hero goes on.
@@ -162,7 +162,7 @@ void tour_screen(HeroRun& run, const Screen& s) {
                 if (it.window == w && it.covered) over = run.ui().window_at(it.centre());
             FAIL() << "\"" << w << "\" shows no close button:" << seen << (over ? " under " + over->title : "");
         }
-        if (s.event) EXPECT_EQ(c->label, "关闭") << "an event's dialog closes by its 关闭";
+        if (s.event) { EXPECT_EQ(c->label, "关闭") << "an event's dialog closes by its 关闭"; }
         run.tap(*c);
         run.frames(3);
     }

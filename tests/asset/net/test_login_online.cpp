@@ -390,7 +390,7 @@ TEST(LoginExport, AUserDataFolderGivenWithATrailingSlashExportsBesideItNotIntoIt
     TempDir dir;
     const fs::path data = dir.path / "data";
     fs::create_directories(data);
-    for (const std::string given : {data.string() + "/", data.string() + "//", data.string() + "/./"}) {
+    for (const std::string& given : {data.string() + "/", data.string() + "//", data.string() + "/./"}) {
         game::Game g{game::Game::Options{fs::path(given), shell_res_root(), {}}};
         EXPECT_EQ(g.platform.paths.user_data(), data) << given;
         shell::Shell sh(g);
