@@ -4,7 +4,6 @@
 #include "platform/BuildPaths.h"
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "HeadlessPlay.h"
+#include "ScratchDir.h"
 #include "database/SqLiteDataBase.h"
 #include "game/App.h"
 #include "game/Game.h"
@@ -26,14 +26,7 @@ using plat::io::Op;
 constexpr int64_t kClock = 1767000000;
 constexpr uint64_t kSeed = 7;
 
-inline fs::path fresh_dir(const std::string& tag) {
-    static std::atomic<int> n{0};
-    fs::path d = fs::temp_directory_path() /
-                 ("heroidle_disk_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+inline fs::path fresh_dir(const std::string& tag) { return scratch::fresh_dir("disk_" + tag); }
 
 inline std::unique_ptr<game::App> make_app(const fs::path& user_data) {
     game::AppOptions o;

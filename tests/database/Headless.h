@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "database/SqLiteDataBase.h"
 #include "game/Game.h"
 #include "platform/Files.h"
@@ -26,14 +26,7 @@ namespace damagetest {
 namespace fs = std::filesystem;
 using json = util::json;
 
-inline fs::path fresh_dir(const std::string& tag) {
-    static std::atomic<int> n{0};
-    fs::path d = fs::temp_directory_path() /
-                 ("heroidle_dmg_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+inline fs::path fresh_dir(const std::string& tag) { return scratch::fresh_dir("dmg_" + tag); }
 
 inline std::unique_ptr<game::Game> make_game(const fs::path& dir) {
     game::Game::Options o;

@@ -2,11 +2,11 @@
 // A fresh game context on its own temporary user-data folder.
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "ScratchDir.h"
 #include "game/Game.h"
 #include "platform/Files.h"
 #include "util/Json.h"
@@ -16,14 +16,8 @@ namespace testsupport {
 namespace fs = std::filesystem;
 using json = util::json;
 
-inline fs::path fresh_dir(const std::string& tag) {
-    static std::atomic<int> n{0};
-    fs::path d = fs::temp_directory_path() /
-                 ("heroidle_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+using scratch::fresh_dir;
+using scratch::ScratchDir;
 
 inline std::unique_ptr<game::Game> make_game(const fs::path& dir, const std::string& os = "") {
     game::Game::Options o;

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "ScratchDir.h"
 #include "database/DataCheck.h"
 #include "util/Json.h"
 
@@ -41,11 +42,7 @@ void write(const fs::path& p, const json& j) { std::ofstream(p) << util::dump(j,
 // A scratch copy of the shipped data (JSON only, or everything) that one case then damages.
 class Scratch {
 public:
-    explicit Scratch(bool with_art) {
-        // Each test runs in a process of its own under CTest, and other checkouts' suites may run at the
-        // same time: the process id keeps the copies apart.
-        dir_ = fs::temp_directory_path() / ("datacheck_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-        fs::remove_all(dir_);
+    explicit Scratch(bool with_art) : scratch_("datacheck"), dir_(scratch_.path) {
         for (const auto& e : fs::recursive_directory_iterator(kRes)) {
             if (!e.is_regular_file()) continue;
             if (!with_art && e.path().extension() != ".json") continue;
@@ -54,7 +51,6 @@ public:
             fs::copy_file(e.path(), to);
         }
     }
-    ~Scratch() { fs::remove_all(dir_); }
     const fs::path& dir() const { return dir_; }
     void edit(const std::string& rel, const std::function<void(json&)>& change) {
         json j = read(dir_ / rel);
@@ -63,8 +59,8 @@ public:
     }
 
 private:
-    fs::path dir_;
-    static inline int counter_ = 0;
+    scratch::ScratchDir scratch_;
+    const fs::path& dir_;
 };
 
 json* find_by(json& list, const char* key, const std::string& value) {

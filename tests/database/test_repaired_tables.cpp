@@ -31,16 +31,11 @@ void same(json&) {}
 
 fs::path out_dir_of(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + "_out"); }
 
-// A folder of this test process's own, gone with its owner (with the runs' output beside it),
-// whether the test passed or not.
-struct ScratchDir {
-    fs::path path;
-    explicit ScratchDir(const std::string& tag) : path(fresh_dir(tag)) {}
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+// A scratch folder whose runs' output beside it goes with it.
+struct ScratchDir : scratch::ScratchDir {
+    explicit ScratchDir(const std::string& tag) : scratch::ScratchDir("dmg_" + tag) {}
     ~ScratchDir() {
         std::error_code ec;
-        fs::remove_all(path, ec);
         fs::remove_all(out_dir_of(path), ec);
     }
 };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "ScratchDir.h"
 #include "database/CardDataBase.h"
 #include "database/FireFbDataBase.h"
 #include "database/GoodsDataBase.h"
@@ -20,9 +21,8 @@
 namespace fs = std::filesystem;
 
 TEST(ShippedData, EveryStoreLoadsItsCatalogue) {
-    fs::path user = fs::temp_directory_path() / ("shipped_data_" + std::to_string(::getpid()));
-    fs::remove_all(user);
-    fs::create_directories(user);
+    const scratch::ScratchDir scratch("shipped_data");
+    const fs::path& user = scratch.path;
     {
         game::Game::Options opt;
         opt.user_data = user;
@@ -56,5 +56,4 @@ TEST(ShippedData, EveryStoreLoadsItsCatalogue) {
         const auto& bless = g.role->get_blessing_data_list();
         EXPECT_TRUE(bless.is_array() && !bless.empty());
     }
-    fs::remove_all(user);
 }

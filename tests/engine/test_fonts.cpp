@@ -15,6 +15,7 @@
 
 #include "engine/Fonts.h"
 #include "platform/BuildPaths.h"
+#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
 using eng::GameFonts;
@@ -65,13 +66,8 @@ std::vector<fs::path> shown_files() {
     return out;
 }
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("heroidle_fonts_" + std::to_string(getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct TempDir : scratch::ScratchDir {
+    TempDir() : ScratchDir("fonts") {}
 };
 
 }  // namespace

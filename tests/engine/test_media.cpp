@@ -13,22 +13,21 @@
 
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
+#include "ScratchDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
 fs::path temp_res(const std::string& name) {
-    // Unique per process: other checkouts may run the same tests at the same time.
-    fs::path dir = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    fs::path dir = scratch::fresh_dir(name);
     fs::create_directories(dir / "textrue" / "UI");
     return dir;
 }
 }  // namespace
 
 TEST(Canvas, TexturesLoadByGamePathAndMissingOnesGetAPlaceholderOfTheAskedSize) {
-    fs::path res = temp_res("heroidle_canvas_test");
+    fs::path res = temp_res("canvas_test");
     SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 30, 12, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(img, nullptr);
     ASSERT_EQ(IMG_SavePNG(img, (res / "textrue" / "UI" / "equ_1.png").c_str()), 0);

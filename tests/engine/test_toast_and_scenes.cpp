@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "util/ChangeScene.h"
 #include "util/Toast.h"
+#include "ScratchDir.h"
 
 using namespace eng;
 using Strings = std::vector<std::string>;
@@ -153,8 +154,8 @@ TEST(UiHost, InputGoesToTheTopmostScreenOnly) {
 }
 
 TEST(App, HeadlessRunPlaysVirtualTimeAndReportsWhatHappened) {
-    auto dir = std::filesystem::temp_directory_path() / ("heroidle_app_test_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+    const scratch::ScratchDir scratch("app_test");
+    const auto dir = scratch.path / "user";  // not there yet: the run makes it
     const char* argv[] = {"heroidle", "--headless", "--seconds", "5", "--quiet", "--user-data", dir.c_str(),
                           "--test-toast", "你好"};
     const game::CommandLine cl = game::parse_command_line(9, const_cast<char**>(argv));
@@ -179,7 +180,6 @@ TEST(App, HeadlessRunPlaysVirtualTimeAndReportsWhatHappened) {
     EXPECT_NE(app.log()[1].find("scene: First"), std::string::npos);
     EXPECT_NE(app.log()[2].find("toast: 你好"), std::string::npos);
     EXPECT_NE(app.log()[3].find("toast: 再见"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(App, CommandLineErrorsAreReported) {
@@ -208,8 +208,8 @@ TEST(App, OneReadingOfTheCommandLineFillsTheProgramsAndTheShellsOptions) {
 }
 
 TEST(Fonts, GlyphsComeFromTheDataFilesAndThePlayersOwnData) {
-    auto dir = std::filesystem::temp_directory_path() / ("heroidle_font_test_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+    const scratch::ScratchDir scratch("font_test");
+    const auto& dir = scratch.path;
     std::filesystem::create_directories(dir / "database");
     std::ofstream(dir / "database" / "a.json") << R"({"name": "龘龘", "bad": ")" << char(0xE9) << R"("})";
     std::ofstream(dir / "skip.png") << "鱻";
@@ -235,5 +235,4 @@ TEST(Fonts, GlyphsComeFromTheDataFilesAndThePlayersOwnData) {
     for (size_t i = 0; i + 1 < ranges.size(); i += 2)
         if (ranges[i] <= 0x9F98 && 0x9F98 <= ranges[i + 1]) has = true;
     EXPECT_TRUE(has);
-    std::filesystem::remove_all(dir);
 }

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "ScratchDir.h"
 #include "game/ShellApp.h"
 #include "testing/ShellDriver.h"
 #include "asset/main/MainScene.h"
@@ -78,16 +79,7 @@ struct ScriptedRun {
     }
 };
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("scripted_test_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path / "user");
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct TempFolder : scratch::ScratchDir {
+    TempFolder() : ScratchDir("scripted_test") { fs::create_directories(user()); }
     fs::path user() const { return path / "user"; }
 };

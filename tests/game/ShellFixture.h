@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "ScratchDir.h"
 #include "asset/login/SaveSlots.h"
 #include "asset/login/Shell.h"
 #include "game/Game.h"
@@ -19,18 +20,8 @@ namespace fs = std::filesystem;
 // The shipped game data, wherever the test runs from.
 inline fs::path shell_res_root() { return fs::path(buildpaths::source_dir()) / "res"; }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("shell_test_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
+struct TempDir : scratch::ScratchDir {
+    TempDir() : ScratchDir("shell_test") {}
 };
 
 struct ShellFixture : ::testing::Test {

@@ -9,22 +9,15 @@
 #include <random>
 
 #include "RunBinary.h"
+#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Determinism : ::testing::Test {
-    fs::path root;
-    void SetUp() override {
-        std::random_device rd;
-        root = fs::temp_directory_path() / ("determinism_test_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(root);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    const scratch::ScratchDir scratch{"determinism_test"};
+    const fs::path root = scratch.path;
     // A device with one hero on it, made by a short headless run.
     fs::path start_folder() {
         fs::path d = root / "start";

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "RunBinary.h"
+#include "ScratchDir.h"
 #include "util/Json.h"
 
 namespace fs = std::filesystem;
@@ -43,8 +44,8 @@ struct SilentPort {
 TEST(ExitInFlight, ShortRunsAgainstPeersThatNeverAnswerAllExitCleanly) {
     SilentPort silent;
     ASSERT_GT(silent.port, 0);
-    std::random_device rd;
-    const fs::path root = fs::temp_directory_path() / ("exit_in_flight_" + std::to_string(rd()) + std::to_string(rd()));
+    const scratch::ScratchDir scratch("exit_in_flight");
+    const fs::path& root = scratch.path;
     constexpr int kRuns = 100, kParallel = 8;
     std::atomic<int> next{0};
     std::vector<int> codes(kRuns, -1);
@@ -77,8 +78,6 @@ TEST(ExitInFlight, ShortRunsAgainstPeersThatNeverAnswerAllExitCleanly) {
         clean += codes[i] == 0;
     }
     EXPECT_EQ(clean, kRuns);
-    std::error_code ec;
-    fs::remove_all(root, ec);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "RunBinary.h"
+#include "ScratchDir.h"
 #include "game/CommandLine.h"
 #include "util/Json.h"
 
@@ -19,18 +20,10 @@ using json = nlohmann::ordered_json;
 namespace {
 
 struct Headless : ::testing::Test {
-    fs::path root;
-    fs::path data;
-    void SetUp() override {
-        std::random_device rd;
-        root = fs::temp_directory_path() / ("headless_test_" + std::to_string(rd()) + std::to_string(rd()));
-        data = root / "user";
-        fs::create_directories(data);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    const scratch::ScratchDir scratch{"headless_test"};
+    const fs::path root = scratch.path;
+    const fs::path data = root / "user";
+    void SetUp() override { fs::create_directories(data); }
     BinaryRun run(std::vector<std::string> args, double signal_after = 0) {
         std::vector<std::string> a{"--headless", "--user-data", data.string()};
         a.insert(a.end(), args.begin(), args.end());

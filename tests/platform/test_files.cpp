@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 
@@ -14,14 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path fresh_dir(const std::string& tag) {
-    static int n = 0;
-    fs::path d = fs::temp_directory_path() /
-                 ("heroidle_plat_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path fresh_dir(const std::string& tag) { return scratch::fresh_dir("plat_" + tag); }
 
 plat::Crypto crypto_with(const std::string& pw) {
     plat::Crypto c;

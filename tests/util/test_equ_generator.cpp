@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "ScratchDir.h"
 #include "equ_test_host.h"
 
 using json = util::json;
@@ -254,12 +255,11 @@ TEST_F(Gen, RerollKeepsLockedPositions) {
 
 TEST_F(Gen, IconsAreListedOnceFromTheFolders) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("equ_icons_test_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const scratch::ScratchDir scratch("equ_icons");
+    const fs::path& root = scratch.path;
     fs::create_directories(root / "textrue/boots");
     for (const char* f : {"b.png", "a.PNG", "c.txt"}) std::ofstream(root / "textrue/boots" / f) << "x";
     equ.load_icons(root);
     EXPECT_EQ(equ.icons("鞋子"), (std::vector<std::string>{"textrue/boots/a.PNG", "textrue/boots/b.png"}));
     EXPECT_TRUE(equ.icons("武器").empty());
-    fs::remove_all(root);
 }

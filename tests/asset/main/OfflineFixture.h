@@ -9,6 +9,7 @@
 #include <cmath>
 #include <random>
 
+#include "ScratchDir.h"
 #include "asset/main/OfflineSync.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
@@ -22,17 +23,8 @@
 namespace fs = std::filesystem;
 using util::json;
 
-struct OfflineTempDir {
-    fs::path path;
-    OfflineTempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("offline_test_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~OfflineTempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct OfflineTempDir : scratch::ScratchDir {
+    OfflineTempDir() : ScratchDir("offline_test") {}
 };
 
 struct OfflineFixture : ::testing::Test {

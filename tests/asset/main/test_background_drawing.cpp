@@ -12,6 +12,7 @@
 
 #include "asset/main/MainBackground.h"
 #include "engine/SceneTree.h"
+#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -33,14 +34,14 @@ void save_picture(const fs::path& file, F alpha) {
 }
 
 struct BackgroundDrawing : ::testing::Test {
-    fs::path res = fs::temp_directory_path() / ("heroidle_bg_test_" + std::to_string(getpid()));
+    const scratch::ScratchDir scratch{"bg_test"};
+    const fs::path res = scratch.path;
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<eng::Canvas> canvas;
     eng::SceneTree tree;
 
     void SetUp() override {
-        fs::remove_all(res);
         const fs::path dir = res / "textrue" / "background" / "t";
         // A cloud: one 8 x 8 cell of pixels at the top left, half of them see-through.
         save_picture(dir / "cloud.png", [](int x, int y) { return x < 8 && y < 8 ? (x % 2 ? 255 : 120) : 0; });
@@ -65,7 +66,6 @@ struct BackgroundDrawing : ::testing::Test {
         canvas.reset();
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(target);
-        fs::remove_all(res);
     }
     BgLayer* layer(const std::string& picture, double scroll = 0) {
         auto* l = tree.root()->make_child<BgLayer>("layer");

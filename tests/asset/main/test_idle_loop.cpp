@@ -24,6 +24,7 @@
 #include "database/StoreSupport.h"
 #include "game/App.h"
 #include "HeadlessPlay.h"
+#include "ScratchDir.h"
 #include "game/Game.h"
 #include "util/Json.h"
 
@@ -47,7 +48,8 @@ fs::path make_res(const fs::path& root) {
 }
 
 struct Loop {
-    fs::path root;
+    const scratch::ScratchDir scratch;  // outlives the game, which saves into it on the way out
+    const fs::path& root = scratch.path;
     fs::path res;
     std::unique_ptr<game::App> app;
     game::Game* g = nullptr;
@@ -57,16 +59,10 @@ struct Loop {
     double monster_x = 0, hero_x = 0;
     std::string last_quality;
 
-    explicit Loop(const std::string& tag) {
-        root = fs::temp_directory_path() / ("heroidle_loop_" + tag + "_" + std::to_string(::getpid()));
-        fs::remove_all(root);
+    explicit Loop(const std::string& tag) : scratch("loop_" + tag) {
         fs::create_directories(root / "user");
         res = make_res(root);
         start();
-    }
-    ~Loop() {
-        app.reset();
-        fs::remove_all(root);
     }
     void start() {
         app = headless_play::make_app((root / "user").string(), res.string(), 7);

@@ -13,21 +13,13 @@
 #include "asset/net/StandinServer.h"
 #include "game/Game.h"
 
+#include "ScratchDir.h"
 #include "asset/net/RealTimePump.h"
 
 namespace fs = std::filesystem;
 
-struct NetTempDir {
-    fs::path path;
-    NetTempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("net_test_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~NetTempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct NetTempDir : scratch::ScratchDir {
+    NetTempDir() : ScratchDir("net_test") {}
 };
 
 struct NetFixture : ::testing::Test {

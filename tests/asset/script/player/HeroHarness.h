@@ -1,9 +1,7 @@
 #pragma once
 // A headless battlefield for hero fights: a game context, the stand-alone hero world, the hero
 // node, a scripted monster double that records every hit, and the ordered trace of delivered calls.
-#include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -13,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
 #include "asset/YsAsset/Groups.h"
 #include "asset/main/Groups.h"
 #include "asset/script/moster/Groups.h"
@@ -108,12 +107,8 @@ inline const char* kFrames = R"({"size":[96,96],"anims":{
 class Fight : public ::testing::Test {
 public:
     static game::Game::Options options() {
-        static std::atomic<int> n{0};
-        auto d = std::filesystem::temp_directory_path() /
-                 ("heroidle_hero_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        std::filesystem::create_directories(d);
         game::Game::Options o;
-        o.user_data = d;
+        o.user_data = scratch::fresh_dir("hero");
         return o;
     }
 

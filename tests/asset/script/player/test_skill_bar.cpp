@@ -1,12 +1,8 @@
 // The skill bar: enabling within the adventurer's limit, levelling with skill points, the cards'
 // texts, and every change written through to the stored skill with a save requested.
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
 #include "asset/script/skill/Skill.h"
 #include "database/RoleDataBase.h"
 #include "database/SkillDataBase.h"
@@ -18,12 +14,8 @@ namespace {
 using json = util::json;
 
 game::Game::Options temp_options() {
-    static std::atomic<int> n{0};
-    auto d = std::filesystem::temp_directory_path() /
-             ("heroidle_skillbar_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    std::filesystem::create_directories(d);
     game::Game::Options o;
-    o.user_data = d;
+    o.user_data = scratch::fresh_dir("skillbar");
     return o;
 }
 
