@@ -98,7 +98,10 @@ int main(int argc, char** argv) {
     const std::string login_shot = (tmp / "login.png").string(), main_shot = (tmp / "main.png").string();
     // A screenshot ends the steps of its frame, so the "wait=0" after it is done on the next frame:
     // its line arrives once that frame (login, then main) is drawn. Both times include one screenshot.
-    const std::string script = "shot=" + login_shot + ";wait=0;continue=1;wait_main;shot=" + main_shot + ";wait=0;quit";
+    // The played hero never answered the first-play popups; they and the time-away box lie over the
+    // side bar's quit, so they are answered front-most first, as a player would.
+    const std::string script = "shot=" + login_shot + ";wait=0;continue=1;wait_main;shot=" + main_shot +
+                               ";wait=0;close=offline;close_tip;new_player;quit";
     auto enter_main = [&] { return run_process({game, "--user-data", fresh_copy().string(), "--script", script}, env); };
     auto bare_run = [&](double* present) {
         fs::remove(shim_out);
