@@ -7,7 +7,9 @@
 //   - entering the main scene from the login screen by a script: the time from the login screen's
 //     first frame to the main scene's first frame, in one process.
 // One warm-up run of each, then N runs (argument 1, default 5) taken in turn; medians are printed.
-// Needs Xvfb. Usage: bench_window_launch [RUNS]
+// A second game binary (argument 2, an earlier build say) is launched in the same turns and printed
+// beside, so that a change is measured before and after on one machine state.
+// Needs Xvfb. Usage: bench_window_launch [RUNS [OTHER_HEROIDLE]]
 #include "platform/BuildPaths.h"
 #include "WindowBench.h"
 
@@ -36,6 +38,11 @@ using namespace window_bench;
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string game = buildpaths::binary();
+    const std::string other = argc > 2 ? argv[2] : "";
+    if (!other.empty() && !fs::is_regular_file(other)) {
+        std::fprintf(stderr, "window_launch: no %s\n", other.c_str());
+        return 1;
+    }
     std::error_code ec;
     const std::string bare = (fs::read_symlink("/proc/self/exe", ec).parent_path() / "bare_window").string();
     if (!fs::is_regular_file(game) || !fs::is_regular_file(bare)) {
@@ -89,9 +96,9 @@ int main(int argc, char** argv) {
         fs::copy(hero, d, fs::copy_options::recursive);
         return d;
     };
-    auto first_frame = [&](double* present) {
+    auto first_frame = [&](double* present, const std::string& bin) {
         fs::remove(shim_out);
-        Run r = run_process({game, "--user-data", fresh_copy().string(), "--frames", "1"}, timed_env);
+        Run r = run_process({bin, "--user-data", fresh_copy().string(), "--frames", "1"}, timed_env);
         *present = first_present();
         return r;
     };
@@ -110,16 +117,23 @@ int main(int argc, char** argv) {
         return r;
     };
 
-    double bp = 0, gp = 0;
-    if (!bare_run(&bp).ok || !first_frame(&gp).ok || !enter_main().ok) return 1;  // warm-up
+    double bp = 0, gp = 0, op = 0;
+    if (!bare_run(&bp).ok || !first_frame(&gp, game).ok || !enter_main().ok) return 1;  // warm-up
+    if (!other.empty() && !first_frame(&op, other).ok) return 1;
 
     std::vector<double> bare_wall, bare_mem, game_wall, game_mem, login_t, main_t, entry_ms, entry_mem, bare_present,
-        game_present;
+        game_present, other_present, other_mem;
     for (int i = 0; i < runs; ++i) {
-        Run b = bare_run(&bp), f = first_frame(&gp), m = enter_main();
+        Run b = bare_run(&bp), f = first_frame(&gp, game), m = enter_main();
         if (!b.ok || !f.ok || !m.ok) return 1;
         bare_present.push_back(bp);
         game_present.push_back(gp);
+        if (!other.empty()) {
+            Run o = first_frame(&op, other);
+            if (!o.ok) return 1;
+            other_present.push_back(op);
+            other_mem.push_back(o.maxrss_mb);
+        }
         const double tl = line_time(m, "script: wait=0", 0), tm = line_time(m, "script: wait=0", 1);
         if (tl < 0 || tm < 0) {
             std::fprintf(stderr, "window_launch: the script did not reach the main scene\n");
@@ -143,6 +157,10 @@ int main(int argc, char** argv) {
     std::printf("  bare window:  first present %7.3f s  process %7.3f s  peak %7.1f MB\n", bpm, bw, bm);
     std::printf("  game window:  first present %7.3f s  process %7.3f s  peak %7.1f MB   (--frames 1, a played hero)\n",
                 gpm, gw, gm);
+    if (!other.empty())
+        std::printf("  other game:   first present %7.3f s  %5.2fx the bare window's, peak %7.1f MB (%+.1f MB)   (%s)\n",
+                    median(other_present), median(other_present) / bpm, median(other_mem), median(other_mem) - bm,
+                    other.c_str());
     std::printf("  scripted entry: login first frame at %.3f s, main scene first frame at %.3f s, peak %.1f MB\n",
                 median(login_t), median(main_t), median(entry_mem));
     std::printf("launch to first present: %5.2fx the bare window's   (goal at most 1.50x)   %s\n", ratio,

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace eng {
 
@@ -14,6 +15,9 @@ namespace fs = std::filesystem;
 std::string find_cjk_font(const std::string& preferred) {
     std::error_code ec;
     if (!preferred.empty() && fs::is_regular_file(preferred, ec)) return preferred;
+    // The package's own paths first: asking fontconfig costs a process and its cache at every start.
+    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"})
+        if (fs::is_regular_file(p, ec)) return p;
     // A fixed command line: nothing from outside goes into it.
     if (FILE* p = popen("fc-match -f '%{file}' 'WenQuanYi Micro Hei' 2>/dev/null", "r")) {
         char buf[4096];
@@ -22,8 +26,6 @@ std::string find_cjk_font(const std::string& preferred) {
         std::string path(buf, n);
         if (!path.empty() && fs::is_regular_file(path, ec) && path.find("wqy") != std::string::npos) return path;
     }
-    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"})
-        if (fs::is_regular_file(p, ec)) return p;
     return "";
 }
 
@@ -180,6 +182,8 @@ static std::vector<uint16_t> glyph_ranges_of(const std::set<uint32_t>& chars) {
 
 std::string find_symbol_font() {
     std::error_code ec;
+    const char* debian = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (fs::is_regular_file(debian, ec)) return debian;
     // A fixed command line: nothing from outside goes into it.
     if (FILE* p = popen("fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null", "r")) {
         char buf[4096];
@@ -188,8 +192,7 @@ std::string find_symbol_font() {
         std::string path(buf, n);
         if (!path.empty() && fs::is_regular_file(path, ec) && path.find("DejaVuSans") != std::string::npos) return path;
     }
-    const char* debian = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    return fs::is_regular_file(debian, ec) ? debian : "";
+    return "";
 }
 
 std::vector<uint16_t> symbol_ranges(const std::set<uint32_t>& chars) {
@@ -206,6 +209,7 @@ std::vector<uint16_t> symbol_ranges(const std::set<uint32_t>& chars) {
 // ---------------------------------------------------------------------------------------------------
 
 GameFonts::~GameFonts() {
+    if (baked_) IM_DELETE(baked_);
     if (ctx_ && ImGui::GetCurrentContext() == ctx_ && ImGui::GetIO().UserData == this) ImGui::GetIO().UserData = nullptr;
 }
 
@@ -216,9 +220,12 @@ ImFont* GameFonts::font() const {
 }
 
 void GameFonts::load(Request request) {
+    bake(std::move(request));
+    install();
+}
+
+void GameFonts::bake(Request request) {
     request_ = std::move(request);
-    ctx_ = ImGui::GetCurrentContext();
-    ImGui::GetIO().UserData = this;
     warnings_.clear();
     std::error_code ec;
     const std::string& asked = request_.font;
@@ -236,11 +243,16 @@ void GameFonts::load(Request request) {
     if (font_path_.empty())
         warnings_.push_back("no CJK font found (install fonts-wqy-microhei); Chinese text will not show");
     symbol_path_ = font_path_.empty() ? "" : find_symbol_font();
-    build();
+    if (!baked_) baked_ = IM_NEW(ImFontAtlas)();
+    build(*baked_);
+    // The renderer wants RGBA pixels: converted here too, off the thread that opens the window.
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    baked_->GetTexDataAsRGBA32(&pixels, &w, &h);
 
     // Told once, at start: a font without Chinese shows boxes for every Chinese text.
     if (font_path_.empty()) return;
-    ImFont* f = font();
+    ImFont* f = baked_->Fonts.empty() ? nullptr : baked_->Fonts[0];
     size_t chinese = 0, found = 0;
     std::vector<uint32_t> lacking;
     for (uint32_t cp : shipped_glyphs()) {
@@ -269,9 +281,23 @@ void GameFonts::load(Request request) {
     }
 }
 
-void GameFonts::build() {
+void GameFonts::install() {
+    ctx_ = ImGui::GetCurrentContext();
     ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
+    io.UserData = this;
+    if (!baked_) return;
+    if (GImGui->FontAtlasOwnedByContext) {
+        IM_DELETE(io.Fonts);
+        io.Fonts = baked_;  // the context owns it from now on
+    } else {
+        build(*io.Fonts);  // an atlas the context shares is not ours to replace: baked again into it
+        IM_DELETE(baked_);
+    }
+    baked_ = nullptr;
+}
+
+void GameFonts::build(ImFontAtlas& atlas) {
+    atlas.Clear();
     std::set<uint32_t> chars(shipped_glyphs().begin(), shipped_glyphs().end());
     chars.insert(request_.chars.begin(), request_.chars.end());
     glyphs_ = glyph_ranges(chars);
@@ -282,9 +308,9 @@ void GameFonts::build() {
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = true;
-        io.Fonts->TexDesiredWidth = 4096;
-        font = io.Fonts->AddFontFromFileTTF(font_path_.c_str(), request_.size, &cfg,
-                                            reinterpret_cast<const ImWchar*>(glyphs_.data()));
+        atlas.TexDesiredWidth = 4096;
+        font = atlas.AddFontFromFileTTF(font_path_.c_str(), request_.size, &cfg,
+                                        reinterpret_cast<const ImWchar*>(glyphs_.data()));
     }
     if (font && !symbol_path_.empty()) {
         ImFontConfig cfg;
@@ -292,8 +318,8 @@ void GameFonts::build() {
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = true;
-        io.Fonts->AddFontFromFileTTF(symbol_path_.c_str(), request_.size, &cfg,
-                                     reinterpret_cast<const ImWchar*>(symbols_.data()));
+        atlas.AddFontFromFileTTF(symbol_path_.c_str(), request_.size, &cfg,
+                                 reinterpret_cast<const ImWchar*>(symbols_.data()));
     }
     large_font_ = nullptr;
     if (font && request_.large_scale > 1.f && !request_.large_text.empty()) {
@@ -304,19 +330,19 @@ void GameFonts::build() {
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = true;
-        large_font_ = io.Fonts->AddFontFromFileTTF(font_path_.c_str(), request_.size * request_.large_scale, &cfg,
-                                                   reinterpret_cast<const ImWchar*>(large_.data()));
+        large_font_ = atlas.AddFontFromFileTTF(font_path_.c_str(), request_.size * request_.large_scale, &cfg,
+                                               reinterpret_cast<const ImWchar*>(large_.data()));
     }
-    if (!font) io.Fonts->AddFontDefault();
-    if (io.Fonts->Build()) return;
+    if (!font) atlas.AddFontDefault();
+    if (atlas.Build()) return;
     large_font_ = nullptr;
     // The rasteriser refused the font: ImGui's own font keeps the game drawing.
     warnings_.push_back("font " + font_path_ + " could not be read; using the built-in font, without Chinese");
     font_path_.clear();
     symbol_path_.clear();
-    io.Fonts->Clear();
-    io.Fonts->AddFontDefault();
-    io.Fonts->Build();
+    atlas.Clear();
+    atlas.AddFontDefault();
+    atlas.Build();
 }
 
 std::vector<uint32_t> GameFonts::missing(std::string_view text) const {
@@ -350,7 +376,7 @@ bool GameFonts::rebuild_if_wanted() {
     if (wanted_.empty() || !ctx_ || ImGui::GetCurrentContext() != ctx_) return false;
     request_.chars.insert(wanted_.begin(), wanted_.end());
     wanted_.clear();
-    build();
+    build(*ImGui::GetIO().Fonts);
     return true;
 }
 

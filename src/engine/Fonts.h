@@ -12,14 +12,15 @@
 #include <vector>
 
 struct ImFont;
+struct ImFontAtlas;
 
 namespace eng {
 
 // Generated when the game is built: every non-ASCII character of its sources and shipped data, sorted.
 std::span<const uint32_t> shipped_glyphs();
 
-// `preferred` when that file exists, else fontconfig's match for WenQuanYi Micro Hei, else Debian's
-// path of fonts-wqy-microhei; "" when none is found.
+// `preferred` when that file exists, else Debian's path of fonts-wqy-microhei, else fontconfig's match
+// for WenQuanYi Micro Hei; "" when none is found.
 std::string find_cjk_font(const std::string& preferred = "");
 
 // Whether the file is a TrueType or OpenType font (or a collection of them) whose tables lie within
@@ -40,7 +41,7 @@ void collect_codepoints(std::string_view text, std::set<uint32_t>& out);
 std::vector<uint16_t> glyph_ranges(const std::set<uint32_t>& extra);
 
 // A font merged over the CJK one for the symbols it lacks (such as "▪" between a title and a name):
-// fontconfig's DejaVu Sans, else Debian's path of fonts-dejavu-core; "" when none is found.
+// Debian's path of fonts-dejavu-core, else fontconfig's DejaVu Sans; "" when none is found.
 std::string find_symbol_font();
 // Zero-terminated ranges for that font: the geometric shapes and the symbols of `chars` (U+2000 to
 // U+2BFF). The CJK font keeps every glyph it has; the merged one only fills the gaps.
@@ -67,6 +68,12 @@ public:
     // Into the current ImGui context's atlas, built at once. What the player should be told (a font
     // file not found, a font without Chinese glyphs) is in warnings().
     void load(Request request);
+    // load() in two halves, so that the atlas can bake on another thread while the window opens.
+    // bake() finds the font files and bakes an atlas of its own, needing no ImGui context; run on
+    // another thread, it must finish before any ImGui context exists (ImGui counts every allocation
+    // in the current context). install() hands the baked atlas to the current context.
+    void bake(Request request);
+    void install();
     const std::vector<std::string>& warnings() const { return warnings_; }
     // The CJK font in use; "" when ImGui's own font stands in.
     const std::string& font_path() const { return font_path_; }
@@ -84,12 +91,13 @@ public:
     bool rebuild_if_wanted();
 
 private:
-    void build();
+    void build(ImFontAtlas& atlas);
     Request request_;
     std::string font_path_, symbol_path_;
     std::vector<std::string> warnings_;
     std::vector<uint16_t> glyphs_, symbols_, large_;  // must live as long as the atlas
     ImFont* large_font_ = nullptr;
+    ImFontAtlas* baked_ = nullptr;            // baked, not yet installed
     std::set<uint32_t> asked_;                // wanted once already: not asked again
     std::set<uint32_t> wanted_;
     void* ctx_ = nullptr;

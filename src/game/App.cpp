@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -239,18 +240,26 @@ namespace {
 // The CJK font (and a symbol font merged in) into the current ImGui context. The atlas bakes what the
 // game ships (collected when it was built) and what the player's own data and the test flags hold;
 // anything else is baked when first drawn. What the player should know about the font goes to stderr.
-void load_fonts(Game& g, const AppOptions& opt, eng::GameFonts& fonts) {
+eng::GameFonts::Request font_request(const std::filesystem::path& user_data, const AppOptions& opt) {
     eng::GameFonts::Request req;
     req.size = kFontSize;
     req.font = opt.font;
     if (req.font.empty())
         if (const char* f = std::getenv("HEROIDLE_FONT")) req.font = f;
-    eng::collect_player_codepoints(g.platform.paths.user_data(), req.chars);
+    eng::collect_player_codepoints(user_data, req.chars);
     for (auto& t : opt.test_toasts) eng::collect_codepoints(t, req.chars);
     req.large_text = Login::kGameTitle;
     req.large_scale = Login::kTitleScale;
-    fonts.load(std::move(req));
+    return req;
+}
+
+void tell_font_warnings(const eng::GameFonts& fonts) {
     for (const std::string& w : fonts.warnings()) std::fprintf(stderr, "heroidle: %s\n", w.c_str());
+}
+
+void load_fonts(Game& g, const AppOptions& opt, eng::GameFonts& fonts) {
+    fonts.load(font_request(g.platform.paths.user_data(), opt));
+    tell_font_warnings(fonts);
 }
 
 // The windows of a screenshot "x.png" are recorded in "x.txt".
@@ -578,6 +587,12 @@ private:
 // Each owner below undoes itself on the way out, in reverse order, whichever step failed.
 int App::run_window(const EntryFactory& entry) {
     Game& g = *game_;
+    // The atlas bakes on a worker while SDL, the window and the renderer start, which take the
+    // longest of a launch; no ImGui context may exist until it is done (see GameFonts::bake).
+    eng::GameFonts fonts;
+    std::future<void> baking = std::async(std::launch::async, [&fonts, user_data = g.platform.paths.user_data(), this] {
+        fonts.bake(font_request(user_data, opt_));
+    });
     SdlSystem sdl;
     if (!sdl.ok()) return window_failure("cannot start the video system");
     WindowPtr window(SDL_CreateWindow("heroidle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
@@ -585,9 +600,10 @@ int App::run_window(const EntryFactory& entry) {
     if (!window) return window_failure("cannot open a window");
     RendererPtr renderer = make_renderer(window.get());
     if (!renderer) return window_failure("cannot create a renderer");
+    baking.get();
     ImGuiContextOwner imgui;
-    eng::GameFonts fonts;
-    load_fonts(g, opt_, fonts);
+    fonts.install();
+    tell_font_warnings(fonts);
     ImGuiBackends backends(window.get(), renderer.get());
     eng::Canvas canvas(renderer.get(), g.platform.paths.res_root());
     TreeOnCanvas drawing(g, canvas);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "engine/Fonts.h"
 #include "platform/BuildPaths.h"
@@ -239,4 +240,46 @@ TEST(FontAtlas, ATitleIsBakedLargeAndKeptAcrossRebuilds) {
     Context none;
     none.fonts->load({});
     EXPECT_EQ(eng::large_font(), nullptr) << "no title asked for, none baked";
+}
+
+// The window bakes its atlas on a worker thread while it opens, before any ImGui context exists, and
+// hands it to the context made afterwards: the same glyphs as a load in the context, the title large,
+// late characters still baked by a rebuild.
+TEST(FontAtlas, AnAtlasBakedOnAnotherThreadBeforeTheContextDrawsTheSame) {
+    ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
+    GameFonts fonts;
+    GameFonts::Request req;
+    req.chars = {0x9F98};  // 龘: as if in the player's data
+    req.large_text = "放置勇者";
+    req.large_scale = 2.4f;
+    std::thread([&] { fonts.bake(req); }).join();
+    ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    fonts.install();
+    EXPECT_TRUE(fonts.warnings().empty());
+    ASSERT_NE(fonts.font(), nullptr);
+    EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
+    EXPECT_TRUE(fonts.missing("名字龘，欢迎").empty());
+    ASSERT_NE(eng::large_font(), nullptr);
+    EXPECT_FLOAT_EQ(eng::large_font()->FontSize, 48.f);
+    ASSERT_EQ(fonts.missing("齉"), std::vector<uint32_t>{0x9F49});
+    eng::want_glyphs("齉");
+    EXPECT_TRUE(fonts.rebuild_if_wanted());
+    EXPECT_TRUE(fonts.missing("齉龘").empty());
+    ImGui::DestroyContext(ctx);  // the installed atlas goes with its context
+}
+
+// A context sharing an atlas it does not own keeps that atlas: the baked glyphs go into it.
+TEST(FontAtlas, AContextsSharedAtlasIsBakedIntoNotReplaced) {
+    ImFontAtlas shared;
+    GameFonts fonts;
+    fonts.bake({});
+    ImGuiContext* ctx = ImGui::CreateContext(&shared);
+    ImGui::GetIO().IniFilename = nullptr;
+    fonts.install();
+    EXPECT_EQ(ImGui::GetIO().Fonts, &shared);
+    EXPECT_TRUE(shared.IsBuilt());
+    EXPECT_TRUE(fonts.missing("名字").empty());
+    ImGui::DestroyContext(ctx);
 }
