@@ -368,6 +368,7 @@ void GameFonts::want(std::string_view text) {
         }
         i += size_t(len);
         if (cp < 0x80 || cp > 0xFFFF || f->FindGlyphNoFallback(ImWchar(cp))) continue;
+        if (late_ + wanted_.size() >= kLateGlyphs) return;
         if (asked_.insert(cp).second) wanted_.insert(cp);
     }
 }
@@ -375,6 +376,7 @@ void GameFonts::want(std::string_view text) {
 bool GameFonts::rebuild_if_wanted() {
     if (wanted_.empty() || !ctx_ || ImGui::GetCurrentContext() != ctx_) return false;
     request_.chars.insert(wanted_.begin(), wanted_.end());
+    late_ += wanted_.size();
     wanted_.clear();
     build(*ImGui::GetIO().Fonts);
     return true;

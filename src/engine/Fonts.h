@@ -84,7 +84,10 @@ public:
     // Characters of `text` the atlas lacks (BMP characters it could bake, and the rest).
     std::vector<uint32_t> missing(std::string_view text) const;
     // Notes the characters of `text` the atlas lacks; rebuild_if_wanted() bakes them. A character the
-    // fonts do not have is asked for once.
+    // fonts do not have is asked for once. At most kLateGlyphs characters are baked this way in a run;
+    // after that a new one draws as the fallback box, so that a peer sending ever-new rare characters
+    // cannot grow the atlas (and the time each rebuild takes) without bound.
+    static constexpr size_t kLateGlyphs = 1024;
     void want(std::string_view text);
     // Between frames (the atlas is not in use): rebuilds the atlas when characters were wanted. True
     // when it did; the renderer's font texture must then be made again.
@@ -100,6 +103,7 @@ private:
     ImFontAtlas* baked_ = nullptr;            // baked, not yet installed
     std::set<uint32_t> asked_;                // wanted once already: not asked again
     std::set<uint32_t> wanted_;
+    size_t late_ = 0;                         // characters asked for after the start
     void* ctx_ = nullptr;
 };
 

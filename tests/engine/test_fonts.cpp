@@ -283,3 +283,35 @@ TEST(FontAtlas, AContextsSharedAtlasIsBakedIntoNotReplaced) {
     EXPECT_TRUE(fonts.missing("名字").empty());
     ImGui::DestroyContext(ctx);
 }
+
+// A peer sending ever-new rare characters: the first kLateGlyphs of them are baked as they come, the
+// rest draw as the fallback box and no longer rebuild the atlas, which stops growing.
+TEST(FontAtlas, LateCharactersAreBakedUpToABoundAndThenDrawAsTheFallback) {
+    Context c;
+    c.fonts->load({});
+    ASSERT_FALSE(c.fonts->font_path().empty());
+    // Chinese characters the atlas lacks, each sent in a chat line of its own.
+    std::vector<std::string> rare;
+    for (uint32_t cp = 0x9FA5; cp >= 0x4E00 && rare.size() < GameFonts::kLateGlyphs + 40; --cp) {
+        char buf[5];
+        const std::string ch = ImTextCharToUtf8(buf, cp);
+        if (c.fonts->missing(ch).size() == 1) rare.push_back(ch);
+    }
+    ASSERT_EQ(rare.size(), GameFonts::kLateGlyphs + 40);
+    // The first ones over several frames, the rest in one.
+    for (size_t i = 0; i < 10; ++i) {
+        eng::want_glyphs("来自" + rare[i] + "的消息");
+        EXPECT_TRUE(c.fonts->rebuild_if_wanted()) << i;
+        EXPECT_TRUE(c.fonts->missing(rare[i]).empty()) << i;
+    }
+    for (size_t i = 10; i < rare.size(); ++i) eng::want_glyphs(rare[i]);
+    EXPECT_TRUE(c.fonts->rebuild_if_wanted());
+    size_t baked = 0;
+    for (const std::string& ch : rare) baked += c.fonts->missing(ch).empty();
+    EXPECT_EQ(baked, GameFonts::kLateGlyphs);
+    const int height = ImGui::GetIO().Fonts->TexHeight;
+    for (const std::string& ch : rare) eng::want_glyphs(ch);
+    EXPECT_FALSE(c.fonts->rebuild_if_wanted()) << "past the bound nothing more is baked";
+    EXPECT_EQ(ImGui::GetIO().Fonts->TexHeight, height);
+    EXPECT_TRUE(c.fonts->missing("名字").empty()) << "what was baked stays";
+}
