@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "HeadlessImGui.h"
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 #include "engine/Screen.h"
@@ -15,22 +16,11 @@ using namespace eng;
 
 namespace {
 struct Frames {
+    HeadlessImGui imgui;
     SceneTree tree;
     Canvas canvas{nullptr, "/nonexistent"};
-    Frames() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        unsigned char* px;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-        tree.canvas = &canvas;
-    }
-    ~Frames() {
-        tree.canvas = nullptr;
-        ImGui::DestroyContext();
-    }
+    Frames() { tree.canvas = &canvas; }
+    ~Frames() { tree.canvas = nullptr; }
     void frame() {
         ImGui::GetIO().DeltaTime = 1.0f / 60;
         tree.ui_input().feed(ImGui::GetIO(), true);

@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "HeadlessImGui.h"
 #include "engine/Canvas.h"
 #include "engine/Screen.h"
 #include "engine/SceneTree.h"
@@ -22,16 +23,7 @@ struct Gui : Screen {
 };
 
 struct ImGuiFrame {
-    ImGuiFrame() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        unsigned char* px;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    }
-    ~ImGuiFrame() { ImGui::DestroyContext(); }
+    HeadlessImGui imgui;
     void run(SceneTree& t) {
         ImGui::NewFrame();
         UiHost(t).draw();

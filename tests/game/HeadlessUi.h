@@ -5,31 +5,25 @@
 
 #include <string>
 
+#include "HeadlessImGui.h"
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 #include "engine/Screen.h"
 #include "engine/UiTextLog.h"
 
 struct HeadlessUi {
+    HeadlessImGui imgui;  // made first, gone last
     eng::SceneTree& tree;
     eng::Canvas canvas;
 
     explicit HeadlessUi(eng::SceneTree& t, const std::string& res_root = "/nonexistent")
         : tree(t), canvas(nullptr, res_root) {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        unsigned char* px;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
         tree.canvas = &canvas;
         eng::ui_text_log = [this](const std::string&, const std::string& t) { text += t + "\n"; };
     }
     ~HeadlessUi() {
         eng::ui_text_log = nullptr;
         tree.canvas = nullptr;
-        ImGui::DestroyContext();
     }
     HeadlessUi(const HeadlessUi&) = delete;
     HeadlessUi& operator=(const HeadlessUi&) = delete;

@@ -9,10 +9,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
+#include "HeadlessImGui.h"
+#include "ScratchDir.h"
 #include "asset/main/MainBackground.h"
 #include "engine/SceneTree.h"
-#include "ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,7 @@ struct BackgroundDrawing : ::testing::Test {
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<eng::Canvas> canvas;
+    std::optional<HeadlessImGui> imgui;
     eng::SceneTree tree;
 
     void SetUp() override {
@@ -51,18 +54,12 @@ struct BackgroundDrawing : ::testing::Test {
         renderer = SDL_CreateSoftwareRenderer(target);
         ASSERT_NE(renderer, nullptr);
         canvas = std::make_unique<eng::Canvas>(renderer, res);
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        unsigned char* px;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+        imgui.emplace();
         tree.canvas = canvas.get();
     }
     void TearDown() override {
         tree.canvas = nullptr;
-        ImGui::DestroyContext();
+        imgui.reset();
         canvas.reset();
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(target);

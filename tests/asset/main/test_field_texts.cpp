@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BattleField.h"
+#include "HeadlessImGui.h"
 #include "asset/eventScene/NodeLabelItem.h"
 #include "engine/Canvas.h"
 #include "engine/Screen.h"
@@ -19,17 +20,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 struct Frame {
-    Frame() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        io.DeltaTime = 1.f / 60;
-        unsigned char* px;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    }
-    ~Frame() { ImGui::DestroyContext(); }
+    HeadlessImGui imgui;
     // The canvas texts of one frame of `t`.
     std::vector<eng::CanvasText> draw(eng::SceneTree& t) {
         eng::WindowRecorder rec;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessImGui.h"
 #include "asset/eventScene/NodeLabelItem.h"
 #include "asset/script/player/PlayerNodes.h"
 #include "engine/Canvas.h"
@@ -61,19 +62,6 @@ Box box_of(const std::vector<ImDrawVert>& vs) {
     return b;
 }
 
-struct UiFrame {
-    UiFrame() {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        io.DeltaTime = 1.f / 60;
-        unsigned char* px;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    }
-    ~UiFrame() { ImGui::DestroyContext(); }
-};
 
 }  // namespace
 
@@ -121,7 +109,7 @@ TEST(FloatingText, LootLinesAndDamageNumbersDrawAnOutlineUnderTheirColour) {
          eng::Color::rgba8(0x00, 0xFF, 0x7F), dark},
     };
     for (const Case& k : cases) {
-        UiFrame f;
+        HeadlessImGui f;
         eng::SceneTree t;
         eng::Canvas canvas(nullptr, "/nonexistent");
         t.canvas = &canvas;
@@ -141,7 +129,7 @@ TEST(FloatingText, LootLinesAndDamageNumbersDrawAnOutlineUnderTheirColour) {
 }
 
 TEST(FloatingText, TheOutlineFadesWithTheLine) {
-    UiFrame f;
+    HeadlessImGui f;
     eng::SceneTree t;
     eng::Canvas canvas(nullptr, "/nonexistent");
     t.canvas = &canvas;

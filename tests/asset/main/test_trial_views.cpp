@@ -3,6 +3,9 @@
 
 #include <imgui.h>
 
+#include <optional>
+
+#include "HeadlessImGui.h"
 #include "asset/main/SoulTrialScene.h"
 #include "asset/main/SySence.h"
 #include "asset/main/WorldBossScene.h"
@@ -11,20 +14,15 @@
 namespace {
 struct Views : TrialFixture {
     eng::Canvas canvas{nullptr, shell_res_root()};
+    std::optional<HeadlessImGui> imgui;
     void SetUp() override {
         TrialFixture::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(540, 960);
-        unsigned char* px;
-        int w, h;
-        io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+        imgui.emplace();
         g.tree.canvas = &canvas;
     }
     void TearDown() override {
         g.tree.canvas = nullptr;
-        ImGui::DestroyContext();
+        imgui.reset();
         TrialFixture::TearDown();
     }
     void draw() {

@@ -3,6 +3,7 @@
 // node, a scripted monster double that records every hit, and the ordered trace of delivered calls.
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -124,12 +125,32 @@ protected:
         d.pipeline.def = 0;
         d.pipeline.mp = 100;
         env->reload_atk_attr();
-        g.tree.set_trace([this](const std::string& group, const std::string& method, eng::Node*,
-                                const eng::Args& args) { record(group, method, args); });
+        trace_calls();
     }
     void TearDown() override {
         g.tree.set_trace(nullptr);
         while (!g.tree.root()->children().empty()) g.tree.root()->remove_child(g.tree.root()->children().back().get());
+    }
+
+    // Every delivered call goes into the trace (TearDown stops that).
+    void trace_calls() {
+        g.tree.set_trace([this](const std::string& group, const std::string& method, eng::Node*,
+                                const eng::Args& args) { record(group, method, args); });
+    }
+    // The next case of a table: the field cleared, the trace empty (and no longer recording), and a
+    // fresh hero of 1000 attack and 10000 life without number popups; `tune` changes the hero before
+    // its attributes are read.
+    hero::HeroEnv::Data& next_case(const std::function<void(hero::HeroEnv::Data&)>& tune = nullptr) {
+        TearDown();
+        trace.clear();
+        env = std::make_unique<hero::HeroEnv>(g);
+        auto& d = env->data;
+        d.num_show = false;
+        d.pipeline.atk = 1000;
+        d.pipeline.hp = 10000;
+        if (tune) tune(d);
+        env->reload_atk_attr();
+        return d;
     }
 
     // Puts the hero on the field (after the world is set up).

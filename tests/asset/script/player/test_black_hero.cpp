@@ -52,22 +52,14 @@ TEST_F(BlackHero, InstantBlastsAreScaledBeforeBookAndBlessingAndSentWithoutRider
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TearDown();
-        trace.clear();
-        env = std::make_unique<hero::HeroEnv>(g);
-        auto& d = env->data;
-        d.num_show = false;
-        d.pipeline.atk = 1000;
-        d.pipeline.mtk = 1000;
-        d.pipeline.hp = 10000;
-        d.pipeline.crit = 8000;  // never reaches a record sent directly
-        env->reload_atk_attr();
+        auto& d = next_case([](auto& h) {
+            h.pipeline.mtk = 1000;
+            h.pipeline.crit = 8000;  // never reaches a record sent directly
+        });
         d.skills = json::array({skill(c.skill, "概率触发", "n", {100, 20}, 1, "黑袍")});
         for (const char* b : c.books) set_book(b);
         if (c.blessing) d.blessing[c.skill] = c.blessing;
-        g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
-            record(gr, m, a);
-        });
+        trace_calls();
         add_job_hero(1);
         engage();
         step(200);

@@ -108,23 +108,16 @@ TEST_F(Blademaster, OnHitSkillsEachRollAndSeveralFireOnOneBlow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TearDown();
-        trace.clear();
-        env = std::make_unique<hero::HeroEnv>(g);
-        auto& d = env->data;
-        d.num_show = false;
-        d.pipeline.atk = 1000;
-        d.pipeline.hp = 1e6;
-        d.pipeline.def = 1000;
-        env->reload_atk_attr();
+        auto& d = next_case([](auto& h) {
+            h.pipeline.hp = 1e6;
+            h.pipeline.def = 1000;
+        });
         d.skills = json::array({skill("反击风暴", "受击触发", "n", {c.storm_chance, 10}, 3, "女武神"),
                                 skill("反射", "受击触发", "n", {100, 20}, 3, "女武神")});
         for (const char* b : c.books) set_book(b);
         if (c.defender_set) set_pieces(attrs::SetId::SwDefender, 6);
         if (c.trans_11) set_trans(11, {c.trans_11});
-        g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
-            record(gr, m, a);
-        });
+        trace_calls();
         add_job_hero(3);
         engage();
         // Draws: the dodge roll of the blow, then one draw per on-hit skill.
@@ -163,18 +156,9 @@ TEST_F(Blademaster, ArmourGuardAndStanceSwapLastTheirSecondsAndUndoTheirAmounts)
     run_for(1);
     EXPECT_DOUBLE_EQ(env->data.attr.def, 1000);
 
-    TearDown();
-    trace.clear();
-    env = std::make_unique<hero::HeroEnv>(g);
-    env->data.num_show = false;
-    env->data.pipeline.atk = 1000;
-    env->data.pipeline.hp = 10000;
-    env->data.pipeline.def = 1001;
-    env->reload_atk_attr();
+    next_case([](auto& h) { h.pipeline.def = 1001; });
     env->data.skills = json::array({skill("攻防转换", "概率触发", "n", {100, 5, 1}, 3, "女武神")});
-    g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
-        record(gr, m, a);
-    });
+    trace_calls();
     add_job_hero(3);
     engage();
     ASSERT_TRUE(run_until("land.addRoleBuff textrue/skill/攻防转换.png"));

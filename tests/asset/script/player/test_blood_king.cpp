@@ -47,19 +47,11 @@ TEST_F(BloodKing, ShieldTransferMovesItsShareAndNoOnHitSkillIsRolled) {
     };
     for (const Case c : {Case{100, 600, 1}, Case{0, 1000, 0}}) {
         SCOPED_TRACE(c.a);
-        TearDown();
-        trace.clear();
-        env = std::make_unique<hero::HeroEnv>(g);
-        env->data.num_show = false;
-        env->data.pipeline.atk = 1000;
-        env->data.pipeline.hp = 10000;
-        env->reload_atk_attr();
+        next_case();
         env->data.trans = json{{"14", {{"lv", 1}, {"array", {{c.a, 40, 50}}}}}};
         // An always-rolling on-hit skill that this class must never roll.
         env->data.skills = json::array({skill("护甲增强", "受击触发", "", {100, 10, 5}, 0)});
-        g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
-            record(gr, m, a);
-        });
+        trace_calls();
         add_job_hero(4);
         engage();
         auto* S = script<hero::BloodKingScript>();

@@ -84,21 +84,11 @@ TEST_F(Brave, EachSkillStrikesOnItsFramesAndEndsOnItsEndFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TearDown();
-        trace.clear();
-        env = std::make_unique<hero::HeroEnv>(g);
-        auto& d = env->data;
-        d.num_show = false;
-        d.pipeline.atk = 1000;
-        d.pipeline.hp = 10000;
-        d.pipeline.crit = c.crit;
-        env->reload_atk_attr();
+        auto& d = next_case([&c](auto& h) { h.pipeline.crit = c.crit; });
         d.skills = json::array({skill(c.skill, "概率触发", c.anim, c.vals, 0, "勇者")});
         for (const char* b : c.books) set_book(b);
         for (const auto& [n, v] : c.blessing) d.blessing[n] = v;
-        g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
-            record(gr, m, a);
-        });
+        trace_calls();
         const auto t = fight(400);
         EXPECT_EQ(skill_window(t, c.anim), frames_with(c.anim, c.frames, c.hits));
         // Back to basic attacks after the end frame.

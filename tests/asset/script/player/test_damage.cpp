@@ -107,9 +107,7 @@ TEST_F(Damage, PipelineOneRowPerStep) {
         env->data.pipeline.hp = 10000;
         env->data.walk_status = hero::WALK;
         env->reload_atk_attr();
-        g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
-            record(gr, m, a);
-        });
+        trace_calls();
         trace.clear();
         ready_hero();
         env->data.num_show = true;

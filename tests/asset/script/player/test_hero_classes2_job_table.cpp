@@ -55,13 +55,7 @@ class DarkSwordHeal : public JobFight {};
 TEST_F(DarkSwordHeal, BothStrikesOfALoopHealInTheNormalWorldOnly) {
     for (const int mode : {hero::NOR, hero::DARK}) {
         SCOPED_TRACE(mode);
-        TearDown();
-        trace.clear();
-        env = std::make_unique<hero::HeroEnv>(g);
-        env->data.num_show = false;
-        env->data.pipeline.atk = 1000;
-        env->data.pipeline.hp = 10000;
-        env->reload_atk_attr();
+        next_case();
         add_job_hero(7);
         player->set_world_mode(mode);
         engage();

@@ -95,22 +95,14 @@ TEST_F(RedHoodFight, DirectStrikesAreSentAsTheyAreWithoutAnotherCritRoll) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TearDown();
-        trace.clear();
-        env = std::make_unique<hero::HeroEnv>(g);
-        auto& d = env->data;
-        d.num_show = false;
-        d.pipeline.atk = 1000;
-        d.pipeline.hp = 10000;
-        d.pipeline.crit = 8000;  // basic shots crit; the strikes are not rolled again
-        d.role_attr[2] = c.agility;
-        env->reload_atk_attr();
+        auto& d = next_case([&c](auto& h) {
+            h.pipeline.crit = 8000;  // basic shots crit; the strikes are not rolled again
+            h.role_attr[2] = c.agility;
+        });
         d.skills = json::array({skill(c.skill, "概率触发", "n", c.vals, 2, "红帽")});
         for (const char* b : c.books) set_book(b);
         if (c.trans_9) set_trans(9, {c.trans_9});
-        g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
-            record(gr, m, a);
-        });
+        trace_calls();
         add_job_hero(2);
         spawn_c(1e9, c.monster_def);
         frames_on = true;

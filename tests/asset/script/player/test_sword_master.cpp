@@ -12,17 +12,9 @@ class SwordMasterFight : public JobFight {};
 TEST_F(SwordMasterFight, UndyingWindowDelaysDeathByItsSecondsUnlessTheBattleEndsFirst) {
     for (const bool kill_first : {false, true}) {
         SCOPED_TRACE(kill_first);
-        TearDown();
-        trace.clear();
-        env = std::make_unique<hero::HeroEnv>(g);
-        env->data.num_show = false;
-        env->data.pipeline.atk = 1000;
-        env->data.pipeline.hp = 100;
-        env->reload_atk_attr();
+        next_case([](auto& h) { h.pipeline.hp = 100; });
         env->data.trans = json{{"17", {{"lv", 1}, {"array", {{2, 50}}}}}};
-        g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
-            record(gr, m, a);
-        });
+        trace_calls();
         add_job_hero(5);
         engage();
         monster->immortal = true;
@@ -115,18 +107,10 @@ TEST_F(SwordMasterFight, SkySkillGrowsEachCastAndDoomShredsThroughTheHitFinishin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.skill);
-        TearDown();
-        trace.clear();
-        env = std::make_unique<hero::HeroEnv>(g);
-        env->data.num_show = false;
-        env->data.pipeline.atk = 1000;
-        env->data.pipeline.hp = 10000;
-        env->reload_atk_attr();
+        next_case();
         env->data.skills = json::array({skill(c.skill, "概率触发", "n", c.vals, 5, "剑术大师")});
         set_book(c.book);
-        g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
-            record(gr, m, a);
-        });
+        trace_calls();
         add_job_hero(5);
         const double def = std::string(c.skill) == "殒命" ? 3610 : 0;
         engage(1e9, def);
