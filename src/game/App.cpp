@@ -357,15 +357,12 @@ public:
     ImGuiBackends& operator=(const ImGuiBackends&) = delete;
 };
 
-// The tree draws on the canvas and plays sound while this lives; at the end its screens go first,
-// before the canvas, the renderer and the ImGui context they draw with.
+// The tree draws on the canvas and plays sound while this lives (the sound from the first frame on,
+// see open_audio); at the end its screens go first, before the canvas, the renderer and the ImGui
+// context they draw with.
 class TreeOnCanvas {
 public:
-    TreeOnCanvas(Game& g, eng::Canvas& canvas) : g_(g) {
-        g_.tree.canvas = &canvas;
-        if (!g_.tree.audio().open(g_.platform.paths.res_root()))
-            std::fprintf(stderr, "heroidle: no audio device; the game runs silent\n");
-    }
+    TreeOnCanvas(Game& g, eng::Canvas& canvas) : g_(g) { g_.tree.canvas = &canvas; }
     ~TreeOnCanvas() {
         g_.tree.canvas = nullptr;
         g_.tree.change_scene_to(nullptr);
@@ -378,6 +375,13 @@ public:
 private:
     Game& g_;
 };
+
+// Opened once the first frame is shown, for the first frame to come sooner: the mixer library loads
+// then. Music asked for before starts now; a sound asked for before is not heard.
+void open_audio(Game& g) {
+    if (!g.tree.audio().open(g.platform.paths.res_root()))
+        std::fprintf(stderr, "heroidle: no audio device; the game runs silent\n");
+}
 
 // Adds `also` to the tree's scene-change hook while it lives.
 class AlsoOnSceneChange {
@@ -427,6 +431,7 @@ public:
             draw();
             take_shots(frame);
             SDL_RenderPresent(renderer_);
+            if (frame == 0) open_audio(g_);
             if (!fixed_ && frame < 2) SDL_Delay(1);
             if (fixed_ && frame + 1 >= opt_.frames) {
                 app_.exit_game();  // the run's last frame is a way out of the game like any other
