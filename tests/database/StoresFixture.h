@@ -1,6 +1,6 @@
 #pragma once
-// A fresh Game on the small catalogues of tests/fixtures/stores, with a probe that records every
-// broadcast delivered to the groups the stores talk to.
+// A fresh Game on small catalogues of tests/fixtures, with a probe that records every broadcast
+// delivered to the groups the stores talk to.
 #include "platform/BuildPaths.h"
 #include <gtest/gtest.h>
 
@@ -8,10 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/CardDataBase.h"
@@ -29,38 +31,36 @@ namespace stores_test {
 
 using json = util::json;
 
+// Binds `methods` and joins `groups`, so that broadcasts to them are delivered (and traced).
 struct Probe : eng::Node {
-    Probe() : eng::Node("probe") {
-        for (const char* m : {"bagDataUpdate", "equ_update", "roleDataUpdate", "roleLVup", "reload"}) bind(m, [](const eng::Args&) {});
-        for (const char* g : {"bag_data", "gems_bag_data", "equ_bag", "equ_data", "role_data", "role_status", "skill_panl"})
-            add_to_group(g);
+    Probe(std::initializer_list<const char*> methods, std::initializer_list<const char*> groups) : eng::Node("probe") {
+        for (const char* m : methods) bind(m, [](const eng::Args&) {});
+        for (const char* g : groups) add_to_group(g);
     }
 };
 
-class StoresTest : public ::testing::Test {
+// A Game for hero 42 on the catalogues of tests/fixtures/`catalogue`, in a scratch folder of its
+// own, recording in `calls` every broadcast delivered to its probe.
+class GameOnFixtures : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("stores_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+    void start(const std::string& catalogue, uint64_t seed, std::initializer_list<const char*> methods,
+               std::initializer_list<const char*> groups) {
+        dir_owner = std::make_unique<scratch::ScratchDir>("stores_test");
+        dir = dir_owner->path;
         game::Game::Options opt;
         opt.user_data = dir;
-        opt.res_root = std::filesystem::path(buildpaths::fixtures_dir()) / "stores";
+        opt.res_root = std::filesystem::path(buildpaths::fixtures_dir()) / catalogue;
         g = std::make_unique<game::Game>(opt);
         g->settings->role = 42;
-        g->sqlite->make_hero_folder(42);
-        g->sqlite->open_save();
-        g->platform.random.seed(7);
-        g->platform.clock.pin_unix_ms(1'700'000'000'000);
-        g->tree.root()->make_child<Probe>();
+        g->platform.random.seed(seed);
+        g->tree.root()->make_child<Probe>(methods, groups);
         g->tree.set_trace([this](const std::string& group, const std::string& method, eng::Node*, const eng::Args&) {
             calls.push_back(group + "/" + method);
         });
     }
     void TearDown() override {
-        g.reset();
-        std::filesystem::remove_all(dir);
+        g.reset();  // before its folder goes
+        dir_owner.reset();
     }
 
     // Delivers the queued broadcasts and hands back what was delivered since the last call.
@@ -69,6 +69,22 @@ protected:
         auto out = calls;
         calls.clear();
         return out;
+    }
+
+    std::unique_ptr<scratch::ScratchDir> dir_owner;
+    std::filesystem::path dir;
+    std::unique_ptr<game::Game> g;
+    std::vector<std::string> calls;
+};
+
+class StoresTest : public GameOnFixtures {
+protected:
+    void SetUp() override {
+        start("stores", 7, {"bagDataUpdate", "equ_update", "roleDataUpdate", "roleLVup", "reload"},
+              {"bag_data", "gems_bag_data", "equ_bag", "equ_data", "role_data", "role_status", "skill_panl"});
+        g->sqlite->make_hero_folder(42);
+        g->sqlite->open_save();
+        g->platform.clock.pin_unix_ms(1'700'000'000'000);
     }
     void put_table(const std::string& table, const json& data) { ASSERT_TRUE(g->sqlite->save(table, 42, data)); }
     // Every post of the save semaphore leads to one full save (or one superseded by a later one).
@@ -109,10 +125,6 @@ protected:
                     {"other_attr", json::object()}, {"point", 1}};
     }
     const std::vector<std::string>& toasts() { return g->toast_log; }
-
-    std::filesystem::path dir;
-    std::unique_ptr<game::Game> g;
-    std::vector<std::string> calls;
 };
 
 }  // namespace stores_test

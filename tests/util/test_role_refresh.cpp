@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 
 #include "database/BagDataBase.h"
 #include "database/Groups.h"
@@ -13,42 +14,23 @@
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoresFixture.h"
 #include "equ_test_host.h"
 #include "game/Game.h"
 
 using json = util::json;
 
 namespace {
-struct Probe : eng::Node {
-    Probe() : eng::Node("probe") {
-        for (const char* m : {"roleDataUpdate", "top_bar_reload", "equ_update"}) bind(m, [](const eng::Args&) {});
-        add_to_group(groups::role_data::group);
-    }
-};
+// What the role store tells the screens, and where.
+const std::initializer_list<const char*> kTold{"roleDataUpdate", "top_bar_reload", "equ_update"};
+const std::initializer_list<const char*> kToldGroups{groups::role_data::group.name};
 
-class RoleRefresh : public ::testing::Test {
+class RoleRefresh : public stores_test::GameOnFixtures {
 protected:
-    std::filesystem::path dir;
-    std::unique_ptr<game::Game> g;
-    std::vector<std::string> calls;
     json fixture = read_fixture("equip/hero.json");
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("equip_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        game::Game::Options opt;
-        opt.user_data = dir;
-        opt.res_root = std::filesystem::path(buildpaths::fixtures_dir()) / "equip";
-        g = std::make_unique<game::Game>(opt);
-        g->settings->role = 42;
-        g->platform.random.seed(11);
-        g->tree.root()->make_child<Probe>();
-        g->tree.set_trace([this](const std::string& group, const std::string& method, eng::Node*, const eng::Args&) {
-            calls.push_back(group + "/" + method);
-        });
+        start("equip", 11, kTold, kToldGroups);
         json rec = fixture["role"];
         rec["id"] = 42;
         rec["equ_index"] = 1;
@@ -58,16 +40,6 @@ protected:
         rec["role_attr"] = fixture["role"]["role_attr"];
         g->role->role_data = rec;
         g->bag->put_equ({{"equ_array", fixture["equ"]}, {"role_id", 42}});
-    }
-    void TearDown() override {
-        g.reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::vector<std::string> flush() {
-        g->tree.step(1.0 / 60);
-        auto out = calls;
-        calls.clear();
-        return out;
     }
 };
 }  // namespace
@@ -161,7 +133,7 @@ TEST_F(RoleRefresh, DebuffCopyAndNoRecord) {
     EXPECT_EQ(r.role_in_atk_attr.speed, 100);
 
     auto fresh = std::make_unique<game::Game>(game::Game::Options{dir / "other", buildpaths::fixtures_dir(), ""});
-    fresh->tree.root()->make_child<Probe>();
+    fresh->tree.root()->make_child<stores_test::Probe>(kTold, kToldGroups);
     std::vector<std::string> c;
     fresh->tree.set_trace([&](const std::string& gr, const std::string& m, eng::Node*, const eng::Args&) { c.push_back(gr + "/" + m); });
     fresh->role->refresh();  // no record: nothing computed, the screens are still told
