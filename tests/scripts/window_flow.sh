@@ -4,26 +4,16 @@
 # continue with the same hero in the same state. A screenshot of each step stays in the build
 # folder (flow_*.png). Usage: window_flow.sh <heroidle> <build dir>
 set -euo pipefail
-BIN="$1"
-OUT="$2"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-export HEROIDLE_RES="${HEROIDLE_RES:-$HERE/../../res}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 1; }
-
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
+source "$(dirname "$0")/lib/window_common.sh"
+WINDOW_SCREEN=1280x720x24
 rm -f "$OUT"/flow_*.png
 
-run() {
-    timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" --user-data "$DATA" --script "$1"
-}
-
 FIRST="agree;wait=0.5;shot=$OUT/flow_1_login.png;new_game;wait=0.6;name=小明;job=3;spend;shot=$OUT/flow_2_create.png;create;wait_main;close_tip;new_player;wait=0.5;shot=$OUT/flow_3_main.png;wait_fight;wait=1.5;shot=$OUT/flow_4_fight.png;quit"
-run "$FIRST" > "$OUT/flow_run1.log" 2>&1 || { cat "$OUT/flow_run1.log"; echo "first run failed"; exit 1; }
+in_window "$OUT/flow_run1.log" --user-data "$DATA" --script "$FIRST"
 cat "$OUT/flow_run1.log"
 
 SECOND="wait=0.5;shot=$OUT/flow_5_login_again.png;continue=1;wait_main;report;wait=0.5;shot=$OUT/flow_6_continued.png;quit"
-run "$SECOND" > "$OUT/flow_run2.log" 2>&1 || { cat "$OUT/flow_run2.log"; echo "second run failed"; exit 1; }
+in_window "$OUT/flow_run2.log" --user-data "$DATA" --script "$SECOND"
 cat "$OUT/flow_run2.log"
 
 fail=0

@@ -5,20 +5,13 @@
 # written without binary-fraction noise, hit points not below 0, and the first-run popups as tall as
 # their text. Usage: window_top_bar.sh <heroidle> <build dir>
 set -euo pipefail
-BIN="$1"
-OUT="$2"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-export HEROIDLE_RES="${HEROIDLE_RES:-$HERE/../../res}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing: run scripts/setup.sh"; exit 1; }
-
-DATA="$(mktemp -d)"
-trap 'rm -rf "$DATA"' EXIT
+source "$(dirname "$0")/lib/window_common.sh"
+WINDOW_SCREEN=1280x720x24
 rm -f "$OUT"/topbar_*.png "$OUT"/topbar_*.txt
 
 STEPS="agree;wait=0.5;new_game;wait=0.6;name=小明;job=3;spend;mode_button;mode=2;create;wait_main;wait=0.3"
 STEPS="$STEPS;shot=$OUT/topbar_1_popups.png;close_tip;new_player;notice_ok;wait=12;shot=$OUT/topbar_2_walked.png;quit"
-SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" --user-data "$DATA" --script "$STEPS" \
-    > "$OUT/topbar_run.log" 2>&1 || { cat "$OUT/topbar_run.log"; echo "the run failed"; exit 1; }
+in_window "$OUT/topbar_run.log" --user-data "$DATA" --script "$STEPS"
 
 fail=0
 say() { echo "$1"; fail=1; }
