@@ -55,6 +55,8 @@ const std::map<std::string, std::vector<std::string>>& close_buttons() {
         {"announcement", {"公告/关闭"}},
         {"cloud", {"云存档恢复/关闭"}},
         {"tips", {"新手提示/知道了"}},
+        // creation
+        {"mode", {"选择难度/关闭"}},
         // main scene
         {"chat", {"聊天/关闭"}},
         {"help", {"帮助/关闭"}},
@@ -98,6 +100,8 @@ const std::vector<ShellDriver::StepKind>& ShellDriver::step_kinds() {
         {"new_game", &D::s_new_game, true},
         {"name=", &D::s_name, true},
         {"job=", &D::s_job, true},
+        {"attr=", &D::s_attr, true},
+        {"plus=", &D::s_plus, true},
         {"spend", &D::s_spend, true},
         {"create", &D::s_create, true},
         {"continue=", &D::s_continue, true},
@@ -150,7 +154,7 @@ const std::vector<ShellDriver::StepKind>& ShellDriver::step_kinds() {
 std::vector<std::string> ShellDriver::close_targets() {
     std::vector<std::string> out;
     for (const auto& [k, v] : close_buttons()) out.push_back(k);
-    for (const char* k : {"mode", "tip", "map_detail", "building", "hp"}) out.push_back(k);
+    for (const char* k : {"tip", "map_detail", "building"}) out.push_back(k);
     return out;
 }
 
@@ -306,6 +310,14 @@ bool ShellDriver::s_play(const std::string&) {
     game::Game& g = shell_.g;
     eng::Node* scene = shell_.current_scene();
     if (dynamic_cast<Loading*>(scene)) loading_seen_ = true;
+    // The presses chosen for the screen shown, one after the other, each as its own step would.
+    if (!play_steps_.empty()) {
+        if (!run(play_steps_.front())) return false;
+        play_steps_.erase(play_steps_.begin());
+        phase_ = 0;
+        fresh_after_ = std::max(fresh_after_, g.tree.ui_input().frames());
+        return false;
+    }
     if (auto* login = dynamic_cast<Login*>(scene)) {
         if (loading_seen_) {
             // The loading screen gave up on the hero and said why (a toast); nothing else is tried.
@@ -313,7 +325,10 @@ bool ShellDriver::s_play(const std::string&) {
             return false;
         }
         if (entering_) return false;  // the scene change is under way
-        if (login->accept_dialog()->shown()) login->accept_dialog()->press_agree();
+        if (login->accept_dialog()->shown()) {
+            play_steps_ = {"agree"};
+            return false;
+        }
         if (!login->entry_open()) return false;  // the phone build's login gate
         const auto& slots = login->roleData();
         int tile = 0;
@@ -321,8 +336,7 @@ bool ShellDriver::s_play(const std::string&) {
             if (slots[k].damaged.empty() && (!tile || slots[k].id < slots[size_t(tile - 1)].id)) tile = int(k) + 1;
         if (tile) {
             entering_ = true;
-            login->press_next_game();
-            login->press_tile(tile);
+            play_steps_ = {"continue=" + std::to_string(tile)};
             return false;
         }
         // A damaged hero is never replaced by a new one: its slot names the file, and the run stops.
@@ -338,24 +352,26 @@ bool ShellDriver::s_play(const std::string&) {
             return false;
         }
         entering_ = true;
-        login->press_new_game();
+        play_steps_ = {"new_game"};
         return false;
     }
     if (auto* create = dynamic_cast<RoleCreate*>(scene)) {
         if (!create->is_inside_tree() || create->created_id() >= 0) return false;
-        create->set_name(hero_.name);
-        create->change_sprite(hero_.job);
-        // The creation points spread evenly over the five fighting attributes.
-        for (int i = 0, left = create->points_left(); i < 5; ++i) {
-            create->press_attr(i);
-            for (int n = 0; n < left / 5; ++n) create->press_plus();
-        }
-        create->press_attr(0);
-        while (create->points_left() > 0) create->press_plus();
-        create->press_mode_button();
-        create->press_mode_box(hero_.mode);
-        if (!create->press_create())
+        if (creating_) {
+            // Every press was made and 创建角色 refused: the toast says why.
             fail(g.toast_log.empty() ? std::string("the hero could not be created") : g.toast_log.back());
+            return false;
+        }
+        creating_ = true;
+        // The creation points spread evenly over the five fighting attributes, the rest on the first.
+        play_steps_ = {"name=" + hero_.name, "job=" + std::to_string(hero_.job)};
+        const int each = RoleCreate::kPoints / 5;
+        for (int i = 0; i < 5; ++i) {
+            play_steps_.push_back("attr=" + std::to_string(i));
+            play_steps_.push_back("plus=" + std::to_string(each));
+        }
+        play_steps_.insert(play_steps_.end(), {"attr=0", "spend", "mode_button", "mode=" + std::to_string(hero_.mode),
+                                               "create"});
         return false;
     }
     return shell::playing_scene(g) != nullptr;
@@ -421,6 +437,27 @@ bool ShellDriver::s_job(const std::string& a) {
     return false;
 }
 
+bool ShellDriver::s_attr(const std::string& a) {
+    if (!create_of(shell_) && !tapping_) return false;
+    static const char* labels[10] = {"力量：", "体质：", "敏捷：", "精神：", "智力：",
+                                     "幸运：", "锻造：", "建筑：", "耐力：", "管理："};
+    const int i = number(a);
+    if (i < 0 || i > 9) return true;
+    return press(std::string("RoleCreate/") + labels[i] + "*");  // the label carries the value
+}
+
+bool ShellDriver::s_plus(const std::string& a) {
+    RoleCreate* create = create_of(shell_);
+    if (!create) return false;
+    if (tapping_) {
+        if (tap_settled()) ++phase_;
+        return false;
+    }
+    if (phase_ >= number(a) || create->points_left() <= 0) return true;
+    press("RoleCreate/ + ");
+    return false;
+}
+
 bool ShellDriver::s_spend(const std::string&) {
     RoleCreate* create = create_of(shell_);
     if (!create) return false;
@@ -444,7 +481,7 @@ bool ShellDriver::s_mode(const std::string& a) {
     static const char* modes[4] = {"", "普通", "地狱", "深渊"};
     const int m = number(a);
     if (m < 1 || m > 3) return true;
-    return press(std::string("RoleCreate/") + modes[m]);
+    return press(std::string("选择难度/") + modes[m]);
 }
 
 bool ShellDriver::s_continue(const std::string& a) {
@@ -739,11 +776,6 @@ bool ShellDriver::s_card_discard(const std::string& a) {
 
 bool ShellDriver::s_close(const std::string& what) {
     if (tapping_) return tap_settled();
-    if (auto* create = create_of(shell_); create && what == "mode") {
-        // The difficulty buttons stay in their row; nothing on the screen hides them again.
-        create->press_mode_overlay();
-        return true;
-    }
     MainScene* main = main_of(shell_);
     if (main && what == "tip") {
         // Its close button works two seconds after it shows; waits for one to show.
@@ -759,10 +791,6 @@ bool ShellDriver::s_close(const std::string& what) {
         if ((what == "role" && panel_hidden(0)) || (what == "bag" && panel_hidden(1)) ||
             (what == "camp" && panel_hidden(2)) || (what == "map" && panel_hidden(4)))
             return true;  // nothing open to close
-        if (what == "hp") {
-            main->press_close_hp();  // the low-HP notice is a state, drawn by no window of its own
-            return true;
-        }
         if (what == "map_detail") {
             auto* d = last_of<MapDialog>(main);
             return d && press(d->name_text() + "/关闭");

@@ -10,10 +10,11 @@
 //
 // Steps, separated by ';':
 //   play                  what the headless mode does by itself: agree to the consent, continue the
-//                         device's hero with the lowest id, or create one (--name, --job, --mode)
-//                         when the device holds none, then wait for the main scene. A hero folder
-//                         that cannot be opened ends the run with an error; no hero is created
-//                         beside it. (Calls the screens directly: it is the game's own autoplay.)
+//                         device's hero with the lowest id, or create one (--name, --job, --mode;
+//                         the points spread over the five fighting attributes) when the device
+//                         holds none, then wait for the main scene. Taps as the steps below do. A
+//                         hero folder that cannot be opened ends the run with an error; no hero is
+//                         created beside it.
 //   press=WHAT            presses the button WHAT: "LABEL", "WINDOW/LABEL", "...@K" (the K-th one),
 //                         "##ID" (the id ends so), "LABEL*" (the label starts so)
 //   tap=WHAT              the same, also on a greyed button
@@ -24,6 +25,8 @@
 //   new_game              login: new game
 //   name=TEXT             creation: type the name
 //   job=N                 creation: the arrows until job N shows
+//   attr=N                creation: the button of attribute N (0 力量 ... 9 管理)
+//   plus=N                creation: "+" N times (fewer when the points run out)
 //   spend                 creation: "+" until every point is spent on the chosen attribute
 //   create                creation: create (stays when refused)
 //   continue=K            login: open the continue panel and press tile K
@@ -42,7 +45,7 @@
 //   restore button), backup (local backup), version_check, delete=K / delete_confirm=K /
 //   delete_cancel=K (slot K's delete button, its confirm button (twice deletes), its cancel button;
 //   also on the creation screen).
-// Creation: mode_button ("选择难度"), mode=N (a difficulty button).
+// Creation: mode_button ("选择难度": opens the difficulty overlay), mode=N (a difficulty box on it).
 // Main scene: menu=N (0 hero, 1 bag, 2 camp, 3 book, 4 map), role_jd (the attribute-point
 //   shortcut), field=N, more=N, chat, help, settings, lv_gift, go_home ("返回起点"), notice_ok,
 //   new_player, old_player ("老玩家"), bag_tab=goods|equ, gems (the bag's gem tab), goods=K (the
@@ -50,9 +53,10 @@
 //   map_detail=N (map N's detail), map_level=L (a level of that map), card=K / card_discard=K (the
 //   event card in slot K, waiting for one).
 // close=WHAT presses a close button, waiting until that popup shows (see close_targets() for the
-//   names): login: continue, announcement, cloud, tips; creation: mode; main: chat, help, settings,
-//   tip, offline, reward, winbox, gems, map, map_detail, camp, building, bag, role, attr, more, book,
-//   notice, hp, lord, hangup, leaderboard, goods (the goods popup: takes every page).
+//   names): login: continue, announcement, cloud, tips; creation: mode (the difficulty overlay);
+//   main: chat, help, settings, tip, offline, reward, winbox, gems, map, map_detail, camp, building,
+//   bag, role, attr, more, book, notice, lord, hangup, leaderboard, goods (the goods popup: takes
+//   every page).
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +116,8 @@ private:
     bool s_new_game(const std::string&);
     bool s_name(const std::string& a);
     bool s_job(const std::string& a);
+    bool s_attr(const std::string& a);
+    bool s_plus(const std::string& a);
     bool s_spend(const std::string&);
     bool s_create(const std::string&);
     bool s_continue(const std::string& a);
@@ -156,6 +162,8 @@ private:
     shell::Shell& shell_;
     shell::HeroChoice hero_;
     bool entering_ = false;   // play: a hero was chosen or created, the loading screen is next
+    bool creating_ = false;   // play: the creation screen's presses were chosen
+    std::vector<std::string> play_steps_;  // play: the presses left for the screen shown
     bool loading_seen_ = false;
     std::vector<std::string> steps_;
     std::vector<std::string> done_;

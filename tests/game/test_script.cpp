@@ -177,6 +177,34 @@ TEST(Script, TheCreationScreensDifficultyButtonAndBoxes) {
     EXPECT_FALSE(create->mode_overlay_visible());
 }
 
+// A finger that taps "+" again and again at one place spends a point each time, also while the
+// value grows past nine: nothing beside the value moves the buttons.
+TEST(Script, TheCreationScreensPlusStaysUnderTheFinger) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "agree;new_game;attr=4");  // 智力 of 勇者: 5
+    ASSERT_TRUE(r.finish());
+    auto* create = dynamic_cast<RoleCreate*>(r.g->tree.current_scene());
+    ASSERT_NE(create, nullptr);
+    eng::UiInput& ui = r.g->tree.ui_input();
+    auto rect_of = [&](const char* what) {
+        const eng::UiItem* it = ui.find(what);
+        EXPECT_NE(it, nullptr) << what;
+        return it ? it->rect : eng::Rect2{};
+    };
+    const eng::Rect2 plus = rect_of("RoleCreate/ + "), minus = rect_of("RoleCreate/ - ");
+    const std::string at = std::to_string(plus.pos.x + plus.size.x / 2) + "," + std::to_string(plus.pos.y + plus.size.y / 2);
+    for (int n = 1; n <= RoleCreate::kPoints; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(r.then("tap_at=" + at + ";wait=0.05"));
+        EXPECT_EQ(create->points_left(), RoleCreate::kPoints - n);
+        const eng::Rect2 now = rect_of("RoleCreate/ + "), now_minus = rect_of("RoleCreate/ - ");
+        EXPECT_EQ(now.pos.x, plus.pos.x);
+        EXPECT_EQ(now.pos.y, plus.pos.y);
+        EXPECT_EQ(now_minus.pos.x, minus.pos.x);
+    }
+    EXPECT_EQ(create->attr_array()[4], 25);
+}
+
 TEST(Script, TheLoginScreensCloudBackupVersionAndDeleteButtons) {
     TempFolder dir;
     { ScriptedRun first(dir.user(), "play"); ASSERT_TRUE(first.finish()); }

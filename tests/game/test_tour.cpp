@@ -11,6 +11,7 @@
 
 #include "asset/login/Login.h"
 #include "asset/main/MainCard.h"
+#include "asset/role/RoleCreate.h"
 #include "database/CampDataBase.h"
 #include "database/CardDataBase.h"
 
@@ -209,6 +210,153 @@ INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3)
                                     groups()[size_t(std::get<1>(i.param))].name;
                          });
 
+
+// The creation screen at each stage of a hero's device (empty, then one hero in a slot): opened by
+// 新的游戏, every enabled button tapped once, every popup a tap opens toured the same way (opened
+// again by its button when one of its buttons closed it) and closed by its own button; a tap
+// beside a popup closes it and presses nothing under it. 创建角色 says why it refuses until a name
+// is typed and the points are spent; then the new hero walks or fights within ten game seconds.
+class CreateTour : public ::testing::TestWithParam<int> {};
+
+TEST_P(CreateTour, EveryButtonAndPopupOnceThenTheNewHeroPlays) {
+    const Stage& st = kStages[GetParam()];
+    HeroRun run(st, "agree;new_game");
+    ASSERT_TRUE(run.r->finish(20)) << "the creation screen by 新的游戏";
+    RoleCreate* create = nullptr;
+    auto live = [&] {  // once the screen takes taps (the change of scene has faded in)
+        const eng::UiItem* make = run.ui().find("RoleCreate/创建角色");
+        return make && make->enabled();
+    };
+    for (int i = 0; i < 600 && !(create && live()); ++i) {
+        run.frame();
+        create = dynamic_cast<RoleCreate*>(run.g().tree.current_scene());
+    }
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(live()) << "the creation screen takes no taps";
+    run.expect_fits("when the creation screen opened");
+    const std::set<std::string> known = run.titles();
+    const size_t heroes = create->role_array().size();
+    EXPECT_EQ(heroes, st.hours > 0 ? 1u : 0u);
+
+    auto verbose = std::getenv("TOUR_VERBOSE") != nullptr;
+    // Each enabled button of `window` not tapped yet (by its place among its like), the close
+    // words and `also_skip` aside.
+    auto targets_in = [&](const std::string& window, const std::set<std::string>& done, const std::set<std::string>& also_skip) {
+        std::vector<std::string> out;
+        std::map<std::string, int> seen;
+        for (const eng::UiItem& it : run.ui().items()) {
+            if (it.window != window) continue;
+            const std::string q = window + "/" + it.id + "@" + std::to_string(++seen[it.id]);
+            if (it.enabled() && !skipped(it.label) && !also_skip.count(it.label) && !done.count(q)) out.push_back(q);
+        }
+        return out;
+    };
+    // A popup opened by the tap at `opener`: each of its buttons once, then its close, then a tap
+    // beside it.
+    auto tour_popup = [&](const std::string& opener, const std::string& popup) {
+        SCOPED_TRACE(popup);
+        auto shows = [&] { return run.titles().count(popup) != 0; };
+        auto reopen = [&] {
+            if (shows()) return true;
+            const eng::UiItem* o = run.ui().find(opener);
+            if (!o || !o->enabled()) return false;
+            run.tap(*o);
+            return shows();
+        };
+        std::set<std::string> done;
+        for (int pass = 0; pass < 3; ++pass)
+            for (const std::string& q : targets_in(popup, done, {})) {
+                ASSERT_TRUE(reopen()) << "\"" << popup << "\" opens again by " << opener;
+                const eng::UiItem* it = run.ui().find(q);
+                if (!it || !it->enabled()) continue;
+                done.insert(q);
+                if (verbose) std::printf("tour: creation: %s: tap %s\n", popup.c_str(), q.c_str());
+                run.tap(*it);
+                ASSERT_EQ(run.g().tree.current_scene(), create) << q << " left the creation screen";
+                run.expect_fits("after " + q);
+            }
+        EXPECT_FALSE(done.empty()) << "\"" << popup << "\" shows no button to press";
+        ASSERT_TRUE(reopen());
+        const eng::UiItem* c = run.close_of(popup);
+        ASSERT_NE(c, nullptr) << "\"" << popup << "\" shows no close button";
+        run.tap(*c);
+        EXPECT_FALSE(shows()) << "\"" << popup << "\" still shows after its " << c->label;
+        // A tap beside it, where a button of the screen lies, closes it and presses nothing.
+        ASSERT_TRUE(reopen());
+        const eng::UiWindow* win = nullptr;
+        for (const eng::UiWindow& w : run.ui().windows())
+            if (w.title == popup) win = &w;
+        ASSERT_NE(win, nullptr);
+        const eng::UiItem* beside = nullptr;
+        for (const eng::UiItem* it : run.ui().find_all("RoleCreate/ + ")) beside = it;
+        ASSERT_NE(beside, nullptr);
+        const eng::Vec2 at = beside->centre();
+        const bool outside = at.x < win->rect.pos.x || at.x > win->rect.pos.x + win->rect.size.x ||
+                             at.y < win->rect.pos.y || at.y > win->rect.pos.y + win->rect.size.y;
+        ASSERT_TRUE(outside) << "\" + \" lies under \"" << popup << "\"";
+        {
+            const int left = create->points_left();
+            run.ui().tap(at);
+            for (int i = 0; i < 10 && run.ui().tapping(); ++i) run.frame();
+            run.frames(3);
+            EXPECT_FALSE(shows()) << "a tap beside \"" << popup << "\" leaves it open";
+            EXPECT_EQ(create->points_left(), left) << "a tap beside \"" << popup << "\" pressed \" + \" under it";
+        }
+        if (shows()) {
+            const eng::UiItem* again = run.close_of(popup);
+            if (again) run.tap(*again);
+        }
+        EXPECT_FALSE(shows());
+    };
+
+    std::set<std::string> tapped;
+    for (int pass = 0; pass < 3; ++pass) {  // buttons that a tap brings up (a tile's 双击删除) too
+        for (const std::string& q : targets_in("RoleCreate", tapped, {"创建角色"})) {
+            const eng::UiItem* it = run.ui().find(q);
+            if (!it || !it->enabled()) continue;
+            tapped.insert(q);
+            const std::set<std::string> before = run.titles();
+            if (verbose) std::printf("tour: creation: tap %s\n", q.c_str());
+            run.tap(*it);
+            ASSERT_EQ(run.g().tree.current_scene(), create) << q << " left the creation screen";
+            run.expect_fits("after " + q);
+            const std::string popup = run.newest(before);
+            if (!popup.empty()) {
+                tour_popup(q, popup);
+                if (HasFatalFailure()) return;
+            }
+            run.close_new(known, "by " + q);
+        }
+    }
+    EXPECT_GE(tapped.size(), 20u) << "the arrows, ten attributes, - and +, 选择难度, the name and eight tiles";
+    // A tile's delete question is closed by its 取消, and the hero stays.
+    for (int n = 0; n < 8; ++n) {
+        const eng::UiItem* cancel = run.ui().find("RoleCreate/取消");
+        if (!cancel) break;
+        run.tap(*cancel);
+    }
+    EXPECT_EQ(create->role_array().size(), heroes) << "a tap of each button deleted a hero";
+    EXPECT_TRUE(run.ui().find_all("RoleCreate/双击删除").empty()) << "a delete question still open";
+    if (heroes) EXPECT_NE(run.ui().find("RoleCreate/删除"), nullptr);
+    for (const std::string& w : run.titles()) EXPECT_TRUE(known.count(w)) << "\"" << w << "\" still shows";
+
+    // 创建角色 refuses while no name is typed, and says so.
+    ASSERT_TRUE(create->name().empty());
+    ASSERT_TRUE(run.r->then("create", 5));
+    EXPECT_EQ(run.g().tree.current_scene(), create);
+    EXPECT_TRUE(run.r->toasted("请输入名称"));
+    // Then a name, the points and 创建角色, each by its button.
+    ASSERT_TRUE(run.r->then("name=巡游者;spend;create;wait_main;close=tip;new_player", 40)) << "entering play with the new hero";
+    ASSERT_NE(run.main(), nullptr);
+    EXPECT_EQ(util::str(run.g().role->role_data, "role_name"), "巡游者");
+    EXPECT_EQ(util::num(run.g().role->role_data, "attr_count"), 0);
+    EXPECT_EQ(shell::find_save(run.g()).size(), heroes + 1);
+    run.expect_fits("in play");
+    EXPECT_TRUE(run.moves_on(run.titles())) << "the new hero walks or fights on within 10 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, CreateTour, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kStages[i.param].name); });
 
 // The login screen's panels at each stage of a hero's device: each opened by its button, every
 // enabled button in it tapped once (a tile, which enters the game, aside), closed by its own button.

@@ -14,7 +14,11 @@
 using namespace views;
 
 void RoleCreate::_gui() {
+    static const char* modes[4] = {"", "普通", "地狱", "深渊"};
+    const bool overlay = mode_overlay_visible();
     if (begin_screen(*this, "RoleCreate")) {
+        // The difficulty overlay lies over the screen: while it shows, a tap reaches it alone.
+        ImGui::BeginDisabled(overlay);
         const JobInfo& j = jobs()[select_id()];
         // The job between its two arrows, its preview under its name.
         const float w = ImGui::GetContentRegionAvail().x;
@@ -43,23 +47,19 @@ void RoleCreate::_gui() {
             if (i % 5 != 4) ImGui::SameLine();
         }
         views::wrapped(info_line());
+        // The value's label keeps the width of three digits: " - " and " + " stay under the finger
+        // while it grows.
+        const float value_x = ImGui::GetCursorPosX();
         ImGui::Text("当前：%d", attr_array()[choose_index()]);
-        ImGui::SameLine();
+        ImGui::SameLine(value_x + ImGui::CalcTextSize("当前：000").x + ImGui::GetStyle().ItemSpacing.x);
         if (ImGui::Button(" - ")) press_minus();
         ImGui::SameLine();
         if (ImGui::Button(" + ")) press_plus();
         ImGui::SameLine();
         ImGui::TextUnformatted(points_label().c_str());
-        static const char* modes[4] = {"", "普通", "地狱", "深渊"};
         ImGui::Text("难度：%s", modes[mode()]);
         ImGui::SameLine();
         if (ImGui::Button("选择难度")) press_mode_button();
-        if (mode_overlay_visible()) {
-            for (int m = 1; m <= 3; ++m) {
-                ImGui::SameLine();
-                if (ImGui::Button(modes[m])) press_mode_box(m);
-            }
-        }
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s", name().c_str());
         if (ImGui::InputText("名称", buf, sizeof buf)) set_name(buf);
@@ -68,6 +68,23 @@ void RoleCreate::_gui() {
         ImGui::TextUnformatted(slot_counter().c_str());
         ImGui::Separator();
         draw_tiles(tree(), [this](int k) { return tile(k); });
+        ImGui::EndDisabled();
     }
     end_window();
+    if (overlay) {
+        // The mode boxes; a tap beside them, or on its close, closes the overlay.
+        bool inside = false;
+        if (begin_popup(*this, "选择难度", ImVec2(360, 140))) {
+            inside = hovered();
+            if (close_button()) press_mode_overlay();
+            const float gap = ImGui::GetStyle().ItemSpacing.x;
+            const float bw = (ImGui::GetContentRegionAvail().x - 2 * gap) / 3;
+            for (int m = 1; m <= 3; ++m) {
+                if (m > 1) ImGui::SameLine();
+                if (ImGui::Button(modes[m], ImVec2(bw, 48))) press_mode_box(m);
+            }
+        }
+        end_window();
+        if (backdrop_pressed(*this, inside)) press_mode_overlay();
+    }
 }
