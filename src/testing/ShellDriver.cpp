@@ -88,7 +88,7 @@ const std::map<std::string, std::vector<std::string>>& close_buttons() {
 const std::vector<ShellDriver::StepKind>& ShellDriver::step_kinds() {
     using D = ShellDriver;
     static const std::vector<StepKind> kinds = {
-        {"play", &D::s_play, false},
+        {"play", &D::s_play, true},  // taps: headless draws every frame, as the window does
         {"press=", &D::s_press, true},
         {"tap=", &D::s_tap, true},
         {"tap_at=", &D::s_tap_at, true},
@@ -313,6 +313,7 @@ bool ShellDriver::s_play(const std::string&) {
     // The presses chosen for the screen shown, one after the other, each as its own step would.
     if (!play_steps_.empty()) {
         if (!run(play_steps_.front())) return false;
+        if (std::getenv("HEROIDLE_SCRIPT_TAPS")) std::printf("script: play: %s at UI frame %llu\n", play_steps_.front().c_str(), (unsigned long long)g.tree.ui_input().frames());
         play_steps_.erase(play_steps_.begin());
         phase_ = 0;
         fresh_after_ = std::max(fresh_after_, g.tree.ui_input().frames());
@@ -446,24 +447,33 @@ bool ShellDriver::s_attr(const std::string& a) {
     return press(std::string("RoleCreate/") + labels[i] + "*");  // the label carries the value
 }
 
-bool ShellDriver::s_plus(const std::string& a) {
+// " + " tapped n times in a row at one place, as a quick finger does (it stays where it is while
+// the value grows): true once every tap is delivered.
+bool ShellDriver::tap_plus(int n) {
+    if (tapping_) return tap_settled();
     RoleCreate* create = create_of(shell_);
     if (!create) return false;
-    if (tapping_) {
-        if (tap_settled()) ++phase_;
-        return false;
-    }
-    if (phase_ >= number(a) || create->points_left() <= 0) return true;
-    press("RoleCreate/ + ");
+    n = std::min(n, create->points_left());
+    if (n <= 0) return true;
+    waiting_for_ = "\"RoleCreate/ + \" to show";
+    const eng::UiItem* it = fresh("RoleCreate/ + ", false);
+    if (!it) return false;
+    eng::UiInput& ui = shell_.g.tree.ui_input();
+    for (int i = 0; i < n; ++i) ui.tap(it->centre());
+    tapping_ = true;
+    tap_target_ = ui.taps_delivered() + uint64_t(n);
     return false;
+}
+
+bool ShellDriver::s_plus(const std::string& a) {
+    if (!create_of(shell_) && !tapping_) return false;
+    return tap_plus(number(a));
 }
 
 bool ShellDriver::s_spend(const std::string&) {
     RoleCreate* create = create_of(shell_);
-    if (!create) return false;
-    if (!tapping_ && create->points_left() <= 0) return true;
-    press("RoleCreate/ + ");
-    return false;
+    if (!create && !tapping_) return false;
+    return tap_plus(create ? create->points_left() : 0);
 }
 
 bool ShellDriver::s_create(const std::string&) {

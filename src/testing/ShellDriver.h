@@ -102,6 +102,7 @@ private:
     // The widgets of a UI frame drawn after the last tap, or null while there is none yet.
     const eng::UiItem* fresh(const std::string& what, bool greyed_ok) const;
     bool tap_settled();  // a tap under way was delivered (true also when none is under way)
+    bool tap_plus(int n);
 
     // Steps (see the table in ShellDriver.cpp).
     bool s_play(const std::string&);

@@ -65,7 +65,7 @@ TEST(CreationKill, AKilledNewGameLeavesNoPartialHeroAndTheNextStartSucceeds) {
             }
             EXPECT_TRUE(g->toast_log.empty()) << "cycle " << cycle << ": " << g->toast_log.front();
         }
-        const GameRun next = run_game(dir, 1, 60);
+        const GameRun next = run_game(dir, 5, 60);  // time to create a hero by its taps
         EXPECT_FALSE(next.hung);
         EXPECT_EQ(next.code, 0) << "cycle " << cycle << ":\n" << next.output;
         ASSERT_EQ(hero_folders(dir).size(), 1u) << "cycle " << cycle;

@@ -9,6 +9,7 @@
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 #include "engine/Screen.h"
+#include "engine/UiInput.h"
 #include "engine/UiTextLog.h"
 
 struct HeadlessUi {
@@ -31,6 +32,12 @@ struct HeadlessUi {
     // The text the screens' windows showed in the last frame (labels, buttons, inputs).
     std::string text;
     bool shows(const std::string& part) const { return text.find(part) != std::string::npos; }
+
+    // A frame drawn with the pointer the taps a script queued hold, as the headless game draws one.
+    void draw_taps() {
+        tree.ui_input().feed(ImGui::GetIO(), true);
+        draw();
+    }
 
     // One window frame of drawing (no tree step).
     void draw() {

@@ -21,7 +21,7 @@ struct Determinism : ::testing::Test {
     // A device with one hero on it, made by a short headless run.
     fs::path start_folder() {
         fs::path d = root / "start";
-        BinaryRun r = run_binary({"--headless", "--seconds", "2", "--user-data", d.string(), "--seed", "5", "--clock",
+        BinaryRun r = run_binary({"--headless", "--seconds", "5", "--user-data", d.string(), "--seed", "5", "--clock",
                                   "1800000000", "--name", "定数"},
                                  root / "prepare");
         EXPECT_EQ(r.code, 0) << r.out << r.err;

@@ -156,7 +156,7 @@ TEST_F(Headless, EveryWayOutWritesTheFinalState) {
 }
 
 TEST_F(Headless, NoSaveLeavesTheHeroAsItWas) {
-    ASSERT_EQ(run({"--seconds", "1"}).code, 0);
+    ASSERT_EQ(run({"--seconds", "5"}).code, 0);  // long enough to create the hero by its taps
     const auto before = files();
     ASSERT_FALSE(before.empty());
     BinaryRun r = run({"--seconds", "200", "--no-save", "--seed", "3"});
@@ -168,7 +168,8 @@ TEST_F(Headless, NoSaveLeavesTheHeroAsItWas) {
 }
 
 TEST_F(Headless, AHeroThatCannotBeReadIsLeftAloneAndNoOtherIsCreated) {
-    ASSERT_EQ(run({"--seconds", "1"}).code, 0);
+    ASSERT_EQ(run({"--seconds", "5"}).code, 0);  // long enough to create the hero by its taps
+    ASSERT_EQ(hero_dirs().size(), 1u);
     for (auto& e : fs::directory_iterator(hero_dirs()[0]))
         if (e.path().filename().string().rfind("batev3role_table", 0) == 0) std::ofstream(e.path()) << "{\"id\": tor";
     const auto before = files();

@@ -432,7 +432,11 @@ TEST_F(Main, WindowCloseAndFocusLossReachTheMainScenesSaving) {
     EXPECT_EQ(args.script, "play;wait_main");
     EXPECT_TRUE(cl.app.headless);
     g.tree.change_scene_to(shell::make_entry(g, args));
-    for (int i = 0; i < 40 && !dynamic_cast<MainScene*>(g.tree.current_scene()); ++i) frame();
+    HeadlessUi ui(g.tree);  // the script taps its way in
+    for (int i = 0; i < 600 && !dynamic_cast<MainScene*>(g.tree.current_scene()); ++i) {
+        frame();
+        if (g.tree.ui_input().take_wanted()) ui.draw_taps();
+    }
     auto* m = dynamic_cast<MainScene*>(g.tree.current_scene());
     ASSERT_NE(m, nullptr);
     g.sqlite->wait_idle();
