@@ -84,13 +84,14 @@ struct Stage {
 struct HeroRun {
     TempFolder dir;
     std::unique_ptr<ScriptedRun> r;
-    explicit HeroRun(const Stage& st, const std::string& script = "play;close=tip;new_player") {
+    // `away`: game seconds the device clock stands later than where the stage's play ended.
+    explicit HeroRun(const Stage& st, const std::string& script = "play;close=tip;new_player", int64_t away = 0) {
         if (st.hours > 0) {
             fs::copy(stage_folder(st.hours), dir.user(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
             fs::remove(dir.user() / "ready");
         }
         // The clock where the stage's play ended: no time away to pay for.
-        r = std::make_unique<ScriptedRun>(dir.user(), script, kClock + int64_t(st.hours) * 3600);
+        r = std::make_unique<ScriptedRun>(dir.user(), script, kClock + int64_t(st.hours) * 3600 + away);
     }
     game::Game& g() { return *r->g; }
     eng::UiInput& ui() { return r->g->tree.ui_input(); }
@@ -130,7 +131,8 @@ struct HeroRun {
     // The button that closes a window: the first of the usual words that a finger can press in it.
     static const std::vector<std::string>& close_words() {
         static const std::vector<std::string> w = {"关闭", "返回", "确定", "我知道了", "知道了", "继续",
-                                                   "全部收下", "收下", "取消", "离开", "结束训练"};
+                                                   "全部收下", "收下", "取消", "离开", "结束训练", "同意",
+                                                   "新玩家"};
         return w;
     }
     const eng::UiItem* close_of(const std::string& window) {
@@ -158,6 +160,35 @@ struct HeroRun {
             tap(*c);
             frames(2);
         }
+    }
+    // The popups entering play may bring (the first-run tip, the difficulty notice, the new or old
+    // player question), front-most first, each answered by its own button once it can be pressed;
+    // each must be gone after. Returns those seen.
+    std::set<std::string> answer_entry_popups() {
+        static const std::set<std::string> entry = {"提示", "难度提示", "新手选择", "离线收益"};
+        std::set<std::string> seen;
+        for (int i = 0, idle = 0; i < 60 * 20 && idle < 60; ++i) {
+            std::string w;
+            const auto& ws = ui().windows();
+            for (size_t k = ws.size(); k-- > 0 && w.empty();)
+                if (entry.count(ws[k].title)) w = ws[k].title;
+            if (w.empty()) {
+                ++idle;
+                frame();
+                continue;
+            }
+            idle = 0;
+            seen.insert(w);
+            expect_fits("while " + w + " shows");
+            const eng::UiItem* c = close_of(w);
+            if (!c || !c->enabled()) {  // the tip's button wakes two seconds after it shows
+                frame();
+                continue;
+            }
+            tap(*c);
+            EXPECT_FALSE(titles().count(w)) << "\"" << w << "\" still shows after its " << c->label;
+        }
+        return seen;
     }
     // How far the hero has got: distance walked, kills and experience.
     double progress() {

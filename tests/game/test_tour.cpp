@@ -36,7 +36,7 @@ const std::vector<Group>& groups() {
     static const std::vector<Group> g = {
         {"SideBar",
          {{"领域", "field=1"}, {"成就", "field=2"}, {"暗黑领域", "field=3"}, {"聊天", "chat"}, {"帮助", "help"},
-          {"设置", "settings"}}},
+          {"设置", "settings"}, {"退出游戏", "press=SideBar/退出游戏"}}},
         {"Menus",
          {{"角色", "menu=0"}, {"属性点", "role_jd"}, {"背包", "menu=1"}, {"装备背包", "bag_tab=equ"},
           {"宝石背包", "gems"}, {"营地", "menu=2"}, {"传奇之书", "menu=3"}, {"地图", "menu=4"},
@@ -62,7 +62,7 @@ const Stage kStages[] = {{"New", 0}, {"OneHour", 1}, {"TenHours", 10}};
 // Buttons a tour leaves alone: leaving the game, and the answer that makes a hero a veteran.
 // The close buttons are pressed last, to close the screen.
 bool skipped(const std::string& label) {
-    static const std::set<std::string> s = {"退出游戏", "拒绝并退出", "老玩家"};
+    static const std::set<std::string> s = {"退出游戏", "退出", "拒绝并退出", "老玩家"};
     const auto& close = HeroRun::close_words();
     return s.count(label) != 0 || std::find(close.begin(), close.end(), label) != close.end();
 }
@@ -340,14 +340,22 @@ TEST_P(CreateTour, EveryButtonAndPopupOnceThenTheNewHeroPlays) {
     if (heroes) EXPECT_NE(run.ui().find("RoleCreate/删除"), nullptr);
     for (const std::string& w : run.titles()) EXPECT_TRUE(known.count(w)) << "\"" << w << "\" still shows";
 
+    const int create_mode = create->mode();
     // 创建角色 refuses while no name is typed, and says so.
     ASSERT_TRUE(create->name().empty());
     ASSERT_TRUE(run.r->then("create", 5));
     EXPECT_EQ(run.g().tree.current_scene(), create);
     EXPECT_TRUE(run.r->toasted("请输入名称"));
     // Then a name, the points and 创建角色, each by its button.
-    ASSERT_TRUE(run.r->then("name=巡游者;spend;create;wait_main;close=tip;new_player", 40)) << "entering play with the new hero";
+    ASSERT_TRUE(run.r->then("name=巡游者;spend;create;wait_main", 40)) << "entering play with the new hero";
     ASSERT_NE(run.main(), nullptr);
+    // The popups a new hero meets, each answered by its own button: the difficulty chosen last on
+    // the overlay is above 普通, so its notice shows too.
+    const std::set<std::string> met = run.answer_entry_popups();
+    EXPECT_GT(create_mode, 1);
+    EXPECT_TRUE(met.count("难度提示")) << "no difficulty notice for mode " << create_mode;
+    EXPECT_TRUE(met.count("新手选择")) << "no new or old player question";
+    if (st.hours == 0) EXPECT_TRUE(met.count("提示")) << "no first-run tip on a new device";
     EXPECT_EQ(util::str(run.g().role->role_data, "role_name"), "巡游者");
     EXPECT_EQ(util::num(run.g().role->role_data, "attr_count"), 0);
     EXPECT_EQ(shell::find_save(run.g()).size(), heroes + 1);
@@ -357,6 +365,46 @@ TEST_P(CreateTour, EveryButtonAndPopupOnceThenTheNewHeroPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, CreateTour, ::testing::Range(0, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(kStages[i.param].name); });
+
+// Back after two hours away: the time-away popup shows over the entry's others, fits, and closes by
+// its own button like them; the hero plays on.
+class AwayTour : public ::testing::TestWithParam<int> {};
+
+TEST_P(AwayTour, TheTimeAwayPopupClosesByItsButtonAndTheHeroPlaysOn) {
+    const Stage& st = kStages[GetParam()];
+    HeroRun run(st, "play", 2 * 3600);
+    ASSERT_TRUE(run.r->finish(40)) << "entering play";
+    ASSERT_NE(run.main(), nullptr);
+    const std::set<std::string> met = run.answer_entry_popups();
+    EXPECT_TRUE(met.count("离线收益")) << "no time-away popup after two hours";
+    EXPECT_TRUE(run.moves_on(run.titles())) << "the hero walks or fights on within 10 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, AwayTour, ::testing::Range(1, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kStages[i.param].name); });
+
+// The consent popup of a new device: 阅读协议 leaves it up, 同意 closes it and the title screen's
+// buttons take taps.
+TEST(ConsentTour, ReadingLeavesItUpAndAgreeingClosesIt) {
+    HeroRun run(kStages[0], "");
+    const char* kConsent = "用户协议与隐私政策";
+    for (int i = 0; i < 600 && !run.ui().find(std::string(kConsent) + "/同意"); ++i) run.frame();
+    const eng::UiItem* read = run.ui().find(std::string(kConsent) + "/阅读协议");
+    ASSERT_NE(read, nullptr) << "no consent popup on a new device";
+    ASSERT_TRUE(read->enabled());
+    run.expect_fits("while the consent shows");
+    run.tap(*read);
+    EXPECT_TRUE(run.titles().count(kConsent)) << "阅读协议 closed the consent";
+    ASSERT_NE(dynamic_cast<Login*>(run.g().tree.current_scene()), nullptr);
+    const eng::UiItem* agree = run.close_of(kConsent);
+    ASSERT_NE(agree, nullptr);
+    EXPECT_EQ(agree->label, "同意");
+    run.tap(*agree);
+    EXPECT_FALSE(run.titles().count(kConsent)) << "the consent still shows after 同意";
+    const eng::UiItem* fresh = run.ui().find("Login/新的游戏");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->enabled()) << "新的游戏 takes no tap after 同意";
+}
 
 // The login screen's panels at each stage of a hero's device: each opened by its button, every
 // enabled button in it tapped once (a tile, which enters the game, aside), closed by its own button.

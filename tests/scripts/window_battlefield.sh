@@ -3,7 +3,8 @@
 # its first monsters while shots are taken every 0.4 s, and the records beside them (the canvas's
 # texts and pictures with their boxes, the windows' rectangles) are checked: loot lines are at least
 # 14 px tall with an outline, a monster's name shows its grade once and stays on screen, and no
-# battlefield text is drawn over the card row. Then each job's hero is shot headless (drawn off
+# battlefield text is drawn over the card row, and no monster stands behind the hero (walked
+# through it). Then each job's hero is shot headless (drawn off
 # screen as the window draws it): every hero stands on the ground line beside the others, about as
 # tall, where its node is. The pictures stay in the build folder (field_*.png).
 # Usage: window_battlefield.sh <heroidle> <build dir>
@@ -52,6 +53,18 @@ def record(name):
                                "flip": p[6] == "flip", "path": p[7]})
     return windows, texts, images
 
+monsters = 0
+def in_front(name, images):
+    """The monsters stop in front of the hero, never walking through it to its back."""
+    global monsters
+    hero = [im for im in images if im["owner"] == "Player/player"]
+    for m in (im for im in images if im["owner"].startswith("BaseMoster/")):
+        monsters += 1
+        if hero:
+            h = hero[0]
+            check(m["x"] + m["w"] / 2 > h["x"] + h["w"] / 2,
+                  f"{name}: a monster drawn at {m['x']}..{m['x'] + m['w']} lies behind the hero at {h['x']}..{h['x'] + h['w']}")
+
 loot = labels = 0
 for i in range(1, shots + 1):
     name = f"fight_{i}"
@@ -67,16 +80,20 @@ for i in range(1, shots + 1):
             check(t["x"] >= 0 and t["x"] + t["w"] <= W, f"{name}: monster name {t['text']!r} at {t['x']}..{t['x'] + t['w']}")
             grade = t["text"].split(" ")[0].split("阶")[-1]
             check(grade and t["text"].count(grade) == 1, f"{name}: monster name {t['text']!r} repeats its grade")
+    in_front(name, images)
+    for t in texts:
         # The card row lies below the ground line: the field's texts stay above it.
         if not t["over"]:
             check(t["y"] + t["h"] <= GROUND + 2, f"{name}: {t['owner']} text {t['text']!r} drawn at y {t['y']}..{t['y'] + t['h']}, over the card row")
 check(loot >= 3, f"only {loot} loot lines seen over {shots} shots")
 check(labels >= 3, f"only {labels} monster names seen over {shots} shots")
+check(monsters >= 3, f"only {monsters} monster pictures seen over {shots} shots")
 
 # Every job's hero: on the ground line, near the left where its node walks, about as tall as the others.
 heights = {}
 for job in range(8):
     _, _, images = record(f"job_{job}")
+    in_front(f"job_{job}", images)
     hero = [im for im in images if im["owner"] == "Player/player"]
     check(hero, f"job {job}: no hero picture drawn")
     if not hero:
