@@ -109,7 +109,19 @@ int main(int argc, char** argv) {
     // side bar's quit, so they are answered front-most first, as a player would.
     const std::string script = "shot=" + login_shot + ";wait=0;continue=1;wait_main;shot=" + main_shot +
                                ";wait=0;close=offline;close_tip;new_player;quit";
-    auto enter_main = [&] { return run_process({game, "--user-data", fresh_copy().string(), "--script", script}, env); };
+    // A script that stalls (a popup it does not answer) is asked to quit after a while, and the
+    // benchmark says so rather than waiting for ever.
+    constexpr double kScriptLimitS = 60;
+    auto enter_main = [&] {
+        Run r = run_process({game, "--user-data", fresh_copy().string(), "--script", script}, env, kScriptLimitS);
+        if (r.ok && r.wall_s >= kScriptLimitS) {
+            std::fprintf(stderr, "window_launch: the entry script stalled; its last lines:\n");
+            for (size_t i = r.lines.size() > 5 ? r.lines.size() - 5 : 0; i < r.lines.size(); ++i)
+                std::fprintf(stderr, "  %s\n", r.lines[i].second.c_str());
+            r.ok = false;
+        }
+        return r;
+    };
     auto bare_run = [&](double* present) {
         fs::remove(shim_out);
         Run r = run_process({bare}, timed_env);
