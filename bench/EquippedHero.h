@@ -23,7 +23,7 @@ inline util::json read(const std::filesystem::path& p) {
 
 // A Game on the fixtures' data, with the hero worn and ready to refresh.
 inline void equip(game::Game& g) {
-    g.settings->role = 42;
+    g.settings->set_role(42);
     util::json fixture = read(fixtures() / "hero.json");
     util::json rec = fixture["role"];
     rec["id"] = 42;

@@ -13,6 +13,7 @@
 #include "asset/role/RoleCreate.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "game/Game.h"
 #include "util/Utils.h"
 
@@ -30,8 +31,8 @@ fs::path temp_folder(const char* tag) {
 void prepare(const fs::path& dir) {
     game::Game g{game::Game::Options{dir, fs::path(buildpaths::source_dir()) / "res", {}}};
     shell::Shell sh(g);
-    shell::settings_record(g)["policy"] = true;
-    shell::settings_record(g)["tip"] = true;
+    StoreTestAccess::settings(*g.settings)["policy"] = true;
+    StoreTestAccess::settings(*g.settings)["tip"] = true;
     auto* rc = sh.change_to<RoleCreate>(false);
     g.tree.step(1.0 / 60);
     rc->set_name("基准");

@@ -25,6 +25,7 @@
 #include "asset/main/MainScene.h"
 #include "database/SaveTables.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "game/Game.h"
 #include "platform/BuildPaths.h"
 #include "platform/Files.h"
@@ -154,8 +155,8 @@ Entry enter_ms(const fs::path& fixture, const fs::path& work) {
     const auto start = clk::now();
     game::Game g(options(work));
     shell::Shell sh(g);
-    shell::settings_record(g)["policy"] = true;
-    shell::settings_record(g)["tip"] = true;
+    StoreTestAccess::settings(*g.settings)["policy"] = true;
+    StoreTestAccess::settings(*g.settings)["tip"] = true;
     auto* login = sh.change_to<Login>(false);
     g.tree.step(1.0 / 60);
     auto t0 = clk::now();

@@ -250,7 +250,7 @@ FullVsRaw full_vs_raw(const fs::path& user_data, uint64_t seed, int iterations) 
     for (int i = 0; i < iterations; ++i) {
         db.forget_written();
         auto a = clk::now();
-        db.save_all_for_role(l.g->settings->role);
+        db.save_all_for_role(l.g->settings->role());
         full.push_back(since(a) * 1e3);
         std::vector<std::string> texts;
         for (auto& e : fs::directory_iterator(hero))

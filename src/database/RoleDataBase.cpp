@@ -38,7 +38,7 @@ RoleDataBase::RoleDataBase(game::Game& g) : game_(g) {
 
 void RoleDataBase::post_save() { game_.sqlite->post(); }
 
-json RoleDataBase::role_id() const { return game_.settings->role; }
+json RoleDataBase::role_id() const { return game_.settings->role(); }
 
 json RoleDataBase::new_role_record(int64_t id, const std::string& device_id, const std::string& name, int64_t job,
                                    const json& base_attr, int64_t mode) {

@@ -1286,7 +1286,7 @@ bool SqLiteDataBase::save_all_for_role(const json& role_id) {
 }
 
 void SqLiteDataBase::open_save() {
-    const json& role = game_.settings->role;
+    const json& role = game_.settings->role();
     auto folder = hero_folder_name(role);
     if (!folder) return;
     if (refused_.count(*folder)) {
@@ -1311,7 +1311,7 @@ void SqLiteDataBase::post() {
     ++posts_;
     report_save_state();
     if (!is_save_start_) return;  // consumed: nothing is written, nothing replayed later
-    auto folder = hero_folder_name(game_.settings->role);
+    auto folder = hero_folder_name(game_.settings->role());
     if (!folder || *folder != opened_folder_ || refused_.count(*folder)) return;
     Snapshot s = take_snapshot(*folder);
     {
@@ -1374,6 +1374,5 @@ void SqLiteDataBase::wait_idle() {
 }
 
 void SqLiteDataBase::add_mg() {
-    game_.settings->setting_data["mg"] = true;
-    game_.settings->save();
+    game_.settings->set_ad_free();
 }

@@ -18,10 +18,10 @@ json read_game_data(game::Game& g, const std::string& rel) { return Utils::FileL
 
 json load_table(game::Game& g, const std::string& table) {
     if (!g.sqlite || !g.settings) return nullptr;
-    return g.sqlite->LoadData(table, g.settings->role);
+    return g.sqlite->LoadData(table, g.settings->role());
 }
 
-json current_role_id(game::Game& g) { return g.settings ? g.settings->role : json(""); }
+json current_role_id(game::Game& g) { return g.settings ? g.settings->role() : json(""); }
 
 std::vector<std::string> unreadable_catalogues(game::Game& g) {
     std::vector<std::string> out;

@@ -18,7 +18,7 @@ struct GameHost : EquUtils::Host {
     game::Game& g;
     explicit GameHost(game::Game& game) : g(game) {}
     const json* role() override { return stores::role_record(g); }
-    const json* settings() override { return g.settings ? &g.settings->setting_data : nullptr; }
+    const json* settings() override { return g.settings ? &g.settings->setting_data() : nullptr; }
     int64_t new_equ_id() override { return g.bag ? g.bag->unique_equ_id() : 0; }
     bool add_equ(json& body) override {
         if (!g.bag || !g.bag->addEqu(body)) return false;

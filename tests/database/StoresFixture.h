@@ -51,7 +51,7 @@ protected:
         opt.user_data = dir;
         opt.res_root = std::filesystem::path(buildpaths::fixtures_dir()) / catalogue;
         g = std::make_unique<game::Game>(opt);
-        g->settings->role = 42;
+        g->settings->set_role(42);
         g->platform.random.seed(seed);
         g->tree.root()->make_child<Probe>(methods, groups);
         g->tree.set_trace([this](const std::string& group, const std::string& method, eng::Node*, const eng::Args&) {

@@ -69,7 +69,7 @@ struct HeroWorld {
         reg(SqLiteDataBase::skill_table, &skill);
         reg(SqLiteDataBase::bag_table, &bag);
         reg(SqLiteDataBase::map_table, &map);
-        g->settings->role = id;
+        g->settings->set_role(id);
         g->sqlite->make_hero_folder(id);
         g->role->role_data = RoleDataBase::new_role_record(id.get<int64_t>(), "dev", "阿尔", 0,
                                                            json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);

@@ -170,7 +170,7 @@ TEST_F(StoresTest, CampIsNotCarriedToAHeroWithoutOne) {
     hero();
     g->camp->create();
     // Another hero with no camp table is loaded next.
-    g->settings->role = 77;
+    g->settings->set_role(77);
     g->sqlite->make_hero_folder(77);
     hero({{"id", 77}});
     EXPECT_TRUE(g->camp->reload().is_null());

@@ -53,7 +53,7 @@ TEST(CrashChild, SaveLoop) {
     const char* os = std::getenv("HEROIDLE_CRASH_OS");
     auto g = make_game(dir, os ? os : "");
     json id = kHero;
-    g->settings->role = id;
+    g->settings->set_role(id);
     g->sqlite->make_hero_folder(id);
     json recs[7];
     for (int i = 1; i < 7; ++i) {

@@ -14,6 +14,7 @@
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 
 using namespace damagetest;
 
@@ -153,8 +154,8 @@ protected:
                 if (std::string(t) == kSettings) continue;
                 ASSERT_TRUE(g->sqlite->save(t, kHero, record(t, mark))) << t;
             }
-            g->settings->setting_data["tip"] = true;
-            g->settings->setting_data["mark"] = mark;
+            StoreTestAccess::settings(*g->settings)["tip"] = true;
+            StoreTestAccess::settings(*g->settings)["mark"] = mark;
             ASSERT_TRUE(g->settings->save());
         }
     }
@@ -164,7 +165,7 @@ protected:
     // The mark that the stored table (or settings record) holds now, as the game reads it.
     int64_t stored_mark(const std::string& target) {
         auto g = make_game(dir);
-        if (target == kSettings) return util::whole(g->settings->setting_data, "mark", -1);
+        if (target == kSettings) return util::whole(g->settings->setting_data(), "mark", -1);
         return util::whole(body_of(g->sqlite->LoadData(target, kHero)), "mark", -1);
     }
 };

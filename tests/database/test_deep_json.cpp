@@ -96,12 +96,12 @@ TEST(DeepJson, DeepSettingsFileStartsOnDefaults) {
         game::Game::Options o;
         o.user_data = p.user;
         game::Game g(o);
-        file = g.settings->file;
+        file = g.settings->file();
     }
     write_raw(file, deep_arrays(kDeep));
     Session s(p);
-    ASSERT_TRUE(s.g->settings->setting_data.is_object());
-    EXPECT_EQ(s.g->settings->setting_data["mute"], false);
+    ASSERT_TRUE(s.g->settings->setting_data().is_object());
+    EXPECT_EQ(s.g->settings->setting_data()["mute"], false);
     EXPECT_TRUE(s.playing);
     s.play(2);
 }

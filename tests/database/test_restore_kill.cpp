@@ -222,12 +222,12 @@ TEST_F(RestoreKill, AnIncompleteOrDamagedHeroIsRefusedWholeAndReported) {
 // The restored settings file passes the settings checks first; a damaged one replaces nothing.
 TEST_F(RestoreKill, ADamagedSettingsFileInTheArchiveReplacesNothing) {
     game::Game g(game::Game::Options{local, res(), ""});
-    const std::string settings = g.settings->file.filename().string();
-    const std::string before = plat::read_file(g.settings->file).value_or("");
+    const std::string settings = g.settings->file().filename().string();
+    const std::string before = plat::read_file(g.settings->file()).value_or("");
     ASSERT_FALSE(before.empty());
     write_zip(zip, {{settings, "[1,2,3]"}, {settings + ".bak", "{}"}});
     const std::string log = cloud::restore_archive(g, zip);
     EXPECT_NE(log.find("恢复失败：" + settings), std::string::npos) << log;
-    EXPECT_EQ(plat::read_file(g.settings->file).value_or(""), before);
+    EXPECT_EQ(plat::read_file(g.settings->file()).value_or(""), before);
     EXPECT_FALSE(fs::exists(local / (settings + ".bak.bak")));
 }

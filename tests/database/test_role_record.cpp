@@ -38,7 +38,7 @@ struct RoleWorld {
     RoleWorld() { g->platform.clock.pin_unix_ms(kDay1 + 3600 * 1000); }
     // Installs a stored role table and makes that hero current.
     json load(const json& id, const std::string& text) {
-        g->settings->role = id;
+        g->settings->set_role(id);
         g->sqlite->make_hero_folder(id);
         write_raw(*g->sqlite->get_save_file_path("role_table", id), text);
         return role.get_role_data();
@@ -83,7 +83,7 @@ TEST(RoleRecord, FreshHeroLoadsWithOnlySoulTrialKeysAddedAndTodaysDayKey) {
     json made = RoleDataBase::new_role_record(1700000000123, "dev-1", "阿尔", 0, json::array({5, 5, 5, 5, 5, 5, 0, 0, 0, 0}), 1);
     w.g->sqlite->make_hero_folder(id);
     ASSERT_TRUE(w.g->sqlite->save("role_table", id, made));
-    w.g->settings->role = id;
+    w.g->settings->set_role(id);
     const uint64_t posts = w.g->sqlite->posts();
     json rec = w.role.get_role_data();
     ASSERT_TRUE(rec.is_object());
@@ -158,7 +158,7 @@ TEST(RoleRecord, MigrationFillsPartialAchievementsAndRepairsWrongTypes) {
 
 TEST(RoleRecord, MissingOrUnreadableRoleTable) {
     RoleWorld w;
-    w.g->settings->role = 5555;
+    w.g->settings->set_role(5555);
     EXPECT_TRUE(w.role.get_role_data().is_null());
     EXPECT_TRUE(w.role.role_data.is_null());
     EXPECT_TRUE(w.g->toast_log.empty());

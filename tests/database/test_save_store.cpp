@@ -283,7 +283,7 @@ TEST(SaveStoreSaver, OnlyTheHeroOpenedForSavingIsWritten) {
     db.open_save();
     json b = 2002;
     db.make_hero_folder(b);
-    w.g->settings->role = b;  // back on the entry screens, another hero chosen, not yet opened
+    w.g->settings->set_role(b);  // back on the entry screens, another hero chosen, not yet opened
     db.post();
     db.wait_idle();
     EXPECT_FALSE(db.save_all_for_role(b));
@@ -299,7 +299,7 @@ TEST(SaveStoreGuard, EquipmentIsWrittenOnlyOnceLoadedAndThenAsItStandsEvenEmpty)
     const fs::path dir = fresh_dir("equguard");
     auto g = make_game(dir);
     const json id = 1001;
-    g->settings->role = id;
+    g->settings->set_role(id);
     ASSERT_TRUE(g->sqlite->make_hero_folder(id));
     const json stored = {{"equ_array", json::array({json{{"id", 7}, {"on_body", false}, {"lock", false}}})},
                          {"role_id", id}};

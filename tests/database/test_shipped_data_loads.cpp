@@ -46,7 +46,7 @@ TEST(ShippedData, EveryStoreLoadsItsCatalogue) {
         EXPECT_TRUE(g.skills->all_book.contains("7"));
         EXPECT_TRUE(g.skills->all_transkill.contains("7"));
 
-        EXPECT_FALSE(g.settings->all_lv_gif.empty());
+        EXPECT_FALSE(g.settings->all_lv_gif().empty());
 
         g.fb->get_fb("熔岩副本");
         EXPECT_NE(g.fb->now_fb.value("name", "").find("熔岩"), std::string::npos);

@@ -14,6 +14,7 @@
 #include "database/BagDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 
 using namespace testsupport;
 
@@ -69,8 +70,8 @@ TEST(SlotListReads, TheListSkipsAVouchedEquipmentListAndEntryReadsEachTableOnce)
         o.res_root = p.res;
         game::Game g(o);
         shell::Shell sh(g);
-        shell::settings_record(g)["policy"] = true;
-        shell::settings_record(g)["tip"] = true;
+        StoreTestAccess::settings(*g.settings)["policy"] = true;
+        StoreTestAccess::settings(*g.settings)["tip"] = true;
         auto* login = sh.change_to<Login>(false);
         g.tree.step(1.0 / 60);
         ASSERT_EQ(login->roleData().size(), 1u);

@@ -10,6 +10,7 @@
 #include "ScratchDir.h"
 #include "asset/login/SaveSlots.h"
 #include "asset/login/Shell.h"
+#include "database/StoreTestAccess.h"
 #include "game/Game.h"
 #include "platform/sdk/FakeTapTap.h"
 #include "platform/sdk/TapTapPlugin.h"
@@ -49,7 +50,7 @@ struct ShellFixture : ::testing::Test {
         for (int i = 0; i < n; ++i) g.tree.step(1.0 / 60);
     }
     void seconds(double s) { frame(static_cast<int>(s * 60 + 0.5)); }
-    void consent() { shell::settings_record(g)["policy"] = true; }
+    void consent() { StoreTestAccess::settings(*g.settings)["policy"] = true; }
 
     // A hero folder written through the save store, as creation would write its role table.
     void write_hero(int64_t id, const std::string& name, int job = 0) {

@@ -127,7 +127,7 @@ TEST_F(Create, WritesTheFiveTablesOfTheNewHeroAndOpensLoading) {
     ASSERT_TRUE(rc->press_create());
     const int64_t id = 1'700'000'000'000 + 42;
     EXPECT_EQ(rc->created_id(), id);
-    EXPECT_EQ(g.settings->role, id);
+    EXPECT_EQ(g.settings->role(), id);
 
     json role = shell::load_table(g, "role_table", id);
     ASSERT_TRUE(role.is_object());
@@ -186,7 +186,7 @@ TEST_F(Create, HeroIdentifierIsRedrawnUntilItsFolderIsFree) {
 
 TEST_F(Create, ACreationThatCannotWriteStaysWithAToastAndLeavesNoHero) {
     open();
-    std::string before = g.settings->role;
+    std::string before = g.settings->role();
     // The user data folder is a file: nothing can be written under it.
     fs::path blocked = dir.path / "blocked";
     std::ofstream(blocked) << "x";
@@ -196,7 +196,7 @@ TEST_F(Create, ACreationThatCannotWriteStaysWithAToastAndLeavesNoHero) {
     EXPECT_FALSE(rc->press_create());
     ASSERT_EQ(g.toast_log.size(), 1u);
     EXPECT_EQ(g.toast_log[0], "创建角色失败：存档无法写入，请检查存储空间后重试");
-    EXPECT_EQ(g.settings->role, before);
+    EXPECT_EQ(g.settings->role(), before);
     frame();
     EXPECT_NE(g.tree.find_node("RoleCreate"), nullptr);
     // Once the folder is usable the same screen creates.

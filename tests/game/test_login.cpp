@@ -142,7 +142,7 @@ TEST_F(LoginGate, ConsentShowsUntilAgreedAndRefusingQuitsLeavingItAbsent) {
 
     login->accept_dialog()->press_agree();
     EXPECT_FALSE(login->accept_dialog()->shown());
-    EXPECT_EQ(shell::settings_record(g)["policy"], true);
+    EXPECT_EQ(g.settings->setting_data().value("policy", json()), true);
     // The next start shows no popup.
     auto* again = sh->change_to<Login>(false);
     frame();
@@ -245,7 +245,7 @@ TEST_F(LoginGate, EnteringAHeroSetsTheCurrentRoleAndOpensLoading) {
     frame();
     EXPECT_NE(g.tree.find_node("Login"), nullptr);
     login->press_tile(1);
-    EXPECT_EQ(g.settings->role, 777);
+    EXPECT_EQ(g.settings->role(), 777);
     EXPECT_EQ(sh->fades, 0);
     frame();
     EXPECT_EQ(g.tree.find_node("Login"), nullptr);

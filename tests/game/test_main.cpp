@@ -18,6 +18,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "engine/UiInput.h"
 #include "util/Utils.h"
 
@@ -90,7 +91,7 @@ TEST_F(Main, MissingGameDataKeepsTheHeroClosed) {
     fs::create_directories(empty_res);
     game::Game g2{game::Game::Options{dir.path, empty_res, {}}};
     shell::Shell sh2(g2);
-    shell::settings_record(g2)["policy"] = true;
+    StoreTestAccess::settings(*g2.settings)["policy"] = true;
     shell::set_current_role(g2, 42);
     sh2.change_to<Loading>(false);
     for (int i = 0; i < 5; ++i) g2.tree.step(1.0 / 60);
@@ -142,7 +143,7 @@ TEST_F(Main, FirstRunTipCloseWaitsTwoSecondsAndIsRememberedForEveryHero) {
     tip->press_close();
     frame();
     EXPECT_EQ(m->find_node("tip_main"), nullptr);
-    EXPECT_EQ(shell::settings_record(g)["tip"], true);
+    EXPECT_EQ(g.settings->setting_data().value("tip", json()), true);
     // A second hero on this device sees no tip.
     auto* m2 = enter_new_hero();
     ASSERT_NE(m2, nullptr);
@@ -187,7 +188,7 @@ TEST_F(Main, MenusToggleAndHideEachOtherButHeroInformationOnlyShows) {
 }
 
 TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
-    g.settings->all_lv_gif = json::parse(R"([
+    StoreTestAccess::all_lv_gif(*g.settings) = json::parse(R"([
         {"name": "十级礼包", "img": "a.png", "lv": 10, "goods": {"gold": 1, "equ": "精良", "goods": [[22, 3]]}},
         {"name": "二十级礼包", "img": "b.png", "lv": 20, "goods": {"gold": 2}},
         {"name": "三十级礼包", "img": "c.png", "lv": 30, "goods": {"gold": 3}}])");
@@ -243,7 +244,7 @@ TEST_F(Main, GoHomeNeedsTwoPressesWithinTwoSeconds) {
     m->go_home_btn("挑战BOSS");
     EXPECT_TRUE(m->auto_fight_visible());
     m->press_auto_fight(true);
-    EXPECT_TRUE(g.settings->auto_fight);
+    EXPECT_TRUE(g.settings->auto_fight());
 }
 
 TEST_F(Main, OldPlayerGoesToLevelThousandAndTheChoiceIsNotOfferedAgain) {
@@ -330,7 +331,7 @@ TEST_F(Main, ContinueLoadsTheSameHeroAndState) {
     login->press_tile(1);
     for (int i = 0; i < 30 && !g2.tree.find_node("MainScene"); ++i) g2.tree.step(1.0 / 60);
     ASSERT_NE(g2.tree.find_node("MainScene"), nullptr);
-    EXPECT_EQ(g2.settings->role, id);
+    EXPECT_EQ(g2.settings->role(), id);
     EXPECT_EQ(util::whole(g2.role->role_data, "gold"), 4242);
     EXPECT_EQ(g2.role->role_data["role_name"], "测试");
 }
@@ -364,7 +365,7 @@ TEST_F(Main, EventDialogClosesOnceAndRestoresWalkingUnlessEventsRunUnseen) {
     for (const Case& c : {Case{false, "DoingEventScene", true, Utils::WALK},
                           Case{true, "DoingEventScene", false, Utils::ATK},
                           Case{true, "ForgeEventScene", true, Utils::ATK}}) {
-        shell::settings_record(g)["auto_off"] = c.auto_off;
+        StoreTestAccess::settings(*g.settings)["auto_off"] = c.auto_off;
         g.role->set_walk_status(Utils::ATK);
         auto d = std::make_unique<Dialog>(*sh);
         d->add(std::make_unique<eng::Node>(c.scene));
@@ -522,7 +523,7 @@ TEST(MainStart, WornSetsAndAncientPiecesCountFromTheFirstScreenAfterAStart) {
         g.platform.random.seed(7);
         g.platform.clock.pin_unix_ms(1'700'000'000'000);
         shell::Shell sh(g);
-        shell::settings_record(g)["policy"] = true;
+        StoreTestAccess::settings(*g.settings)["policy"] = true;
         shell::set_current_role(g, id);
         sh.change_to<Loading>(false);
         for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) g.tree.step(1.0 / 60);

@@ -16,6 +16,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "util/Json.h"
 #include "util/Utils.h"
 
@@ -193,7 +194,7 @@ TEST(MainPlay, LevelGiftsAreClaimedInOrderFromTheLevelTheyNeedAndStayClaimed) {
 TEST(MainPlay, ChosenCardKindsAreUsedOnTheNextWalkingTickAndOthersWait) {
     TempFolder dir;
     ScriptedRun r(dir.user(), "play;close=tip;new_player");
-    r.g->settings->setting_data["sq_array"] = json::array({"type_1"});  // materials and currencies
+    StoreTestAccess::settings(*r.g->settings)["sq_array"] = json::array({"type_1"});  // materials and currencies
     ASSERT_TRUE(r.finish());
     MainCard* purse = slot(r.main(), 0);
     MainCard* chest = slot(r.main(), 1);
@@ -227,7 +228,7 @@ TEST(MainPlay, TheOfflineSyncMeasuresTimeAwayOnTheStandInServersClock) {
     ASSERT_NEAR(double(left), double(kNow - 3600), 2);
     // The device clock runs a day ahead; the time source says otherwise.
     ScriptedRun r(dir.user(), "play", kNow + 86400, [&](game::App& app) {
-        json& s = app.game().settings->setting_data;
+        json& s = StoreTestAccess::settings(*app.game().settings);
         s["server_host"] = "127.0.0.1";
         s["server_api_port"] = server.api_port();
         s["server_user_port"] = server.user_port();

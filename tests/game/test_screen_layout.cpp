@@ -16,6 +16,7 @@
 #include "asset/role/RoleCreate.h"
 #include "asset/script/bag/BagScene.h"
 #include "asset/views/ViewKit.h"
+#include "database/StoreTestAccess.h"
 #include "engine/UiTextLog.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct Layout : DrawnShell {
     void SetUp() override {
         ShellFixture::SetUp();
         consent();
-        shell::settings_record(g)["tip"] = true;  // no first-run tip over the scene
+        StoreTestAccess::settings(*g.settings)["tip"] = true;  // no first-run tip over the scene
         auto* rc = sh->change_to<RoleCreate>(false);
         frame();
         rc->set_name("测试");

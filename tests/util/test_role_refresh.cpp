@@ -14,6 +14,7 @@
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "database/StoresFixture.h"
 #include "equ_test_host.h"
 #include "game/Game.h"
@@ -162,7 +163,7 @@ TEST_F(RoleRefresh, GameGeneratorStoresInTheBag) {
         EXPECT_EQ(set["img"], "textrue/equ/Sword/Icon48_no_effect.png");
     }
 
-    g->settings->setting_data["hp_array"] = {"普通"};
+    StoreTestAccess::settings(*g->settings)["hp_array"] = {"普通"};
     double gold = util::num(g->role->role_data, "gold");
     EXPECT_TRUE(g->equ->createEqu("野外掉落的", "普通").is_null());
     EXPECT_EQ(util::num(g->role->role_data, "gold"), gold + 1000);

@@ -1,6 +1,8 @@
 #include "asset/login/AcceptDialog.h"
 
 #include "asset/login/SaveSlots.h"
+#include "database/SettingDataBase.h"
+#include "game/Game.h"
 #include "platform/sdk/AdPlugin.h"
 #include "platform/sdk/TapTapPlugin.h"
 
@@ -22,11 +24,7 @@ void AcceptDialog::_ready() {
 }
 
 void AcceptDialog::press_agree() {
-    auto& st = shell::settings_record(shell_.g);
-    if (!st.contains("policy")) {
-        st["policy"] = true;
-        shell::save_settings(shell_.g);
-    }
+    shell_.g.settings->accept_policy();
     visible = false;
     grant_platform_consent(shell_.g);
 }

@@ -78,14 +78,13 @@ bool create_hero_tables(game::Game& g, int64_t id, const std::vector<std::pair<s
     return g.sqlite->create_hero(json(id), tables);
 }
 
-void set_current_role(game::Game& g, int64_t id) { g.settings->role = id; }
+void set_current_role(game::Game& g, int64_t id) { g.settings->set_role(id); }
 
-json current_role(game::Game& g) { return g.settings->role; }
-void restore_current_role(game::Game& g, const json& previous) { g.settings->role = previous; }
+json current_role(game::Game& g) { return g.settings->role(); }
+void restore_current_role(game::Game& g, const json& previous) { g.settings->set_role(previous); }
 
-json& settings_record(game::Game& g) { return g.settings->setting_data; }
+const json& settings_record(game::Game& g) { return g.settings->setting_data(); }
 
-void save_settings(game::Game& g) { g.settings->save(); }
 
 std::string device_id(game::Game& g) { return g.platform.device_id(); }
 

@@ -39,8 +39,7 @@ bool create_hero_tables(game::Game& g, int64_t id, const std::vector<std::pair<s
 void set_current_role(game::Game& g, int64_t id);
 json current_role(game::Game& g);
 void restore_current_role(game::Game& g, const json& previous);
-json& settings_record(game::Game& g);
-void save_settings(game::Game& g);
+const json& settings_record(game::Game& g);
 std::string device_id(game::Game& g);
 
 // Removes every file directly inside the hero folder (the folder stays, and gives no slot).

@@ -50,9 +50,9 @@ json& GameBattleEnv::role() { return g.role->role_data; }
 json& GameBattleEnv::map() { return g.maps->map_data; }
 const json& GameBattleEnv::map_rows() { return g.maps->base_data.is_array() ? g.maps->base_data : empty_list_; }
 const json& GameBattleEnv::cards() { return g.cards->card_data.is_array() ? g.cards->card_data : empty_list_; }
-json& GameBattleEnv::settings() { return g.settings->setting_data; }
-bool GameBattleEnv::auto_fight() { return g.settings->auto_fight; }
-bool GameBattleEnv::sy_auto() { return g.settings->sy_auto; }
+const json& GameBattleEnv::settings() { return g.settings->setting_data(); }
+bool GameBattleEnv::auto_fight() { return g.settings->auto_fight(); }
+bool GameBattleEnv::sy_auto() { return g.settings->sy_auto(); }
 
 std::optional<json> GameBattleEnv::find_moster(const std::string& name) {
     json m = g.monsters->findMoster(name);

@@ -46,7 +46,7 @@ public:
     json& map() override;
     const json& map_rows() override;
     const json& cards() override;
-    json& settings() override;
+    const json& settings() override;
     bool auto_fight() override;
     bool sy_auto() override;
     std::optional<json> find_moster(const std::string& name) override;

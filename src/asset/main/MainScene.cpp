@@ -79,7 +79,7 @@ bool load_stage(game::Game& g, int stage, std::string& failure) {
     }
     // A table that could not be read: the hero is not opened, so its files are never replaced
     // by the stores' fallbacks.
-    if (g.sqlite->saving_refused(g.settings->role)) {
+    if (g.sqlite->saving_refused(g.settings->role())) {
         failure = "角色存档读取失败，已停止进入该角色，存档文件未作改动";
         return false;
     }
@@ -88,7 +88,7 @@ bool load_stage(game::Game& g, int stage, std::string& failure) {
 void post_save(game::Game& g) { g.sqlite->post(); }
 void save_all(game::Game& g) {
     std::lock_guard<std::recursive_mutex> lk(g.sqlite->mutex());
-    g.sqlite->save_all_for_role(g.settings->role);
+    g.sqlite->save_all_for_role(g.settings->role());
 }
 void open_save(game::Game& g) { g.sqlite->open_save(); }
 void reset_map_distance(game::Game& g) {
@@ -154,7 +154,7 @@ int MainScene::stage_count() const { return 9; }
 bool MainScene::load_next_stage() {
     if (loaded()) return true;
     if (!load_stage(shell_.g, stages_done_, failure_)) return false;
-    if (stages_done_ == 0) hero_id_ = shell::whole_id(shell_.g.settings->role).value_or(-1);
+    if (stages_done_ == 0) hero_id_ = shell::whole_id(shell_.g.settings->role()).value_or(-1);
     if (stages_done_ == 7) {
         // The battlefield with the hero and the walking world.
         auto* column = make_child<BattleColumnNode>(shell_.g);
@@ -345,7 +345,7 @@ void MainScene::press_more() {
 
 void MainScene::pick_lv_gif() {
     lv_gif_ = json();
-    const json& all = shell_.g.settings->all_lv_gif;
+    const json& all = shell_.g.settings->all_lv_gif();
     const json& r = role_record(shell_.g);
     const json claimed = r.contains("lvgif") && r["lvgif"].is_array() ? r["lvgif"] : json::array();
     if (!all.is_array()) return;
@@ -397,8 +397,8 @@ void MainScene::press_go_home() {
     g.tree.wait(*this, 2.0, [this] { go_home_count_ = 0; });
 }
 
-void MainScene::press_auto_fight(bool pressed) { shell_.g.settings->auto_fight = pressed; }
-bool MainScene::auto_fight_on() const { return shell_.g.settings->auto_fight; }
+void MainScene::press_auto_fight(bool pressed) { shell_.g.settings->set_auto_fight(pressed); }
+bool MainScene::auto_fight_on() const { return shell_.g.settings->auto_fight(); }
 
 void MainScene::press_new_player() {
     shell_.g.role->settle_new_player_choice();

@@ -126,7 +126,7 @@ void OfflineSync::store(bool forced) {
     if (forced) {
         if (!r.is_object()) return;
         std::lock_guard<std::recursive_mutex> lk(g_.sqlite->mutex());
-        g_.sqlite->save_all_for_role(g_.settings->role);
+        g_.sqlite->save_all_for_role(g_.settings->role());
     } else if (r.is_object()) {
         g_.sqlite->post();
     }

@@ -1,6 +1,8 @@
 #include "asset/main/Popups.h"
 
 #include "asset/login/SaveSlots.h"
+#include "database/SettingDataBase.h"
+#include "game/Game.h"
 #include "engine/SceneTree.h"
 
 void tip_main::_ready() {
@@ -11,8 +13,7 @@ void tip_main::_ready() {
 void tip_main::press_close() {
     if (!close_enabled_) return;
     close_enabled_ = false;
-    shell::settings_record(shell_.g)["tip"] = true;
-    shell::save_settings(shell_.g);
+    shell_.g.settings->mark_tip_seen();
     queue_free();
 }
 

@@ -60,7 +60,7 @@ void Setting::press_switch(Switch s, bool value) {
     if (s < 0 || s >= kSwitchCount) return;
     game::Game& g = shell_.g;
     on_[s] = value;
-    shell::settings_record(g)[key(s)] = value;
+    g.settings->set_switch(key(s), value);
     switch (s) {
         case kMute: g.broadcast(groups::setting::update_setting, {json{{"type", "mute"}, {"is_play", value}}}); break;
         case kSpeed: g.broadcast(groups::setting::update_setting, {json{{"type", "speed"}, {"speed", value}}}); break;
@@ -68,13 +68,10 @@ void Setting::press_switch(Switch s, bool value) {
         case kBackup: backup_text_ = value ? "已开启" : "已关闭"; break;
         default: break;
     }
-    shell::save_settings(g);
 }
 
 void Setting::press_music() {
-    SettingDataBase& st = *shell_.g.settings;
-    const int64_t n = st.bgm_array.is_array() ? static_cast<int64_t>(st.bgm_array.size()) : 0;
-    st.bgm_index = n > 0 && st.bgm_index + 1 < n ? st.bgm_index + 1 : 0;
+    shell_.g.settings->next_bgm();
     shell_.g.broadcast(groups::setting::update_setting, {json{{"type", "bgm"}}});
 }
 

@@ -16,12 +16,12 @@ SySence::SySence(shell::Shell& s) : eng::Screen("SySence"), shell_(s), g_(s.g) {
 void SySence::_ready() {
     add_to_group(groups::sy_scnce::group);
     reload();
-    toggle_ = shell_.g.settings->sy_auto;
+    toggle_ = shell_.g.settings->sy_auto();
     if (toggle_ && tree()) tree()->wait(*this, kAutoStartWait, [this] { press_challenge(); });
 }
 
 void SySence::_exit_tree() {
-    if (g_.settings) g_.settings->sy_auto = false;  // the stores may be gone when the game ends
+    if (g_.settings) g_.settings->set_sy_auto(false);  // the stores may be gone when the game ends
 }
 
 void SySence::reload() {
@@ -30,7 +30,7 @@ void SySence::reload() {
 
 void SySence::press_toggle() {
     toggle_ = !toggle_;
-    shell_.g.settings->sy_auto = true;
+    shell_.g.settings->set_sy_auto(true);
 }
 
 void SySence::press_challenge() {
@@ -42,5 +42,5 @@ void SySence::press_challenge() {
     g.role->set_walk_status(Utils::IDLE);
     g.broadcast(groups::role_status::roleStatusUpdate);
     g.broadcast(groups::land::sy_mode, {toggle_});
-    if (!g.settings->sy_auto) queue_free();
+    if (!g.settings->sy_auto()) queue_free();
 }

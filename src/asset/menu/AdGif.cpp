@@ -108,7 +108,7 @@ void AdGif::try_start() {
         ad_request_ = false;
         return;
     }
-    const json& st = g.settings->setting_data;
+    const json& st = g.settings->setting_data();
     if (st.is_object() && st.value("mg", false) == true) {
         granted_ = false;
         _on_video_complete();

@@ -31,14 +31,6 @@ std::vector<std::string> HangupSetting::all_set_names() {
 
 HangupSetting::HangupSetting(shell::Shell& s) : eng::Screen("HangupSetting"), shell_(s) {}
 
-json& HangupSetting::settings() {
-    json& st = shell_.g.settings->setting_data;
-    if (!st.is_object()) st = json::object();
-    return st;
-}
-
-void HangupSetting::save() { shell_.g.settings->save(); }
-
 void HangupSetting::_ready() {
     cards_.clear();
     const json& table = shell_.g.cards->card_data;
@@ -46,18 +38,12 @@ void HangupSetting::_ready() {
         for (const auto& c : table)
             if (c.is_object()) cards_.push_back(util::str(c, "card_name"));
     sets_ = all_set_names();
-    json& st = settings();
     // Items of every known set go into the bag until the player clears names.
-    if (!st.contains("auto_tz_array") || !st["auto_tz_array"].is_array()) {
-        json all = json::array();
-        for (const auto& n : sets_) all.push_back(n);
-        st["auto_tz_array"] = all;
-        save();
-    }
+    shell_.g.settings->keep_all_sets(sets_);
 }
 
 bool HangupSetting::listed(const std::string& key, const std::string& name) const {
-    const json& st = shell_.g.settings->setting_data;
+    const json& st = shell_.g.settings->setting_data();
     if (!st.is_object() || !st.contains(key) || !st[key].is_array()) return false;
     for (const auto& v : st[key])
         if (v == name) return true;
@@ -65,27 +51,14 @@ bool HangupSetting::listed(const std::string& key, const std::string& name) cons
 }
 
 void HangupSetting::toggle(const std::string& key, const std::string& name) {
-    json& st = settings();
-    if (!st.contains(key) || !st[key].is_array()) st[key] = json::array();
-    json& list = st[key];
-    bool removed = false;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (*it == name) {
-            list.erase(it);
-            removed = true;
-            break;
-        }
-    }
-    if (!removed) list.push_back(name);
-    save();
+    shell_.g.settings->toggle_listed(key, name);
 }
 
 bool HangupSetting::boss_check() const {
-    const json& st = shell_.g.settings->setting_data;
+    const json& st = shell_.g.settings->setting_data();
     return st.is_object() && st.contains("boss_check") && st["boss_check"] == true;
 }
 
 void HangupSetting::press_boss(bool on) {
-    settings()["boss_check"] = on;
-    save();
+    shell_.g.settings->set_boss_check(on);
 }

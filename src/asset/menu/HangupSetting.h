@@ -41,8 +41,6 @@ public:
     void _gui() override;
 
 private:
-    shell::json& settings();
-    void save();
     shell::Shell& shell_;
     std::vector<std::string> cards_, sets_;
     bool card_list_ = false, set_list_ = false;

@@ -11,7 +11,7 @@ namespace net {
 void post_ad_count(game::Game& g) {
     util::json body = util::json::object();
     body["uuid"] = shell::device_id(g);
-    body["save_id"] = g.settings->role;
+    body["save_id"] = g.settings->role();
     HttpBase* http = HttpBase::create(g);
     http->http_post("sign/ad_add", util::dump(body));
 }

@@ -160,7 +160,7 @@ std::string restore_archive(game::Game& g, const fs::path& zip_file, bool* opene
         heroes.back().id = id;
         return heroes.back();
     };
-    const std::string settings_name = g.settings->file.filename().string();
+    const std::string settings_name = g.settings->file().filename().string();
     std::optional<std::string> settings_bytes;
     uint64_t total = 0;
     for (zip_int64_t k = 0; k < count; ++k) {
@@ -355,7 +355,7 @@ void CloudUpload::press_cloud_save() {
 
 void CloudUpload::on_list(const std::string& text) {
     if (!pending_) return;
-    util::json& s = g_.settings->setting_data;
+    const util::json& s = g_.settings->setting_data();
     std::string uuid = util::str(s, "tap_cloud_archive_uuid");
     if (uuid.empty()) {
         auto parsed = util::parse(text);
@@ -385,10 +385,6 @@ void CloudUpload::store_description(const util::json& d) {
         std::string v = util::str(d, a);
         return v.empty() ? util::str(d, b) : v;
     };
-    util::json& s = g_.settings->setting_data;
-    s["tap_cloud_archive_uuid"] = first("archive_uuid", "uuid");
-    s["tap_cloud_archive_file_id"] = first("archive_file_id", "file_id");
-    std::string n = util::str(d, "name");
-    s["tap_cloud_archive_name"] = n.empty() ? name_ : n;
-    g_.settings->save();
+    const std::string n = util::str(d, "name");
+    g_.settings->keep_cloud_archive(first("archive_uuid", "uuid"), first("archive_file_id", "file_id"), n.empty() ? name_ : n);
 }

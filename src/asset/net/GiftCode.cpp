@@ -70,7 +70,7 @@ GiftCode::GiftCode(game::Game& g, std::string client_id, bag::EquMaker make_equ)
       client_id_(std::move(client_id)),
       make_equ_(std::move(make_equ)),
       gate_(net::MainGate::make(g.tree)) {
-    const auto& s = g.settings->setting_data;
+    const auto& s = g.settings->setting_data();
     if (s.is_object() && s.contains("cdk_service_url") && s["cdk_service_url"].is_string() &&
         !s["cdk_service_url"].get<std::string>().empty())
         service_url = s["cdk_service_url"].get<std::string>();
@@ -102,7 +102,7 @@ void GiftCode::press_redeem(const std::string& code) {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string nonce;
     for (int i = 0; i < 5; ++i) nonce += kChars[g_.platform.random.randi_mod(62)];
-    const auto hero = shell::whole_id(g_.settings->role);
+    const auto hero = shell::whole_id(g_.settings->role());
     const std::string character = shell::device_id(g_) + (hero ? std::to_string(*hero) : std::string());
     const int64_t now = g_.platform.clock.unix_time();
 

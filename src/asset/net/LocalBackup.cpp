@@ -235,6 +235,6 @@ void Bf::update() {
 }
 
 void Bf::on_timer() {
-    const auto& s = g_.settings->setting_data;
+    const auto& s = g_.settings->setting_data();
     if (s.is_object() && s.contains("bf") && s["bf"].is_boolean() && s["bf"].get<bool>()) backup_run();
 }

@@ -100,7 +100,7 @@ std::string ServerConfig::chat_ws_url() const { return "ws://" + host + ":" + st
 ServerConfig ServerConfig::from_settings(game::Game& g) {
     ServerConfig c;
     if (!g.settings) return c;
-    const auto& s = g.settings->setting_data;
+    const auto& s = g.settings->setting_data();
     if (!s.is_object()) return c;
     auto text = [&](const char* k, std::string& out) {
         if (s.contains(k) && s[k].is_string() && !s[k].get<std::string>().empty()) out = s[k].get<std::string>();

@@ -9,6 +9,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "engine/SceneTree.h"
 
 using util::json;
@@ -50,7 +51,7 @@ struct EventsFixture : ShellFixture {
         main = nullptr;
     }
     json& role() { return g.role->role_data; }
-    json& settings() { return g.settings->setting_data; }
+    json& settings() { return StoreTestAccess::settings(*g.settings); }
     int64_t held(int64_t id) {
         const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;

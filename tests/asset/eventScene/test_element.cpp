@@ -75,7 +75,7 @@ TEST_F(ElementTest, SpecializationsOfTheJobAreLearnedOnceForTheirCost) {
 
     // A hero with a folder: the record is written at once.
     fs::create_directories(dir.path / shell::hero_folder(1));
-    g.settings->role = 1;
+    g.settings->set_role(1);
     role()["dims"] = 50;
     fire.press_learn();
     EXPECT_EQ(last_toast(), "已学习专精技能：勇者·火之专精");

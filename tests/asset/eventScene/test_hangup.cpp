@@ -17,7 +17,7 @@ struct HangupTest : EventsFixture {
     }
     // The settings file as written.
     json on_disk() {
-        std::ifstream in(g.settings->file);
+        std::ifstream in(g.settings->file());
         std::stringstream ss;
         ss << in.rdbuf();
         auto j = util::parse(ss.str());

@@ -13,6 +13,7 @@
 #include "asset/menu/HangupSetting.h"
 #include "asset/net/NetTime.h"
 #include "asset/net/StandinServer.h"
+#include "database/StoreTestAccess.h"
 
 #include <chrono>
 #include <thread>
@@ -27,7 +28,7 @@ TEST_F(MainEntriesTest, MoreFunctionsOpensTheHangUpSettingsAndTheDailyAdRewards)
         net::StandinServer s;
         port = s.api_port();
     }
-    g.settings->setting_data["time_url"] = "http://127.0.0.1:" + std::to_string(port) + "/";
+    StoreTestAccess::settings(*g.settings)["time_url"] = "http://127.0.0.1:" + std::to_string(port) + "/";
     role()["ad_daily_date"] = "2000-01-01";
     role()["ad_daily_count"] = 10;
     m->press_more();

@@ -57,7 +57,7 @@ struct FakeEnv : BattleEnv {
     json& map() override { return map_rec; }
     const json& map_rows() override { return rows; }
     const json& cards() override { return card_rows; }
-    json& settings() override { return setting; }
+    const json& settings() override { return setting; }
     bool auto_fight() override { return fight_auto; }
     bool sy_auto() override { return abyss_auto; }
     std::optional<json> find_moster(const std::string& name) override {

@@ -14,7 +14,7 @@ struct AbyssTest : TrialFixture {
     }
     void SetUp() override {
         TrialFixture::SetUp();
-        g.settings->sy_auto = false;
+        g.settings->set_sy_auto(false);
         open();
     }
     // The argument of every sy_mode the battlefield received.
@@ -63,10 +63,10 @@ TEST_F(AbyssTest, AChallengeDuringAFightChangesNothing) {
 TEST_F(AbyssTest, EveryTogglePressTurnsTheFlagOnAndTheScreenStaysForTheChain) {
     sy->press_toggle();
     EXPECT_TRUE(sy->toggle_pressed());
-    EXPECT_TRUE(g.settings->sy_auto);
+    EXPECT_TRUE(g.settings->sy_auto());
     sy->press_toggle();
     EXPECT_FALSE(sy->toggle_pressed());
-    EXPECT_TRUE(g.settings->sy_auto);
+    EXPECT_TRUE(g.settings->sy_auto());
     sy->press_challenge();
     frame();
     EXPECT_EQ(sy_modes(), std::vector<bool>{false});
@@ -81,17 +81,17 @@ TEST_F(AbyssTest, EveryTogglePressTurnsTheFlagOnAndTheScreenStaysForTheChain) {
 
 TEST_F(AbyssTest, LeavingTheSceneTurnsTheFlagOff) {
     sy->press_toggle();
-    ASSERT_TRUE(g.settings->sy_auto);
+    ASSERT_TRUE(g.settings->sy_auto());
     sy->press_mask();
     frame();
     EXPECT_EQ(under_main<SySence>(), nullptr);
-    EXPECT_FALSE(g.settings->sy_auto);
+    EXPECT_FALSE(g.settings->sy_auto());
 }
 
 TEST_F(AbyssTest, OpeningWithTheFlagOnChallengesAfterHalfASecond) {
     sy->queue_free();
     frame();
-    g.settings->sy_auto = true;  // left on by another way in
+    g.settings->set_sy_auto(true);  // left on by another way in
     open();
     EXPECT_TRUE(sy->toggle_pressed());
     frame(28);

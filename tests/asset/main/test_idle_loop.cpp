@@ -178,7 +178,7 @@ TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
     o.user_data = L.root / "user";
     o.res_root = L.res;
     game::Game g2(o);
-    g2.settings->role = role["id"];
+    g2.settings->set_role(role["id"]);
     json back = g2.role->get_role_data();
     g2.bag->getBag();
     g2.bag->get_equdata();

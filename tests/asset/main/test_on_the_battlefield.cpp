@@ -115,7 +115,7 @@ TEST_F(OnTheField, TheAbyssScreenShowsTheLayerRisingWhileItsChainRuns) {
     EXPECT_EQ(sy->layer_label(), "当前深渊层数 " + std::to_string(util::whole(role(), "sy")));
     sy->press_mask();
     frame();
-    EXPECT_FALSE(g.settings->sy_auto);
+    EXPECT_FALSE(g.settings->sy_auto());
     ASSERT_TRUE(run_until([&] { return !hero_flags(g).busy(); }, 30));
     const int64_t reached = util::whole(role(), "sy");
     seconds(5);

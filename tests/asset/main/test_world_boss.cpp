@@ -5,6 +5,7 @@
 #include "asset/main/WorldBossScene.h"
 #include "asset/script/bag/GoodsShow.h"
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 
 struct WorldBossTest : TrialFixture {
     WorldBossScene* wb = nullptr;
@@ -279,7 +280,7 @@ TEST_F(WorldBossShopTest, APurchaseRebuildsTheHeaderAndEveryItemAndIsSaved) {
 }
 
 TEST_F(WorldBossTest, APurchaseRevealsTheRewardInTheGoodsPopup) {
-    g.settings->setting_data["goods_off"] = false;
+    StoreTestAccess::settings(*g.settings)["goods_off"] = false;
     g.bag->append_bag(76, 3);
     wb->press_shop();
     auto* shop = under_main<WorldBossShopScene>();

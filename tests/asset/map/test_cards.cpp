@@ -8,6 +8,7 @@
 #include "asset/script/bag/GoodsShow.h"
 #include "database/BagDataBase.h"
 #include "database/CardDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "engine/AnimationPlayer.h"
 #include "util/Utils.h"
 
@@ -55,7 +56,7 @@ struct Cards : MapFixture {
         auto p = all_of<bag::GoodsShow>();
         return p.empty() ? nullptr : p.back();
     }
-    void settings(const char* key, json v) { shell::settings_record(g)[key] = std::move(v); }
+    void settings(const char* key, json v) { StoreTestAccess::settings(*g.settings)[key] = std::move(v); }
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "asset/script/bag/GoodsShow.h"
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "util/EquUtils.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(Goods, TheTimerAndTheGoodsOffSettingCloseItTellingTheGroupOnce) {
     EXPECT_EQ(main->find_node("GoodsShow"), nullptr);
     EXPECT_EQ(rec->only("goodeHide"), S{"goodeHide.goodeHide"});
     rec->clear();
-    g.settings->setting_data["goods_off"] = true;
+    StoreTestAccess::settings(*g.settings)["goods_off"] = true;
     EXPECT_EQ(bag::GoodsShow::goodsShow(g, *rec, list({"铁块"})), nullptr);
     frame();
     EXPECT_EQ(rec->only("goodeHide"), S{"goodeHide.goodeHide"});

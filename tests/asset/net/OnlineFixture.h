@@ -10,6 +10,7 @@
 
 #include "asset/net/CloudSave.h"
 #include "asset/net/StandinServer.h"
+#include "database/StoreTestAccess.h"
 #include "game/ShellFixture.h"
 
 #include "asset/net/RealTimePump.h"
@@ -41,7 +42,7 @@ struct OnlineFixture : ShellFixture {
 
     void SetUp() override {
         ShellFixture::SetUp();
-        auto& st = shell::settings_record(g);
+        auto& st = StoreTestAccess::settings(*g.settings);
         st["server_host"] = "127.0.0.1";
         st["server_api_port"] = server.api_port();
         st["server_user_port"] = server.user_port();

@@ -14,6 +14,7 @@
 #include "database/RoleDataBase.h"
 
 #include "asset/net/RealTimePump.h"
+#include "database/StoreTestAccess.h"
 
 using shell::json;
 
@@ -24,7 +25,7 @@ struct SocialFixture : ShellFixture {
 
     // The game server's address and ports in the settings record (host "" leaves it unset).
     void point_at_server(const std::string& host = "127.0.0.1") {
-        json& s = shell::settings_record(g);
+        json& s = StoreTestAccess::settings(*g.settings);
         s["server_host"] = host;
         s["server_api_port"] = server.api_port();
         s["server_user_port"] = server.user_port();
@@ -32,7 +33,7 @@ struct SocialFixture : ShellFixture {
     }
     // The network time source: the stand-in's HEAD /.
     void time_from_server() {
-        shell::settings_record(g)["time_url"] = "http://127.0.0.1:" + std::to_string(server.api_port()) + "/";
+        StoreTestAccess::settings(*g.settings)["time_url"] = "http://127.0.0.1:" + std::to_string(server.api_port()) + "/";
     }
     static int closed_port() {
         net::StandinServer s;
@@ -42,7 +43,7 @@ struct SocialFixture : ShellFixture {
     // A stored hero last synced `away` seconds before the device clock, opened through the loading screen.
     MainScene* enter(int64_t last_sync = 0) {
         consent();
-        shell::settings_record(g)["tip"] = true;  // no first-run tip over the scene
+        StoreTestAccess::settings(*g.settings)["tip"] = true;  // no first-run tip over the scene
         fs::create_directories(hero_dir(kHero));
         shell::save_table(g, "role_table", kHero,
                           json{{"id", kHero}, {"role_name", "旅人"}, {"role_job", 0}, {"role_lv", 7},

@@ -15,7 +15,7 @@ struct AdTest : OnlineFixture {
     eng::Node* listener = nullptr;
     void SetUp() override {
         OnlineFixture::SetUp();
-        g.settings->role = 77;
+        g.settings->set_role(77);
         listener = g.tree.root()->make_child<eng::Node>("listener");
         g.ads->_on_video_complete.connect(*listener, [this] { ++complete; });
         g.ads->_on_video_closed.connect(*listener, [this] { ++closed; });

@@ -8,6 +8,7 @@
 
 #include "asset/net/LocalBackup.h"
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(BackupTest, TheTimerBacksUpOnlyWhileTheSwitchIsOn) {
     write_hero(1, "甲");
     seconds(Bf::kPeriod + 1);
     EXPECT_FALSE(fs::exists(dir.path / "data.compress"));
-    shell::settings_record(g)["bf"] = true;
+    StoreTestAccess::settings(*g.settings)["bf"] = true;
     seconds(Bf::kPeriod);
     EXPECT_TRUE(fs::exists(dir.path / "data.compress"));
     EXPECT_EQ(archive().size(), 1u);

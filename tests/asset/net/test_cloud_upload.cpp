@@ -2,6 +2,7 @@
 #include "OnlineFixture.h"
 
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 
@@ -66,11 +67,11 @@ TEST_F(UploadTest, AFirstUploadCreatesTheArchiveFromTheFolderWithItsRolesInTheEx
     frame();
     EXPECT_EQ(g.toast_log.back(), "TapTap 云存档上传成功");
     EXPECT_FALSE(up->pending());
-    const auto& st = g.settings->setting_data;
+    const auto& st = g.settings->setting_data();
     EXPECT_EQ(st["tap_cloud_archive_uuid"], "arch-1");
     EXPECT_EQ(st["tap_cloud_archive_file_id"], "file-1");
     EXPECT_EQ(st["tap_cloud_archive_name"], "save_all_roles");
-    EXPECT_EQ(g.settings->LoadData(g.settings->file)["tap_cloud_archive_uuid"], "arch-1");  // saved
+    EXPECT_EQ(g.settings->LoadData(g.settings->file())["tap_cloud_archive_uuid"], "arch-1");  // saved
 }
 
 TEST_F(UploadTest, AnArchiveOfTheListOrAStoredIdentifierMakesItAnUpdate) {
@@ -81,15 +82,15 @@ TEST_F(UploadTest, AnArchiveOfTheListOrAStoredIdentifierMakesItAnUpdate) {
     frame();
     ASSERT_EQ(fake->count("updateCloudArchiveFromDirectory"), 1u);
     EXPECT_EQ(fake->calls.back().rfind("updateCloudArchiveFromDirectory:a-7,save_all_roles,", 0), 0u);
-    EXPECT_EQ(g.settings->setting_data["tap_cloud_archive_file_id"], "f-7");
+    EXPECT_EQ(g.settings->setting_data()["tap_cloud_archive_file_id"], "f-7");
     // A failed upload keeps the description taken from the list.
     fake->emit("cloudsave_upload_fail", {int64_t{9}, std::string("空间不足")});
     frame();
     EXPECT_EQ(g.toast_log.back(), "TapTap 云存档上传失败：空间不足");
-    EXPECT_EQ(g.settings->setting_data["tap_cloud_archive_uuid"], "a-7");
+    EXPECT_EQ(g.settings->setting_data()["tap_cloud_archive_uuid"], "a-7");
 
     // Stored identifier: an update even when the list has no such archive.
-    g.settings->setting_data["tap_cloud_archive_uuid"] = "kept";
+    StoreTestAccess::settings(*g.settings)["tap_cloud_archive_uuid"] = "kept";
     up->press_cloud_save();
     fake->emit("cloudsave_list_success", {std::string("[]")});
     frame();

@@ -19,7 +19,7 @@ struct GiftTest : OnlineFixture {
 
     void SetUp() override {
         OnlineFixture::SetUp();
-        g.settings->role = 1700000000123;
+        g.settings->set_role(1700000000123);
         g.role->role_data = RoleDataBase::new_role_record(1700000000123, shell::device_id(g), "勇者", 0,
                                                          shell::json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 1);
         g.role->role_data["cdk"] = shell::json::array({"USED1"});
@@ -77,7 +77,7 @@ TEST_F(GiftTest, TheRequestIsSignedAndTheRewardsAreGranted) {
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->text(), "绿宝石 +150\n本机全存档免广告特权\n灵魂精华 +7\n");
     EXPECT_EQ(util::num(g.role->role_data, "gold"), gold + 150);
-    EXPECT_EQ(g.settings->setting_data["mg"], true);
+    EXPECT_EQ(g.settings->setting_data()["mg"], true);
     // The redeemed code is not added: the service decides about a second try.
     EXPECT_EQ(g.role->role_data["cdk"], shell::json::array({"USED1"}));
 }
@@ -130,7 +130,7 @@ TEST_F(GiftTest, RepliesThatFailTheirChecksGrantNothingAndSaySo) {
     ASSERT_TRUE(redeem("CODE"));
     EXPECT_EQ(g.toast_log, std::vector<std::string>{cdk::kBadReply});
     EXPECT_EQ(g.role->role_data, before);
-    EXPECT_EQ(g.settings->setting_data["mg"], false);
+    EXPECT_EQ(g.settings->setting_data()["mg"], false);
 }
 
 TEST_F(GiftTest, AServiceWhoseCertificateIsNotTrustedIsNeverAnswered) {

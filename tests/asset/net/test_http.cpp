@@ -5,6 +5,7 @@
 #include "asset/net/HttpBase.h"
 #include "asset/net/NetIo.h"
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(HttpConfig, AddressesComeFromTheSettingsRecord) {
     EXPECT_EQ(def.user_ws_url(), "ws://" + def.host + ":8091/user_common");
     EXPECT_EQ(def.chat_ws_url(), "ws://" + def.host + ":8090/chatsocket");
     EXPECT_EQ(def.timeout, std::chrono::milliseconds(5000));
-    auto& s = g.settings->setting_data;
+    auto& s = StoreTestAccess::settings(*g.settings);
     s["server_host"] = "game.example";
     s["server_api_port"] = 9000;
     s["server_chat_port"] = 70000;  // out of range: the default stays

@@ -4,6 +4,7 @@
 #include "asset/login/Login.h"
 #include "asset/net/LocalBackup.h"
 #include "config/Config.h"
+#include "database/StoreTestAccess.h"
 #include "platform/Files.h"
 #include "database/SettingDataBase.h"
 #include "platform/sdk/StoragePermission.h"
@@ -71,7 +72,7 @@ TEST_F(LoginOnline, UnreadableOrMissingRepliesSayTheServerIsBusy) {
 }
 
 TEST_F(LoginOnline, NoServerAtAllSaysTheServerIsBusy) {
-    shell::settings_record(g)["server_user_port"] = [] {
+    StoreTestAccess::settings(*g.settings)["server_user_port"] = [] {
         net::StandinServer s;
         return s.user_port();
     }();
@@ -81,7 +82,7 @@ TEST_F(LoginOnline, NoServerAtAllSaysTheServerIsBusy) {
 }
 
 TEST_F(LoginOnline, NoServerSetUpSaysSoInsteadOfBusy) {
-    shell::settings_record(g)["server_host"] = "";
+    StoreTestAccess::settings(*g.settings)["server_host"] = "";
     open();
     login->press_version_check();
     EXPECT_FALSE(login->waiting_visible()) << "nothing is asked of a server that is not there";
@@ -292,10 +293,10 @@ TEST_F(RestoreFixture, ARestoredSettingsFileIsTheStoreFromThenOn) {
     restored["tap_cloud_archive_uuid"] = "from-cloud";
     auto bytes = g.platform.encode(util::dump(restored));
     ASSERT_TRUE(bytes);
-    downloaded({{g.settings->file.filename().string(), *bytes}});
+    downloaded({{g.settings->file().filename().string(), *bytes}});
     login->press_hf();
-    EXPECT_EQ(util::str(g.settings->setting_data, "tap_cloud_archive_uuid"), "from-cloud");
-    EXPECT_EQ(g.settings->setting_data["bf"], true);
+    EXPECT_EQ(util::str(g.settings->setting_data(), "tap_cloud_archive_uuid"), "from-cloud");
+    EXPECT_EQ(g.settings->setting_data()["bf"], true);
 }
 
 TEST_F(RestoreFixture, OversizedEntriesAreNotWritten) {
@@ -394,7 +395,7 @@ TEST(LoginExport, AUserDataFolderGivenWithATrailingSlashExportsBesideItNotIntoIt
         game::Game g{game::Game::Options{fs::path(given), shell_res_root(), {}}};
         EXPECT_EQ(g.platform.paths.user_data(), data) << given;
         shell::Shell sh(g);
-        shell::settings_record(g)["policy"] = true;
+        StoreTestAccess::settings(*g.settings)["policy"] = true;
         fs::create_directories(data / shell::hero_folder(5));
         shell::save_table(g, "role_table", 5, shell::json{{"id", 5}, {"role_name", "甲"}, {"role_job", 0}, {"role_lv", 1}});
         auto* login = sh.change_to<Login>(false);

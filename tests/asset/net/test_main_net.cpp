@@ -5,6 +5,7 @@
 #include "asset/main/MoreFunctions.h"
 #include "asset/main/OfflineEarnings.h"
 #include "asset/script/bag/RewardBox.h"
+#include "database/StoreTestAccess.h"
 #include "util/Utils.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(SocialFixture, TheUserChannelAnnouncesTheHeroAndItsOfflineSecondsOpenTheD
 
 TEST_F(SocialFixture, AnUnreachableServerIsRetriedWhileTheGamePlaysOn) {
     point_at_server();
-    shell::settings_record(g)["server_user_port"] = closed_port();
+    StoreTestAccess::settings(*g.settings)["server_user_port"] = closed_port();
     auto* m = enter();
     ASSERT_NE(m, nullptr);
     auto* net = game_net(m);

@@ -12,6 +12,7 @@
 #include "asset/net/NetClient.h"
 #include "asset/net/StandinRelay.h"
 #include "database/Groups.h"
+#include "database/StoreTestAccess.h"
 #include "util/Utils.h"
 
 namespace {
@@ -64,7 +65,7 @@ struct RelayTest : SocialFixture {
         });
     }
     void point_at_relay() {
-        json& s = shell::settings_record(g);
+        json& s = StoreTestAccess::settings(*g.settings);
         s["relay_host"] = "127.0.0.1";
         s["relay_port"] = relay.port();
     }
@@ -105,7 +106,7 @@ TEST_F(RelayTest, TheRelayAddressIsASettingUnsetByDefaultOnPort7231) {
     auto def = net::ServerConfig::from_settings(g);
     EXPECT_EQ(def.relay_host, "");
     EXPECT_EQ(def.relay_port, 7231);
-    json& s = shell::settings_record(g);
+    json& s = StoreTestAccess::settings(*g.settings);
     s["relay_host"] = "relay.example";
     s["relay_port"] = 7300;
     auto set = net::ServerConfig::from_settings(g);

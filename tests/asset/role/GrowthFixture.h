@@ -14,7 +14,7 @@ using util::json;
 struct GrowthFixture : ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
-        g.settings->role = 1001;
+        g.settings->set_role(1001);
         g.role->role_data =
             RoleDataBase::new_role_record(1001, "dev", "阿尔", 0, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
         g.role->role_hq = json{{"role_id", 1001}, {"hq_array", json::array()}};

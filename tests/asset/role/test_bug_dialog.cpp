@@ -66,7 +66,7 @@ TEST_F(BugTest, AReloadedRecordStillHoldsTheMark) {
 
     // The hero's role table read back into a fresh game on the same folder.
     game::Game g2{game::Game::Options{dir.path, shell_res_root(), {}}};
-    g2.settings->role = hero;
+    g2.settings->set_role(hero);
     ASSERT_TRUE(g2.role->get_role_data().is_object());
     EXPECT_TRUE(g2.role->role_data.contains("dark_bug"));
     auto* d = g2.tree.root()->make_child<BugDialog>(g2);

@@ -5,12 +5,13 @@
 #include "asset/main/Groups.h"
 #include "asset/main/Setting.h"
 #include "asset/net/CloudSave.h"
+#include "database/StoreTestAccess.h"
 
 struct SettingTest : HeroInfoFixture {
     Setting* st = nullptr;
     // Enters the game with these keys in the settings record (erased where null).
     void open(const json& keys = json::object()) {
-        json& rec = shell::settings_record(g);
+        json& rec = StoreTestAccess::settings(*g.settings);
         for (auto it = keys.begin(); it != keys.end(); ++it) {
             if (it->is_null()) rec.erase(it.key());
             else rec[it.key()] = *it;
@@ -19,7 +20,7 @@ struct SettingTest : HeroInfoFixture {
         st = dynamic_cast<Setting*>(m->find_node("Setting", false));
         ASSERT_NE(st, nullptr);
     }
-    json file() { return g.settings->LoadData(g.settings->file); }
+    json file() { return g.settings->LoadData(g.settings->file()); }
     // The arguments of every update_setting delivered to the main scene.
     std::vector<json> messages() {
         std::vector<json> out;
@@ -92,7 +93,7 @@ TEST_F(SettingTest, EverySwitchWritesItsKeyAndSavesTheRecordAtOnce) {
             call_args.clear();
             st->press_switch(c.sw, value);
             EXPECT_EQ(st->on(c.sw), value) << c.key;
-            EXPECT_EQ(shell::settings_record(g)[c.key], value) << c.key;
+            EXPECT_EQ(g.settings->setting_data().value(c.key, json()), value) << c.key;
             EXPECT_EQ(file()[c.key], value) << c.key;  // saved at once
             frame();
             std::vector<json> want;
@@ -131,17 +132,17 @@ TEST_F(SettingTest, SwitchesReachTheMainSceneAndTheBackupSwitchNamesItsState) {
 
 TEST_F(SettingTest, MusicButtonStepsThroughTheTrackList) {
     open();
-    ASSERT_EQ(g.settings->bgm_array.size(), 1u);
+    ASSERT_EQ(g.settings->bgm_array().size(), 1u);
     st->press_music();  // one track: the same one again
-    EXPECT_EQ(g.settings->bgm_index, 0);
+    EXPECT_EQ(g.settings->bgm_index(), 0);
     frame();
     EXPECT_EQ(messages(), (std::vector<json>{json{{"type", "bgm"}}}));
     EXPECT_TRUE(m->music_playing());
-    g.settings->bgm_array.push_back("asset/audio/bgm2.wav");
+    StoreTestAccess::bgm_array(*g.settings).push_back("asset/audio/bgm2.wav");
     st->press_music();
-    EXPECT_EQ(g.settings->bgm_index, 1);
+    EXPECT_EQ(g.settings->bgm_index(), 1);
     st->press_music();
-    EXPECT_EQ(g.settings->bgm_index, 0);
+    EXPECT_EQ(g.settings->bgm_index(), 0);
 }
 
 TEST_F(SettingTest, BackdropHidesAndTheSwitchesKeepTheirPlaces) {

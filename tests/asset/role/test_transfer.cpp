@@ -37,7 +37,7 @@ struct Transfer : ShellFixture {
         ShellFixture::TearDown();
     }
     void make_hero(int64_t job) {
-        g.settings->role = 1001;
+        g.settings->set_role(1001);
         g.role->role_data =
             RoleDataBase::new_role_record(1001, "dev", "阿尔", job, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
         g.role->role_hq = json{{"role_id", 1001}, {"hq_array", json::array()}};

@@ -54,7 +54,7 @@ void YsSzItem::press_learn() {
     g_.role->learn_specialization(name);
     g_.toast("已学习专精技能：" + name);
     // Written at once, under the save lock, so it never overlaps the saver's write.
-    const json id = g_.settings->role;
+    const json id = g_.settings->role();
     if (!g_.sqlite->saving_refused(id)) g_.sqlite->save(SqLiteDataBase::role_table, id, r);
     if (learned_) learned_();
 }

@@ -28,7 +28,7 @@ GoodsShow* GoodsShow::goodsShow(game::Game& g, eng::Node& any, const json& list)
     main->add_child(std::move(made));
     main->move_child_to_front(p);
     p->show_entry();
-    const json& st = g.settings->setting_data;
+    const json& st = g.settings->setting_data();
     bool off = st.is_object() && st.contains("goods_off") && st["goods_off"] == true;
     if (off || p->list_.empty()) {
         p->visible = false;

@@ -32,7 +32,7 @@ bool id_of_text(const std::string& s, int64_t& out) {
     return true;
 }
 void settings_flag(game::Game& g, const char* key, bool& out) {
-    const json& s = g.settings->setting_data;
+    const json& s = g.settings->setting_data();
     out = s.is_object() && s.contains(key) && s[key].is_boolean() && s[key].get<bool>();
 }
 }  // namespace

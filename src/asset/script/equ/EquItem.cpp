@@ -112,7 +112,7 @@ void EquItem::openEqu(eng::Node* main, const json* e, bool is_chat) {
     add_to_group(groups::equ_item::group);
     bind(groups::equ_item::reload, [this](const eng::Args&) { reload(); });
     reload();
-    const json& s = g_.settings->setting_data;
+    const json& s = g_.settings->setting_data();
     if (s.is_object() && s.contains("equ_auto") && s["equ_auto"] == true) press_compare();
 }
 

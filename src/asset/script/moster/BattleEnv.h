@@ -30,7 +30,7 @@ public:
     // Records (null json when the store holds none).
     virtual const json& map_rows() = 0;  // base_data of MapDataBase
     virtual const json& cards() = 0;     // card_data of CardDataBase
-    virtual json& settings() = 0;      // setting_data of SettingDataBase
+    virtual const json& settings() = 0;  // setting_data of SettingDataBase
     virtual bool auto_fight() = 0;
     virtual bool sy_auto() = 0;
 

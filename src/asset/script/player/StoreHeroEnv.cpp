@@ -57,7 +57,7 @@ void StoreHeroEnv::set_walk_status(int s) { role().set_walk_status(s); }
 
 const json& StoreHeroEnv::setting(const char* key) {
     static const json none;
-    const json& s = game.settings->setting_data;
+    const json& s = game.settings->setting_data();
     if (!s.is_object()) return none;
     auto it = s.find(key);
     return it != s.end() ? *it : none;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "asset/main/Groups.h"
+#include "database/StoreTestAccess.h"
 #include "database/StoresFixture.h"
 #include "asset/script/bag/RewardBox.h"
 
@@ -72,7 +73,7 @@ TEST_F(RewardBoxTest, GiftCodeListGrantsGoodsSoulPointsAndAdFreeFlag) {
     EXPECT_EQ(held(22), 200);
     EXPECT_EQ(box->text(), "\n灵魂点数 +4\n本机全存档免广告特权\nExp +7\n\n\n\n");
     EXPECT_EQ(held(21), 0);  // a count no whole number holds gives nothing
-    EXPECT_EQ(g->settings->setting_data["mg"], true);
+    EXPECT_EQ(g->settings->setting_data()["mg"], true);
     // A negative amount from outside grants nothing.
     EXPECT_EQ(util::num(g->role->role_data, "gold"), 0);
     EXPECT_GE(save_posts(), 1);
@@ -92,7 +93,7 @@ TEST_F(RewardBoxTest, GiftCodeEquipmentNeedsAKnownQuality) {
 }
 
 TEST_F(RewardBoxTest, StageClearPaysEvenWhenHiddenAndReadsGoodsByName) {
-    g->settings->setting_data["win_off"] = true;
+    StoreTestAccess::settings(*g->settings)["win_off"] = true;
     auto* box = win();
     EXPECT_FALSE(box->visible);
     box->showWinBox(json::parse(R"({"skill": 2, "goods": [["强化石", 3]], "equ": "史诗", "info": "x"})"), false);
@@ -121,7 +122,7 @@ TEST_F(RewardBoxTest, BothBoxesTakeGoodsByIdOrByName) {
 }
 
 TEST_F(RewardBoxTest, BossCheckMovesOnAndClosesAfterOneSecond) {
-    g->settings->setting_data["boss_check"] = true;
+    StoreTestAccess::settings(*g->settings)["boss_check"] = true;
     win()->showWinBox(json::parse(R"({"goods": []})"), true);
     const auto first = flush();
     EXPECT_EQ(std::count(first.begin(), first.end(), "walk_event/next_land"), 0);  // no listener in this tree

@@ -7,6 +7,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
+#include "database/StoreTestAccess.h"
 
 namespace herotest {
 namespace {
@@ -17,8 +18,8 @@ protected:
         g.platform.random.seed(3);
         g.role->role_data = json{{"role_job", 0}, {"role_lv", 1}, {"talent_array", json::array()}};
         g.role->set_walk_status(hero::WALK);
-        g.settings->setting_data["num_show"] = false;
-        g.settings->setting_data["mute"] = false;
+        StoreTestAccess::settings(*g.settings)["num_show"] = false;
+        StoreTestAccess::settings(*g.settings)["mute"] = false;
         g.skills->role_skill_in_atk = json::array(
             {json{{"name", "勇者重劈"}, {"title", "勇者"}, {"img", "x.png"}, {"type", "概率触发"}, {"job", 0},
                   {"skill_frames", "skill_2"}, {"is_use", false}, {"lv", 1}, {"json_array", {100, 20}}}});
@@ -68,7 +69,7 @@ TEST_F(OnStores, FightsOnTheStores) {
     player->hurt(1000, "基础");
     EXPECT_DOUBLE_EQ(player->env.attr().hp, 5000 - 900);
     EXPECT_FALSE(player->env.sound_on());
-    g.settings->setting_data["mute"] = true;
+    StoreTestAccess::settings(*g.settings)["mute"] = true;
     EXPECT_TRUE(player->env.sound_on());
     player->hurt_over();
     EXPECT_EQ(g.role->walk_status(), hero::WALK);
