@@ -288,6 +288,45 @@ TEST(Script, TapsThatChangeTheirOwnButtonLeaveTheGameRunning) {
     EXPECT_TRUE(on) << "walk status " << r.g->role->walk_status();
 }
 
+// The worn weapon's popup: what 充能, 加工 and 对比 open comes below or beside its buttons, none of
+// which moves; a tap where 关闭 was closes it and leaves the weapon worn.
+TEST(Script, TheEquipmentPopupsButtonsKeepTheirPlacesAsItsPanelsOpen) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "play;close=tip;new_player;menu=0;press=RoleInfo/##slot0");
+    ASSERT_TRUE(r.finish());
+    r.seconds(0.1);
+    eng::UiInput& ui = r.g->tree.ui_input();
+    auto rects = [&] {
+        std::map<std::string, eng::Rect2> out;
+        for (const eng::UiItem& it : ui.items())
+            if (it.window == "装备" && !it.clipped) out[it.id] = it.rect;
+        return out;
+    };
+    const auto before = rects();
+    ASSERT_TRUE(before.count("关闭##title")) << "no 装备 popup with its close";
+    ASSERT_TRUE(before.count("充能"));
+    const json worn = role(r)["equ_1"][0];
+    ASSERT_FALSE(worn.is_null());
+    for (const char* press : {"充能", "加工", "对比"}) {
+        SCOPED_TRACE(press);
+        ASSERT_TRUE(r.then(std::string("press=装备/") + press + ";wait=0.1", 5));
+        const auto now = rects();
+        for (const auto& [id, rect] : before) {
+            auto it = now.find(id);
+            if (it == now.end()) continue;  // a label that changed with the press (对比 -> 关闭对比)
+            EXPECT_EQ(it->second.pos.x, rect.pos.x) << id << " moved";
+            EXPECT_EQ(it->second.pos.y, rect.pos.y) << id << " moved";
+        }
+    }
+    const eng::Rect2 close = before.at("关闭##title");
+    ASSERT_TRUE(r.then("tap_at=" + std::to_string(close.pos.x + close.size.x / 2) + "," +
+                       std::to_string(close.pos.y + close.size.y / 2) + ";wait=0.2", 5));
+    bool shown = false;
+    for (const eng::UiWindow& w : ui.windows()) shown = shown || w.title == "装备";
+    EXPECT_FALSE(shown) << "a tap where 关闭 was left the popup open";
+    EXPECT_EQ(role(r)["equ_1"][0], worn) << "the weapon came off";
+}
+
 // "兑换" with a typed code when no service answers: the player is told the exchange failed.
 TEST(Script, AGiftCodeNobodyAnswersSaysTheExchangeFailed) {
     TempFolder dir;
