@@ -327,6 +327,33 @@ TEST(Script, TheEquipmentPopupsButtonsKeepTheirPlacesAsItsPanelsOpen) {
     EXPECT_EQ(role(r)["equ_1"][0], worn) << "the weapon came off";
 }
 
+// "全部使用" on a stack of boxes: the boxes are gone, and the frame and the text agree: the text names
+// the goods of the framed tile, or nothing is framed and nothing named. "使用" then acts on what
+// the frame shows.
+TEST(Script, UsingAllOfAStackLeavesTheFrameAndTheTextOnTheSameGoods) {
+    TempFolder dir;
+    ScriptedRun r(dir.user(), "play;close=tip;new_player");
+    ASSERT_TRUE(r.finish());
+    const int64_t box = 23;  // 黑石宝箱
+    r.g->bag->append_bag(box, 3);
+    r.g->bag->append_bag(1, 2);
+    int tile = 0;
+    const json& items = r.g->bag->bag_data()["item_array"];
+    for (size_t k = 0; k < items.size(); ++k)
+        if (util::whole(items[k][0]) == box) tile = int(k) + 1;
+    ASSERT_GT(tile, 0);
+    ASSERT_TRUE(r.then("goods=" + std::to_string(tile) + ";use_all;wait=0.3", 10));
+    auto* bag = dynamic_cast<bag::BagScene*>(r.main()->menu_array()[1]);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(r.g->bag->held(box), 0) << "全部使用 left boxes";
+    const int framed = bag->selected();
+    if (framed >= 0 && framed < int(bag->tiles().size()) && bag->tiles()[size_t(framed)].itemData().is_object())
+        EXPECT_EQ(bag->name_text(), util::str(bag->tiles()[size_t(framed)].itemData(), "name"));
+    else
+        EXPECT_TRUE(bag->name_text().empty()) << "the text names " << bag->name_text() << " with nothing framed";
+    EXPECT_NE(bag->name_text(), "黑石宝箱");
+}
+
 // "兑换" with a typed code when no service answers: the player is told the exchange failed.
 TEST(Script, AGiftCodeNobodyAnswersSaysTheExchangeFailed) {
     TempFolder dir;

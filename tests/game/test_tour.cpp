@@ -12,6 +12,7 @@
 #include "asset/login/Login.h"
 #include "asset/main/MainCard.h"
 #include "asset/role/RoleCreate.h"
+#include "asset/role/RoleInfo.h"
 #include "database/CampDataBase.h"
 #include "database/CardDataBase.h"
 
@@ -364,6 +365,30 @@ TEST_P(CreateTour, EveryButtonAndPopupOnceThenTheNewHeroPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, CreateTour, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kStages[i.param].name); });
+
+// The hero panel and the top bar name one maximum of hit points while the hero walks.
+class HpTour : public ::testing::TestWithParam<int> {};
+
+TEST_P(HpTour, TheHeroPanelAndTheTopBarAgree) {
+    const Stage& st = kStages[GetParam()];
+    HeroRun run(st);
+    ASSERT_TRUE(run.r->finish(40));
+    ASSERT_TRUE(run.r->then("wait_walk;menu=0", 60));
+    auto* info = dynamic_cast<RoleInfo*>(run.main()->menu_array()[0]);
+    ASSERT_NE(info, nullptr);
+    int samples = 0;
+    for (int i = 0; i < 60 * 60 && samples < 5; ++i) {
+        run.frame();
+        if (i % 20 != 0 || run.g().role->walk_status() != Utils::WALK) continue;
+        ++samples;
+        EXPECT_NE(run.main()->hp_bar().label.find("/ " + info->combat_values()[1]), std::string::npos)
+            << "hero panel HP " << info->combat_values()[1] << ", top bar " << run.main()->hp_bar().label;
+    }
+    EXPECT_GE(samples, 3) << "the hero hardly walked in a minute";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, HpTour, ::testing::Range(0, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(kStages[i.param].name); });
 
 // Back after two hours away: the time-away popup shows over the entry's others, fits, and closes by
