@@ -13,6 +13,7 @@
 #include "asset/main/MainCard.h"
 #include "asset/role/RoleCreate.h"
 #include "asset/role/RoleInfo.h"
+#include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/CardDataBase.h"
 
@@ -25,7 +26,18 @@ struct Screen {
     const char* open;  // script steps that open it by its buttons
     bool card = false;  // an event card: its use may do its work without a popup
     const char* event = nullptr;  // an event card put in the first slot first: its use opens a dialog
+    void (*setup)(HeroRun&) = nullptr;  // what the hero must hold first
 };
+
+// Gems to set: the inlay lists them with their buttons.
+void some_gems(HeroRun& run) { run.g().bag->append_bag_gems(36, 1, 2); }  // 攻击宝石
+
+// Two boxes in the first tile of the bag: their use opens the goods popup.
+void boxes_first(HeroRun& run) {
+    util::json bag = run.g().bag->bag_data();
+    bag["item_array"].insert(bag["item_array"].begin(), util::json::array({23, 2}));  // 黑石宝箱
+    run.g().bag->put_bag(bag);
+}
 
 struct Group {
     const char* name;
@@ -54,6 +66,10 @@ const std::vector<Group>& groups() {
          {{"主城", "building=主城"}, {"矿洞", "building=矿洞"}, {"伐木厂", "building=伐木厂"}, {"炼铁厂", "building=炼铁厂"},
           {"炼金厂", "building=炼金厂"}, {"锻造工厂", "building=锻造工厂"}, {"商会", "building=商会"}, {"花园", "building=花园"}},
          true},
+        {"Equipment",
+         {{"宝石镶嵌", "menu=0;press=RoleInfo/##slot0;press=装备/宝石", false, nullptr, some_gems},
+          {"获得物品", "goods=1;use", false, nullptr, boxes_first},
+          {"装备", "menu=0;press=RoleInfo/##slot0"}}},
     };
     return g;
 }
@@ -67,6 +83,8 @@ bool skipped(const std::string& label) {
     const auto& close = HeroRun::close_words();
     return s.count(label) != 0 || std::find(close.begin(), close.end(), label) != close.end();
 }
+
+bool last_pressed(const std::string& label) { return label == "卸下" || label == "出售"; }
 
 bool in_main(HeroRun& run) { return run.main() != nullptr && run.g().tree.current_scene() == run.main(); }
 
@@ -94,6 +112,7 @@ void tour_screen(HeroRun& run, const Screen& s) {
     run.frames(2);
     const std::set<std::string> before = run.titles();
     const size_t toasts = run.g().toast_log.size();
+    if (s.setup) s.setup(run);
     if (s.event) {
         give_event_card(run, s.event);
         if (::testing::Test::HasFatalFailure()) return;
@@ -131,6 +150,8 @@ void tour_screen(HeroRun& run, const Screen& s) {
             if (it.enabled() && !skipped(it.label)) targets.push_back({w + "/" + it.id + "@" + std::to_string(k), it.label});
         }
     }
+    // What takes the piece away (and so closes its popup) goes last.
+    std::stable_partition(targets.begin(), targets.end(), [](const Target& t) { return !last_pressed(t.label); });
     int pressed = 0;
     for (const Target& t : targets) {
         if (!in_main(run)) break;  // a press took the hero elsewhere (a dungeon's own screen)
@@ -205,7 +226,7 @@ TEST_P(Tour, EveryButtonOnceAndClosedByItsOwnButton) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 7)),
+INSTANTIATE_TEST_SUITE_P(Stages, Tour, ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 8)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
                              return std::string(kStages[std::get<0>(i.param)].name) + "_" +
                                     groups()[size_t(std::get<1>(i.param))].name;
