@@ -42,8 +42,8 @@ public:
     using json = util::json;
     using Serialiser = std::function<json()>;  // null: the store holds no record (skipped)
     using View = std::function<const json*()>;  // the live record; nullptr or null: none (skipped)
-    // A count the store moves on every change of the record (and on every hand-out of a live
-    // reference to it): unchanged means the record is as it was when the count last read so.
+    // A count the store moves on every change of the record, which only its own operations write:
+    // unchanged means the record is as it was when the count last read so.
     using ChangeMark = std::function<uint64_t()>;
     // A store that knows when the only changes to its record since a mark were entries appended to
     // one list member: the post then writes those entries into the record's last text instead of
