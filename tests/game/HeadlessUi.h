@@ -3,6 +3,7 @@
 // so screens can run their views through the UI host in tests.
 #include <imgui.h>
 
+#include <functional>
 #include <string>
 
 #include "HeadlessImGui.h"
@@ -46,5 +47,25 @@ struct HeadlessUi {
         text.clear();
         eng::UiHost(tree).draw();
         ImGui::Render();
+    }
+
+    // `n` frames of play: the input fed, the screens drawn, then `step` (the tree's 1/60 s when none).
+    void frames(int n, const std::function<void()>& step = nullptr) {
+        for (int i = 0; i < n; ++i) {
+            tree.ui_input().feed(ImGui::GetIO(), true);
+            draw();
+            if (step) step();
+            else tree.step(1.0 / 60);
+        }
+    }
+    // A tap as a finger gives it: on the middle of the item `what`, through ImGui's input (two frames
+    // to lay it out, three to deliver it); false when it is not shown or greyed.
+    bool tap(const std::string& what, const std::function<void()>& step = nullptr) {
+        frames(2, step);
+        const eng::UiItem* b = tree.ui_input().find(what);
+        if (!b || !b->enabled()) return false;
+        tree.ui_input().tap(b->centre());
+        frames(3, step);
+        return true;
     }
 };

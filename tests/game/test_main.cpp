@@ -581,28 +581,12 @@ TEST_F(Main, TheSideBarsQuitAsksOnceAndItsAnswersLieApart) {
     ASSERT_NE(m, nullptr);
     HeadlessUi ui(g.tree, shell_res_root().string());
     eng::UiInput& in = g.tree.ui_input();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            in.feed(ImGui::GetIO(), true);
-            ui.draw();
-            g.tree.step(1.0 / 60);
-        }
-    };
-    // A tap as a finger gives it: on the button's middle, through ImGui's input.
-    auto press = [&](const std::string& what) {
-        frames(2);
-        const eng::UiItem* b = in.find(what);
-        if (!b || !b->enabled()) return false;
-        in.tap(b->centre());
-        frames(3);
-        return true;
-    };
     // The first-run tip and the new-player choice go first (not what this test is about).
     seconds(2.05);
     if (auto* tip = dynamic_cast<tip_main*>(m->find_node("tip_main"))) tip->press_close();
     m->press_new_player();
 
-    ASSERT_TRUE(press("SideBar/退出游戏"));
+    ASSERT_TRUE(ui.tap("SideBar/退出游戏"));
     ASSERT_TRUE(ui.shows("确定退出游戏吗？")) << ui.text;
     const eng::UiItem* leave = in.find("退出游戏/退出");
     const eng::UiItem* stay = in.find("退出游戏/取消");
@@ -612,13 +596,13 @@ TEST_F(Main, TheSideBarsQuitAsksOnceAndItsAnswersLieApart) {
     seconds(1);
     EXPECT_FALSE(sh->quit_requested) << "the first press only asks";
 
-    ASSERT_TRUE(press("退出游戏/取消"));
+    ASSERT_TRUE(ui.tap("退出游戏/取消"));
     EXPECT_FALSE(ui.shows("确定退出游戏吗？"));
     seconds(1);
     EXPECT_FALSE(sh->quit_requested);
 
-    ASSERT_TRUE(press("SideBar/退出游戏"));
-    ASSERT_TRUE(press("退出游戏/退出"));
+    ASSERT_TRUE(ui.tap("SideBar/退出游戏"));
+    ASSERT_TRUE(ui.tap("退出游戏/退出"));
     seconds(0.35);
     EXPECT_TRUE(sh->quit_requested);
 }

@@ -105,21 +105,9 @@ TEST_F(SocialFixture, AFullChatOpensOnItsNewestMessagesAndScrollsBackToItsOldest
     HeadlessUi ui(g.tree, shell_res_root().string());
     eng::UiInput& in = g.tree.ui_input();
     ImGuiIO& io = ImGui::GetIO();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            in.feed(io, true);
-            ui.draw();
-            frame();
-        }
-    };
-    auto tap = [&](const std::string& what) {
-        frames(2);
-        const eng::UiItem* b = in.find(what);
-        if (!b || !b->enabled()) return false;
-        in.tap(b->centre());
-        frames(3);
-        return true;
-    };
+    const auto step = [this] { frame(); };
+    auto frames = [&](int n) { ui.frames(n, step); };
+    auto tap = [&](const std::string& what) { return ui.tap(what, step); };
     auto name = [](int i) { return "玩家" + std::to_string(i) + " Lv.1："; };
     ASSERT_TRUE(tap("SideBar/聊天"));
     auto* chat = windows(m).at(0);

@@ -99,24 +99,9 @@ TEST_F(GrowthViews, EveryScreenDraws) {
 TEST_F(GrowthViews, TheTalentDetailOpensOnScreenWithItsCloseInReach) {
     auto* t = open<Talent>();
     eng::UiInput& in = g.tree.ui_input();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            in.feed(ImGui::GetIO(), true);
-            ui->draw();
-            g.tree.step(1.0 / 60);
-        }
-    };
-    auto tap = [&](const std::string& what) {
-        frames(2);
-        const eng::UiItem* b = in.find(what);
-        if (!b || !b->enabled()) return false;
-        in.tap(b->centre());
-        frames(3);
-        return true;
-    };
     // The last talent of the last list: the one whose detail used to open below the fold.
     const size_t l = t->lists().size() - 1, i = t->lists()[l].size() - 1;
-    ASSERT_TRUE(tap("##tf" + std::to_string(l) + "_" + std::to_string(i)));
+    ASSERT_TRUE(ui->tap("##tf" + std::to_string(l) + "_" + std::to_string(i)));
     ASSERT_TRUE(t->info_visible());
     const eng::UiItem* close = in.find("天赋详情/关闭");
     ASSERT_NE(close, nullptr) << ui->text;
@@ -126,7 +111,7 @@ TEST_F(GrowthViews, TheTalentDetailOpensOnScreenWithItsCloseInReach) {
             EXPECT_GE(w.rect.pos.y, 0);
             EXPECT_LE(w.rect.pos.y + w.rect.size.y, 960);
         }
-    ASSERT_TRUE(tap("天赋详情/关闭"));
+    ASSERT_TRUE(ui->tap("天赋详情/关闭"));
     EXPECT_FALSE(t->info_visible());
     EXPECT_FALSE(t->is_queued_for_deletion()) << "closing the detail keeps the talents open";
 }
