@@ -9,6 +9,8 @@
 
 #include "ScratchDir.h"
 #include "asset/login/SaveSlots.h"
+#include "asset/main/MainScene.h"
+#include "asset/role/RoleCreate.h"
 #include "asset/login/Shell.h"
 #include "database/StoreTestAccess.h"
 #include "game/Game.h"
@@ -51,6 +53,26 @@ struct ShellFixture : ::testing::Test {
     }
     void seconds(double s) { frame(static_cast<int>(s * 60 + 0.5)); }
     void consent() { StoreTestAccess::settings(*g.settings)["policy"] = true; }
+
+    // A new hero made on the creation screen with every point spent (on difficulty `mode`), then the
+    // main scene once loading ends; null when it does not open.
+    MainScene* enter_new_hero(int mode = 1, const std::string& name = "测试") {
+        consent();
+        auto* rc = sh->change_to<RoleCreate>(false);
+        frame();
+        rc->set_name(name);
+        if (mode != 1) rc->press_mode_box(mode);
+        while (rc->points_left() > 0) rc->press_plus();
+        EXPECT_TRUE(rc->press_create());
+        hero = rc->created_id();
+        return wait_main();
+    }
+    // Frames until the main scene is there (at most 30).
+    MainScene* wait_main() {
+        for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) frame();
+        return dynamic_cast<MainScene*>(g.tree.find_node("MainScene"));
+    }
+    int64_t hero = -1;  // the hero enter_new_hero made
 
     // A hero folder written through the save store, as creation would write its role table.
     void write_hero(int64_t id, const std::string& name, int job = 0) {

@@ -26,21 +26,6 @@ using shell::json;
 
 struct Main : ShellFixture {
     // Creates a hero through the creation screen and runs the loading screen into the main scene.
-    MainScene* enter_new_hero(int mode = 1) {
-        consent();
-        auto* rc = sh->change_to<RoleCreate>(false);
-        frame();
-        rc->set_name("测试");
-        if (mode != 1) rc->press_mode_box(mode);
-        while (rc->points_left() > 0) rc->press_plus();
-        EXPECT_TRUE(rc->press_create());
-        hero = rc->created_id();
-        return run_loading();
-    }
-    MainScene* run_loading() {
-        for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) frame();
-        return dynamic_cast<MainScene*>(g.tree.find_node("MainScene"));
-    }
     json disk(const std::string& table) {
         // Read the file as written, without the store's repair.
         auto p = g.sqlite->get_save_file_path(table, hero);
@@ -52,7 +37,6 @@ struct Main : ShellFixture {
         auto r = g.sqlite->load_json_file(*p);
         return r.ok ? r.result : json();
     }
-    int64_t hero = -1;
 };
 
 TEST_F(Main, LoadingBuildsTheMainSceneOneStageAFrameThenSwitches) {

@@ -9,21 +9,7 @@
 
 namespace {
 struct CampPanel : ShellFixture {
-    MainScene* enter_new_hero() {
-        consent();
-        auto* rc = sh->change_to<RoleCreate>(false);
-        frame();
-        rc->set_name("营地");
-        while (rc->points_left() > 0) rc->press_plus();
-        EXPECT_TRUE(rc->press_create());
-        hero = rc->created_id();
-        return wait_main();
-    }
-    MainScene* wait_main() {
-        for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) frame();
-        return dynamic_cast<MainScene*>(g.tree.find_node("MainScene"));
-    }
-    int64_t hero = -1;
+    MainScene* enter_new_hero() { return ShellFixture::enter_new_hero(1, "营地"); }
 };
 }  // namespace
 

@@ -17,16 +17,7 @@ using shell::json;
 
 namespace {
 struct Panel : ShellFixture {
-    MainScene* enter_new_hero() {
-        consent();
-        auto* rc = sh->change_to<RoleCreate>(false);
-        frame();
-        rc->set_name("地图");
-        while (rc->points_left() > 0) rc->press_plus();
-        EXPECT_TRUE(rc->press_create());
-        for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) frame();
-        return dynamic_cast<MainScene*>(g.tree.find_node("MainScene"));
-    }
+    MainScene* enter_new_hero() { return ShellFixture::enter_new_hero(1, "地图"); }
 };
 }  // namespace
 

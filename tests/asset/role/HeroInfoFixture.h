@@ -16,7 +16,6 @@ using shell::json;
 
 struct HeroInfoFixture : ShellFixture {
     MainScene* m = nullptr;
-    int64_t hero = -1;
     // Every delivered group call, as "group/method".
     std::vector<std::string> calls;
     std::vector<eng::Args> call_args;
@@ -31,15 +30,7 @@ struct HeroInfoFixture : ShellFixture {
     void TearDown() override { g.tree.set_trace({}); }
 
     MainScene* enter() {
-        consent();
-        auto* rc = sh->change_to<RoleCreate>(false);
-        frame();
-        rc->set_name("测试");
-        while (rc->points_left() > 0) rc->press_plus();
-        EXPECT_TRUE(rc->press_create());
-        hero = rc->created_id();
-        for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) frame();
-        m = dynamic_cast<MainScene*>(g.tree.find_node("MainScene"));
+        m = enter_new_hero();
         frame();
         calls.clear();
         call_args.clear();

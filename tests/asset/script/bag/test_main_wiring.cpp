@@ -24,16 +24,6 @@ using shell::json;
 namespace {
 
 struct Wiring : ShellFixture {
-    MainScene* enter_new_hero() {
-        consent();
-        auto* rc = sh->change_to<RoleCreate>(false);
-        frame();
-        rc->set_name("测试");
-        while (rc->points_left() > 0) rc->press_plus();
-        EXPECT_TRUE(rc->press_create());
-        for (int i = 0; i < 30 && !g.tree.find_node("MainScene"); ++i) frame();
-        return dynamic_cast<MainScene*>(g.tree.find_node("MainScene"));
-    }
     bag::BagScene* bag_menu(MainScene* m) { return dynamic_cast<bag::BagScene*>(m->menu_array()[1]); }
     // A fresh field drop in the bag, as the battlefield makes one.
     int64_t drop(const std::string& quality = "普通") {
