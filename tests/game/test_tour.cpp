@@ -359,7 +359,7 @@ TEST_P(CreateTour, EveryButtonAndPopupOnceThenTheNewHeroPlays) {
     }
     EXPECT_EQ(create->role_array().size(), heroes) << "a tap of each button deleted a hero";
     EXPECT_TRUE(run.ui().find_all("RoleCreate/双击删除").empty()) << "a delete question still open";
-    if (heroes) EXPECT_NE(run.ui().find("RoleCreate/删除"), nullptr);
+    if (heroes) { EXPECT_NE(run.ui().find("RoleCreate/删除"), nullptr); }
     for (const std::string& w : run.titles()) EXPECT_TRUE(known.count(w)) << "\"" << w << "\" still shows";
 
     const int create_mode = create->mode();
@@ -377,7 +377,7 @@ TEST_P(CreateTour, EveryButtonAndPopupOnceThenTheNewHeroPlays) {
     EXPECT_GT(create_mode, 1);
     EXPECT_TRUE(met.count("难度提示")) << "no difficulty notice for mode " << create_mode;
     EXPECT_TRUE(met.count("新手选择")) << "no new or old player question";
-    if (st.hours == 0) EXPECT_TRUE(met.count("提示")) << "no first-run tip on a new device";
+    if (st.hours == 0) { EXPECT_TRUE(met.count("提示")) << "no first-run tip on a new device"; }
     EXPECT_EQ(util::str(run.g().role->role_data, "role_name"), "巡游者");
     EXPECT_EQ(util::num(run.g().role->role_data, "attr_count"), 0);
     EXPECT_EQ(shell::find_save(run.g()).size(), heroes + 1);
