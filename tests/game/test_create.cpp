@@ -38,18 +38,10 @@ TEST_F(Create, JobButtonsStopAtTheEndsAndAChangeResetsThePoints) {
         frame();
     }
     EXPECT_EQ(rc->select_id(), 7);
-    rc->press_left();
-    frame();
-    rc->press_left();
-    frame();
-    rc->press_left();
-    frame();
-    rc->press_left();
-    frame();
-    rc->press_left();
-    frame();
-    rc->press_left();
-    frame();
+    for (int i = 0; i < 6; ++i) {
+        rc->press_left();
+        frame();
+    }
     ASSERT_EQ(rc->select_id(), 1);  // 黑袍
     EXPECT_EQ(rc->attr_array(), (std::array<int, 10>{3, 5, 2, 2, 10, 5, 5, 5, 5, 5}));
     rc->press_attr(4);

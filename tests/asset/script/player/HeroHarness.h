@@ -179,6 +179,14 @@ protected:
         return monster;
     }
     void contact() { g.tree.call_group(groups::player_hurt::attack_mode); }
+    // A hero in battle, at contact with a monster.
+    void ready_hero() {
+        add_hero();
+        spawn();
+        step();
+        contact();
+        step();
+    }
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) g.tree.step(1.0 / 60);
     }

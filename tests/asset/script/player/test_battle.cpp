@@ -19,13 +19,6 @@ using attrs::SetId;
 
 class Battle : public Fight {
 protected:
-    void ready_hero() {
-        add_hero();
-        spawn();
-        step();
-        contact();
-        step();
-    }
     bool traced(const std::string& s) const { return std::find(trace.begin(), trace.end(), s) != trace.end(); }
 };
 

@@ -25,14 +25,6 @@ struct HurtRow {
 class Damage : public Fight {
 public:
     using Fight::set_pieces;
-    // A hero in battle, at contact, with 10000 of 10000 hit points.
-    void ready_hero() {
-        add_hero();
-        spawn();
-        step();
-        contact();
-        step();
-    }
 };
 
 TEST_F(Damage, PipelineOneRowPerStep) {
