@@ -103,8 +103,8 @@ std::string play_summary(game::Game& g) {
                   util::number_text(util::num(r, "role_lv")).c_str(), util::number_text(util::num(r, "gold")).c_str(),
                   util::number_text(util::num(r, "dims")).c_str(),
                   util::number_text(std::round(distance * 100) / 100).c_str(),
-                  util::number_text(util::num(g.maps->map_data, "local_id")).c_str(),
-                  util::number_text(util::num(g.maps->map_data, "local_lv")).c_str(),
+                  util::number_text(util::num(g.maps->map_data(), "local_id")).c_str(),
+                  util::number_text(util::num(g.maps->map_data(), "local_lv")).c_str(),
                   static_cast<unsigned long long>(g.sqlite->full_saves_written()));
     return buf;
 }

@@ -179,15 +179,15 @@ TEST_F(StoresTest, CampIsNotCarriedToAHeroWithoutOne) {
 
 TEST_F(StoresTest, MapProgressMonstersAndCards) {
     hero();
-    EXPECT_TRUE(g->maps->map_data.is_null());
+    EXPECT_TRUE(g->maps->map_data().is_null());
     g->maps->refresh();
-    EXPECT_EQ(g->maps->map_data, json::parse(R"({"role_id":42,"local_id":1,"local_lv":1,"local_distance":0,"lucky":0,
+    EXPECT_EQ(g->maps->map_data(), json::parse(R"({"role_id":42,"local_id":1,"local_lv":1,"local_distance":0,"lucky":0,
         "map_lock":[[0,-1,-1],[-1,-1,-1],[-1,-1,-1],[-1,-1,-1],[-1,-1,-1],[-1,-1,-1],[-1,-1,-1],[-1,-1,-1],[-1,-1,-1],[-1,-1,-1]]})"));
-    json saved = g->maps->map_data;
+    json saved = g->maps->map_data();
     saved["local_id"] = 3;
     put_table("map_table", saved);
     g->maps->refresh();
-    EXPECT_EQ(g->maps->map_data["local_id"], 3);
+    EXPECT_EQ(g->maps->map_data()["local_id"], 3);
     EXPECT_EQ(g->maps->base_data.size(), 10u);
     g->maps->base_data[0]["name"] = "x";
     EXPECT_EQ(g->maps->getBaseData()[0]["name"], "地图1") << "getBaseData reads the file again";

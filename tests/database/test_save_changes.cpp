@@ -19,6 +19,8 @@ namespace stores_test {
 namespace {
 
 const char* kTables[] = {"role_table", "map_table", "bag_table", "ys_table", "skill_table", "equ_table", "camp_table"};
+// The tables whose stores keep no change mark, serialised at every post: role, ys, skill, camp.
+constexpr uint64_t kUnmarked = 4;
 
 class SaveChanges : public StoresTest {
 protected:
@@ -28,7 +30,7 @@ protected:
         empty_bag();
         g->skills->refreshSkill();
         g->role->role_hq = json{{"role_id", 42}, {"hq_array", json::array()}};
-        g->maps->map_data = json{{"role_id", 42}, {"local_id", 1}, {"local_lv", 1}};
+        g->maps->put_map(json{{"role_id", 42}, {"local_id", 1}, {"local_lv", 1}});
         g->camp->camp_data = json{{"role_id", 42}, {"lv", 1}};
         ASSERT_TRUE(g->bag->addEqu(body(1001)));
         ASSERT_TRUE(g->bag->addEqu(body(1002, "头盔", "史诗")));
@@ -43,7 +45,7 @@ protected:
     std::string on_disk(const std::string& table) { return plat::read_file(file(table)).value_or("<missing>"); }
     const json* live(const std::string& table) {
         if (table == "role_table") return &g->role->role_data;
-        if (table == "map_table") return &g->maps->map_data;
+        if (table == "map_table") return &g->maps->map_data();
         if (table == "bag_table") return &std::as_const(*g->bag).bag_data();
         if (table == "ys_table") return &g->role->role_hq;
         if (table == "skill_table") return &g->skills->role_skill;
@@ -112,7 +114,20 @@ TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
          }},
         {"role record", [&] { g->role->role_data["gold"] = 12345; }},
         {"element record", [&] { g->role->role_hq["hq_array"].push_back(json{{"id", 1}}); }},
-        {"map record", [&] { g->maps->map_data["local_id"] = 4; }},
+        {"map record replaced", [&] {
+             json m = g->maps->map_data();
+             m["local_id"] = 4;
+             g->maps->put_map(m);
+         }},
+        {"map position chosen", [&] { g->maps->set_map_position(2, 3); }},
+        {"distance walked", [&] { g->maps->add_distance(12.5); }},
+        {"distance back to the start", [&] { g->maps->reset_distance(); }},
+        {"distance set", [&] { g->maps->set_distance(40); }},
+        {"level cleared", [&] { EXPECT_TRUE(g->maps->clear_level()); }},
+        {"map progress read again from its file", [&] {
+             plat::write_atomic(file("map_table"), R"({"role_id":42,"local_id":5,"local_lv":2,"local_distance":7})");
+             g->maps->refresh();
+         }},
         {"skills", [&] { g->skills->role_skill.push_back(json{{"name", "x"}, {"lv", 2}}); }},
         {"camp record", [&] { g->camp->camp_data["lv"] = 2; }},
     };
@@ -146,16 +161,18 @@ TEST_F(SaveChanges, FilesWrittenByChangedTablesEqualAFullSaveAndLoadBack) {
 }
 
 TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
-    const FileId equ_before = file_id(file("equ_table")), bag_before = file_id(file("bag_table"));
+    const FileId equ_before = file_id(file("equ_table")), bag_before = file_id(file("bag_table")),
+                 map_before = file_id(file("map_table"));
     const uint64_t serialised = g->sqlite->tables_serialised();
     const uint64_t files = g->sqlite->files_written();
     g->role->role_data["gold"] = 11;
     post();
-    // The five tables without a change mark are serialised; equipment and bag are not.
-    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 5u);
+    // The tables without a change mark are serialised; equipment, bag and map are not.
+    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, kUnmarked);
     EXPECT_EQ(g->sqlite->files_written() - files, 1u) << "only the role record changed";
     EXPECT_EQ(file_id(file("equ_table")), equ_before);
     EXPECT_EQ(file_id(file("bag_table")), bag_before);
+    EXPECT_EQ(file_id(file("map_table")), map_before);
     expect_files_match_stores();
 
     // Reading through the store's views is not a change; its operations are, whatever they do.
@@ -163,11 +180,12 @@ TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
     (void)g->bag->get_equ_id(1001);
     (void)g->bag->find_in_bag(7);
     (void)g->bag->find_equ_array_id(json::array({1001}));
+    (void)g->maps->map_data();
     post();
-    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 10u);
+    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 2 * kUnmarked);
     EXPECT_TRUE(g->bag->update_equ(1001, [](json&) {}));
     post();
-    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 16u);
+    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 3 * kUnmarked + 1);
     EXPECT_EQ(file_id(file("equ_table")), equ_before) << "same text: not rewritten";
 }
 
@@ -221,12 +239,12 @@ TEST_F(SaveChanges, PiecesAddedToTheListExtendItsLastTextAsAFullSaveWouldWriteIt
         expect_files_match_stores();
     }
     EXPECT_EQ(db.tables_extended() - extended, 4u) << "each new piece written into the last text";
-    EXPECT_EQ(db.tables_serialised() - serialised, 8u * 5u) << "the list itself never serialised again";
+    EXPECT_EQ(db.tables_serialised() - serialised, 8u * kUnmarked) << "the list itself never serialised again";
 
     // Any other change to the list: serialised whole, then extended again from the new text.
     g->bag->update_equ(3001, [](json& e) { e["lock"] = true; });
     post();
-    EXPECT_EQ(db.tables_serialised() - serialised, 9u * 5u + 1u);
+    EXPECT_EQ(db.tables_serialised() - serialised, 9u * kUnmarked + 1u);
     ASSERT_TRUE(g->bag->addEqu(body(3100)));
     db.wait_idle();
     g->bag->remove_equ_id(1002);

@@ -215,14 +215,14 @@ TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
 TEST_F(Main, GoHomeNeedsTwoPressesWithinTwoSeconds) {
     auto* m = enter_new_hero();
     g.role->set_walk_status(Utils::IDLE);  // the hero stands still: only the button moves the distance
-    g.maps->map_data["local_distance"] = 500;
+    g.maps->set_distance(500);
     g.toast_log.clear();
     m->press_go_home();
     seconds(2.1);
     m->press_go_home();  // the counter went back to 0
-    EXPECT_EQ(g.maps->map_data["local_distance"], 500);
+    EXPECT_EQ(g.maps->map_data()["local_distance"], 500);
     m->press_go_home();
-    EXPECT_EQ(g.maps->map_data["local_distance"], 0);
+    EXPECT_EQ(g.maps->map_data()["local_distance"], 0);
     EXPECT_EQ(g.toast_log, (std::vector<std::string>{"再次点击返回起点", "再次点击返回起点", "已返回至起点"}));
     EXPECT_FALSE(m->auto_fight_visible());
     m->go_home_btn("挑战BOSS");
@@ -257,7 +257,7 @@ TEST_F(Main, QuitWritesEveryTableOfTheHeroThenQuitsAfterAShortWhile) {
     g.sqlite->wait_idle();
     // Changes that no autosave has written yet.
     g.role->role_data["gold"] = 123456;
-    g.maps->map_data["local_distance"] = 77;
+    g.maps->set_distance(77);
     g.platform.clock.pin_unix_ms(1'800'000'000'000);
     g.toast_log.clear();
     m->press_quit();
@@ -546,7 +546,7 @@ TEST_F(Main, TheTopBarShowsHitPointsFromZeroAndDistancesWithoutBinaryNoise) {
     };
     for (const auto& r : rows) {
         g.role->role_in_atk_attr.hp = r.hp;
-        g.maps->map_data["local_distance"] = r.walked;
+        g.maps->set_distance(r.walked);
         walk->reload();
         m->top_bar_reload();
         ui.draw();

@@ -112,10 +112,10 @@ TEST(Script, GoodsAreSelectedAndUsedAndTheGoHomeAndOldPlayerButtonsWork) {
     ASSERT_TRUE(r.then("use;wait=0.1"));
     EXPECT_NE(r.g->toast_log.size(), toasts) << "using goods says what it did";
 
-    r.g->maps->map_data["local_distance"] = 120;
+    r.g->maps->set_distance(120);
     ASSERT_TRUE(r.then("close=bag;go_home;go_home"));
     EXPECT_TRUE(r.toasted("已返回至起点"));
-    EXPECT_LT(util::num(r.g->maps->map_data, "local_distance"), 120);
+    EXPECT_LT(util::num(r.g->maps->map_data(), "local_distance"), 120);
 }
 
 TEST(Script, ALevelGiftAnEventCardAndABuildingDialog) {

@@ -47,7 +47,7 @@ eng::SceneTree& GameBattleEnv::tree() { return g.tree; }
 plat::Random& GameBattleEnv::random() { return g.platform.random; }
 void GameBattleEnv::toast(const std::string& text) { g.toast(text); }
 json& GameBattleEnv::role() { return g.role->role_data; }
-json& GameBattleEnv::map() { return g.maps->map_data; }
+const json& GameBattleEnv::map() { return g.maps->map_data(); }
 const json& GameBattleEnv::map_rows() { return g.maps->base_data.is_array() ? g.maps->base_data : empty_list_; }
 const json& GameBattleEnv::cards() { return g.cards->card_data.is_array() ? g.cards->card_data : empty_list_; }
 const json& GameBattleEnv::settings() { return g.settings->setting_data(); }
@@ -109,6 +109,9 @@ bool GameBattleEnv::has_equipment_generator() const { return g.equ != nullptr; }
 
 void GameBattleEnv::post_save() { g.sqlite->post(); }
 void GameBattleEnv::save_map() { g.maps->save(); }
+void GameBattleEnv::add_distance(double d) { g.maps->add_distance(d); }
+void GameBattleEnv::set_distance(double d) { g.maps->set_distance(d); }
+std::optional<MapClear> GameBattleEnv::clear_level() { return g.maps->clear_level(); }
 
 void GameBattleEnv::grant_reward(const json& reward) {
     if (!reward.is_object()) return;

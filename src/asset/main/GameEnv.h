@@ -43,7 +43,7 @@ public:
     plat::Random& random() override;
     void toast(const std::string& text) override;
     json& role() override;
-    json& map() override;
+    const json& map() override;
     const json& map_rows() override;
     const json& cards() override;
     const json& settings() override;
@@ -71,6 +71,9 @@ public:
     bool has_equipment_generator() const;
     void post_save() override;
     void save_map() override;
+    void add_distance(double d) override;
+    void set_distance(double d) override;
+    std::optional<MapClear> clear_level() override;
     void show_win_box(const json& reward, bool battle) override;
     void title_show(const std::string& text) override;
     eng::Node2D* hero() override;

@@ -158,8 +158,7 @@ void MainCard::use_effect(const json& card) {
             title("恢复体力 " + util::number_text(n) + "点");
         } else if (name == "冲刺药水") {
             const double d = 100000 * n / 100;
-            json& map = g.maps->map_data;
-            if (map.is_object()) map["local_distance"] = util::num(map, "local_distance") + d;
+            g.maps->add_distance(d);
             title("冲刺路程： " + util::number_text(d) + "米");
         }
     } else if (type == "事件") {

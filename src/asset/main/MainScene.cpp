@@ -92,7 +92,7 @@ void save_all(game::Game& g) {
 }
 void open_save(game::Game& g) { g.sqlite->open_save(); }
 void reset_map_distance(game::Game& g) {
-    if (g.maps->map_data.is_object()) g.maps->map_data["local_distance"] = 0;
+    g.maps->reset_distance();
     g.maps->save();
 }
 void direct_lvup_to_1000(game::Game& g) { g.role->direct_lvup_to_1000(); }

@@ -71,7 +71,7 @@ void LoginGifs::showWinBox(int64_t S) {
     double exp = 0, gold = 0;
 
     // Map rewards.
-    const json& map = g_.maps->map_data;
+    const json& map = g_.maps->map_data();
     const bool has_map = map.is_object();
     if (has_map) {
         const double I = num(map, "local_id"), V = num(map, "local_lv"), D = num(map, "local_distance");

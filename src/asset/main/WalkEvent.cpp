@@ -95,9 +95,9 @@ void WalkEvent::tick() {
     }
     World w = env_.hero_world();
     bool walking = env_.walk_status() == WalkStatus::WALK;
-    json& map = env_.map();
+    const json& map = env_.map();
     if (w == World::NOR && walking && map.is_object()) {
-        map["local_distance"] = util::num(map, "local_distance") + role_speed;
+        env_.add_distance(role_speed);
         walked += role_speed;
         if (!row.is_null() && util::num(map, "local_distance") >= max_diu) {
             lord_comes();
@@ -188,37 +188,16 @@ void WalkEvent::reload() {
 void WalkEvent::walkOver() {
     env_.set_walk_status(WalkStatus::IDLE);
     env_.tree().call_group(groups::role_status::roleStatusUpdate);
-    json& map = env_.map();
-    if (!map.is_object()) return;
+    const std::optional<MapClear> cleared = env_.clear_level();
+    if (!cleared) return;
     json reward = row.is_object() && row.contains("goods") ? row["goods"] : json::object();
-    int id = static_cast<int>(util::num(map, "local_id", 1)), lv = static_cast<int>(util::num(map, "local_lv", 1));
-    id = std::clamp(id, 1, 10);
-    lv = std::clamp(lv, 1, 3);
-    json& lock = map["map_lock"];
-    auto cell = [&lock](int r, int c) -> json& { return lock[static_cast<size_t>(r)][static_cast<size_t>(c)]; };
-    if (util::num(cell(id - 1, lv - 1), -1) != 1) {
+    if (cleared->first) {
         reward["skill"] = 2;
         env_.add_gold("红宝石", 500);
         // Said once: a second toast reads as a second 500 paid.
         env_.toast("首次通关，额外获得500红宝石");
     }
-    // The next level is opened afresh even when cleared before: replaying an earlier level earns
-    // the first-clear bonus of the following ones again.
-    auto open = [&](int r, int c) { cell(r, c) = 0; };
-    if (lv < 3) {
-        cell(id - 1, lv - 1) = 1;
-        map["local_lv"] = lv + 1;
-        open(id - 1, lv);
-        map["local_distance"] = 0;
-    } else if (id < 10) {
-        cell(id - 1, 2) = 1;
-        map["local_id"] = id + 1;
-        open(id, 0);
-        map["local_lv"] = 1;
-        map["local_distance"] = 0;
-    } else {
-        cell(9, 2) = 1;
-        map["local_distance"] = 0;
+    if (cleared->last_level) {
         env_.toast("恭喜通关苍澜王域！");
         env_.toast("前往副本收集更多的装备吧");
     }
@@ -229,8 +208,7 @@ void WalkEvent::walkOver() {
 void WalkEvent::killReBack() {
     // A lost fight against the dark world's lord leaves the normal world's journey where it was.
     if (env_.hero_world() != World::DARK) {
-        json& map = env_.map();
-        if (map.is_object()) map["local_distance"] = std::trunc(max_diu * 0.5);
+        env_.set_distance(std::trunc(max_diu * 0.5));
         env_.save_map();
     }
     env_.set_walk_status(WalkStatus::WALK);

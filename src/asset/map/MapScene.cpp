@@ -107,12 +107,12 @@ const json& MapScene::row_of_button(int button) const {
 int MapScene::level_state(int button, int level) const {
     const json& r = row_of_button(button);
     if (!r.is_object()) return -1;
-    return mapui::lock_cell(shell_.g.maps->map_data, util::num(r, "id", -1), level);
+    return mapui::lock_cell(shell_.g.maps->map_data(), util::num(r, "id", -1), level);
 }
 
 bool MapScene::is_current_map(int button) const {
     const json& r = row_of_button(button);
-    return r.is_object() && util::num(shell_.g.maps->map_data, "local_id", 1) == util::num(r, "id", -1);
+    return r.is_object() && util::num(shell_.g.maps->map_data(), "local_id", 1) == util::num(r, "id", -1);
 }
 
 MapDialog* MapScene::press_map(int button) {
@@ -174,13 +174,13 @@ void MapDialog::fill(const json& row) {
 }
 
 int MapDialog::level_state(int level) const {
-    return mapui::lock_cell(shell_.g.maps->map_data, util::num(row_, "id", -1), level);
+    return mapui::lock_cell(shell_.g.maps->map_data(), util::num(row_, "id", -1), level);
 }
 
 void MapDialog::_on_btn_lv1_pressed(int level) {
     game::Game& g = shell_.g;
     if (level < 0 || level > 2) return;
-    json& map = g.maps->map_data;
+    const json& map = g.maps->map_data();
     if (!map.is_object() || !row_.is_object()) return;
     const double id = util::num(row_, "id", -1);
     if (mapui::lock_cell(map, id, level) == -1) return g.toast("尚未解锁此区域");
@@ -188,9 +188,7 @@ void MapDialog::_on_btn_lv1_pressed(int level) {
     if (!env_) env_ = std::make_unique<GameBattleEnv>(g);
     const bool here = util::num(map, "local_id", 1) == id && util::num(map, "local_lv", 1) == level + 1;
     if (here && env_->hero_world() != World::DARK) return g.toast("已经在此区域了");
-    map["local_lv"] = level + 1;
-    map["local_distance"] = 0;
-    map["local_id"] = static_cast<int64_t>(id);
+    g.maps->set_map_position(static_cast<int64_t>(id), level + 1);
     g.maps->save();
     g.broadcast(groups::walk_event::next_land);
 }

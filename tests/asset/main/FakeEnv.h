@@ -54,7 +54,7 @@ struct FakeEnv : BattleEnv {
     plat::Random& random() override { return rng; }
     void toast(const std::string& s) override { toasts.push_back(s); }
     json& role() override { return role_rec; }
-    json& map() override { return map_rec; }
+    const json& map() override { return map_rec; }
     const json& map_rows() override { return rows; }
     const json& cards() override { return card_rows; }
     const json& settings() override { return setting; }
@@ -112,6 +112,13 @@ struct FakeEnv : BattleEnv {
     }
     void post_save() override { ++saves; }
     void save_map() override { ++map_saves; ++saves; }
+    void add_distance(double d) override {
+        if (map_rec.is_object()) map_rec["local_distance"] = util::num(map_rec, "local_distance") + d;
+    }
+    void set_distance(double d) override {
+        if (map_rec.is_object()) map_rec["local_distance"] = d;
+    }
+    std::optional<MapClear> clear_level() override { return MapDataBase::clear_level_of(map_rec); }
     void show_win_box(const json& r, bool) override { win_boxes.push_back(r); }
     void title_show(const std::string& s) override { titles.push_back(s); }
     eng::Node2D* hero() override { return hero_ref.as<eng::Node2D>(); }

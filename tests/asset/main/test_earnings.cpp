@@ -18,7 +18,7 @@ struct Earnings : OfflineFixture {
         return out;
     }
     void map(double id, double lv, double distance) {
-        g.maps->map_data = json{{"local_id", id}, {"local_lv", lv}, {"local_distance", distance}};
+        g.maps->put_map(json{{"local_id", id}, {"local_lv", lv}, {"local_distance", distance}});
     }
 };
 using Pairs = std::vector<std::pair<int64_t, int64_t>>;

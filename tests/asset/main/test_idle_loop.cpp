@@ -140,7 +140,7 @@ TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
     const double lv0 = util::num(L.role(), "role_lv");
 
     ASSERT_TRUE(L.run_until([&] { return L.count("role_status.wait_atk") == 1; }, 120));
-    EXPECT_GT(util::num(L.g->maps->map_data, "local_distance"), 0);
+    EXPECT_GT(util::num(L.g->maps->map_data(), "local_distance"), 0);
     EXPECT_GT(L.col->column.walk->walked, 0);
     EXPECT_EQ(L.monsters(), 1u);
     EXPECT_DOUBLE_EQ(L.monster_x, std::max(L.col->column.land->spawn->position.x, L.hero_x + 320));
@@ -172,7 +172,7 @@ TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
     L.g->sqlite->post();
     L.g->sqlite->wait_idle();
     EXPECT_GT(L.g->sqlite->full_saves_written(), 1u);
-    const json role = L.role(), bag = L.g->bag->bag_data(), equ = L.g->bag->equ(), map = L.g->maps->map_data;
+    const json role = L.role(), bag = L.g->bag->bag_data(), equ = L.g->bag->equ(), map = L.g->maps->map_data();
     L.app.reset();
     game::Game::Options o;
     o.user_data = L.root / "user";
@@ -188,13 +188,13 @@ TEST(IdleLoop, WalkEncounterKillRewardsSaveAndReload) {
     EXPECT_EQ(util::dump(back["ach"]["ach_count"]["kill_count"]), util::dump(role["ach"]["ach_count"]["kill_count"]));
     EXPECT_EQ(util::dump(g2.bag->bag_data()["item_array"]), util::dump(bag["item_array"]));
     EXPECT_EQ(util::dump(g2.bag->equ()["equ_array"]), util::dump(equ["equ_array"]));
-    EXPECT_EQ(util::dump(g2.maps->map_data), util::dump(map));
+    EXPECT_EQ(util::dump(g2.maps->map_data()), util::dump(map));
 }
 
 TEST(IdleLoop, LordKillAdvancesTheMap) {
     Loop L("lord");
     const double dims0 = util::num(L.role(), "dims");
-    ASSERT_TRUE(L.run_until([&] { return util::num(L.g->maps->map_data, "local_lv") == 2; }, 900));
+    ASSERT_TRUE(L.run_until([&] { return util::num(L.g->maps->map_data(), "local_lv") == 2; }, 900));
     // The stage-clear box over the main scene: its button takes the hero to the next stage.
     auto* box = dynamic_cast<bag::WinBox*>(shell::playing_scene(*L.g)->find_node("WinBox"));
     ASSERT_NE(box, nullptr);
@@ -202,8 +202,8 @@ TEST(IdleLoop, LordKillAdvancesTheMap) {
     L.g->tree.step(1.0 / 60);
     EXPECT_GE(L.count("walk_event.walkOver"), 1u);
     EXPECT_TRUE(in_order(L.calls, {"land.win", "walk_event.walkOver", "player_hurt.hurt_over", "walk_event.next_land"}));
-    EXPECT_EQ(L.g->maps->map_data["map_lock"][0], json::array({1, 0, -1}));
-    EXPECT_DOUBLE_EQ(util::num(L.g->maps->map_data, "local_distance") >= 0, true);
+    EXPECT_EQ(L.g->maps->map_data()["map_lock"][0], json::array({1, 0, -1}));
+    EXPECT_DOUBLE_EQ(util::num(L.g->maps->map_data(), "local_distance") >= 0, true);
     L.run_until([] { return false; }, 0.1);
     EXPECT_GE(util::num(L.role(), "dims"), dims0 + 500 + 10);  // first clear and the map reward
     EXPECT_EQ(L.col->battle_env.win_boxes, 1u);
@@ -235,7 +235,7 @@ TEST(IdleLoop, LostFightsReturnToWalkingWithNothingGranted) {
 
     // Losing to a lord sets the journey back to half the map.
     L.settle();
-    L.g->maps->map_data["local_distance"] = 280;
+    L.g->maps->set_distance(280);
     L.g->broadcast(groups::land::addMoster, {std::string("强敌领主")});
     const size_t backs = L.count("walk_event.killReBack"), wins2 = L.count("land.win");
     bool back = L.run_until([&] { return L.count("walk_event.killReBack") == backs + 1; }, 60);
@@ -247,6 +247,6 @@ TEST(IdleLoop, LostFightsReturnToWalkingWithNothingGranted) {
     }
     L.g->tree.step(1.0 / 60);
     EXPECT_EQ(L.status(), WalkStatus::WALK);
-    EXPECT_DOUBLE_EQ(util::num(L.g->maps->map_data, "local_distance"), 150);
+    EXPECT_DOUBLE_EQ(util::num(L.g->maps->map_data(), "local_distance"), 150);
     EXPECT_EQ(L.count("land.win"), wins2);
 }

@@ -125,7 +125,9 @@ TEST_F(OnTheField, TheAbyssScreenShowsTheLayerRisingWhileItsChainRuns) {
 
 TEST_F(OnTheField, AMapChoiceDuringAChallengeEndsItTheHeroWalksOnAndTheNextChallengeIsTaken) {
     role()["role_lv"] = 60;
-    g.maps->map_data["map_lock"][0][1] = 0;  // the first map's second level is open
+    json map = g.maps->map_data();
+    map["map_lock"][0][1] = 0;  // the first map's second level is open
+    g.maps->put_map(map);
     auto* maps = dynamic_cast<MapScene*>(m->find_node("MapScene"));
     ASSERT_NE(maps, nullptr);
     struct Case {
@@ -161,7 +163,7 @@ TEST_F(OnTheField, AMapChoiceDuringAChallengeEndsItTheHeroWalksOnAndTheNextChall
         EXPECT_FALSE(player->is_in_fb) << c.what;
         EXPECT_EQ(g.role->role_in_atk_attr.hp, g.role->role_in_atk_attr.max_hp) << c.what << ": battle attributes rebuilt";
         // Walking again: the distance grows.
-        ASSERT_TRUE(run_until([&] { return util::num(g.maps->map_data, "local_distance") > 0; }, 10)) << c.what;
+        ASSERT_TRUE(run_until([&] { return util::num(g.maps->map_data(), "local_distance") > 0; }, 10)) << c.what;
         // The next challenge is taken (a road fight that may have begun is cleared first).
         g.broadcast(groups::land::clearMoster);
         frame();

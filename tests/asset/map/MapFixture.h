@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ struct MapFixture : ::testing::Test {
     void SetUp() override {
         g.platform.random.seed(11);
         g.role->role_data = json{{"id", 1}, {"role_lv", 1}, {"strength", 200}, {"mode", 1}, {"gold", 0}, {"dims", 0}};
-        g.maps->map_data = MapDataBase::new_map_record(1);
+        g.maps->put_map(MapDataBase::new_map_record(1));
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", 1}});
         main = g.tree.change_scene_to(std::make_unique<eng::Node>("MainScene"));
         rec = main->make_child<Recorder>();
@@ -77,7 +78,13 @@ struct MapFixture : ::testing::Test {
     }
     void seconds(double s) { frame(static_cast<int>(s * 60 + 0.5)); }
     std::string last_toast() const { return g.toast_log.empty() ? "" : g.toast_log.back(); }
-    json& map() { return g.maps->map_data; }
+    const json& map() const { return g.maps->map_data(); }
+    // A test's own starting point: the record copied, changed and put back.
+    void change_map(const std::function<void(json&)>& change) {
+        json m = g.maps->map_data();
+        change(m);
+        g.maps->put_map(std::move(m));
+    }
     json& role() { return g.role->role_data; }
     template <class T>
     std::vector<T*> all_of() const {

@@ -202,7 +202,7 @@ TEST_F(Cards, StaminaPotionsGoPastTheCapAndSprintPotionsCarryTheHeroOn) {
     }
     EXPECT_DOUBLE_EQ(strength(), 212);  // above the cap the walk adds no stamina
     for (auto* c : slot) c->_on_Button_pressed();  // what the walk dealt meanwhile
-    map()["local_distance"] = 120;
+    g.maps->set_distance(120);
     give(1, SPRINT);
     g.platform.random.script({2.5});
     slot[1]->_on_Panel_pressed();

@@ -33,8 +33,9 @@ TEST_F(Panel, TheMapButtonTogglesTheMapScreenAndItsChoiceMovesTheJourney) {
     EXPECT_TRUE(maps->visible);
     EXPECT_FALSE(m->menu_array()[1]->visible);
     // Clear map 1 level 1 and go there from the dialog of map 1, level 2.
-    json& map = g.maps->map_data;
+    json map = g.maps->map_data();
     map["map_lock"][0] = json::array({1, 0, -1});
+    g.maps->put_map(map);
     MapDialog* d = maps->press_map(1);
     ASSERT_NE(d, nullptr);
     d->_on_btn_lv1_pressed(1);
@@ -42,7 +43,7 @@ TEST_F(Panel, TheMapButtonTogglesTheMapScreenAndItsChoiceMovesTheJourney) {
     auto* walk = m->find<WalkEvent>("WalkEvent");
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(walk->map_text, "翠绿平原·中");
-    EXPECT_EQ(util::whole(map, "local_lv"), 2);
+    EXPECT_EQ(util::whole(g.maps->map_data(), "local_lv"), 2);
 }
 
 TEST_F(Panel, FromTheDarkWorldTheCurrentLevelTakesTheHeroBack) {
@@ -58,14 +59,14 @@ TEST_F(Panel, FromTheDarkWorldTheCurrentLevelTakesTheHeroBack) {
     auto* hero = g.role->_player.as<hero::Player>();
     ASSERT_NE(hero, nullptr);
     ASSERT_EQ(hero->world_mode, Utils::DARK);
-    g.maps->map_data["local_distance"] = 300;
+    g.maps->set_distance(300);
     g.toast_log.clear();
     maps->_on_show();
     maps->press_map(1)->_on_btn_lv1_pressed(0);
     frame(2);
     EXPECT_EQ(hero->world_mode, Utils::NOR);
     EXPECT_TRUE(g.toast_log.empty());
-    EXPECT_DOUBLE_EQ(util::num(g.maps->map_data, "local_distance"), 0);
+    EXPECT_DOUBLE_EQ(util::num(g.maps->map_data(), "local_distance"), 0);
     // Back in the normal world the same choice is refused again.
     maps->press_map(1)->_on_btn_lv1_pressed(0);
     EXPECT_EQ(g.toast_log.back(), "已经在此区域了");

@@ -18,7 +18,9 @@ struct Maps : MapFixture {
         EXPECT_NE(d, nullptr) << button;
         return d;
     }
-    void lock_row(int id, json cells) { map()["map_lock"][static_cast<size_t>(id - 1)] = std::move(cells); }
+    void lock_row(int id, json cells) {
+        change_map([&](json& m) { m["map_lock"][static_cast<size_t>(id - 1)] = std::move(cells); });
+    }
 };
 }  // namespace
 
@@ -85,8 +87,10 @@ TEST_F(Maps, ANewHeroCanOnlyStandWhereItIs) {
 TEST_F(Maps, ClearedAndOpenLevelsMoveTheHeroThereFromTheStart) {
     lock_row(1, {1, 1, 0});
     lock_row(2, {0, -1, -1});
-    map()["local_lv"] = 3;
-    map()["local_distance"] = 640;
+    change_map([](json& m) {
+        m["local_lv"] = 3;
+        m["local_distance"] = 640;
+    });
     struct Case {
         int button, level;
         int64_t id, lv;
@@ -97,7 +101,7 @@ TEST_F(Maps, ClearedAndOpenLevelsMoveTheHeroThereFromTheStart) {
     MapDialog* d2 = dialog(2);
     for (const auto& c : cases) {
         rec->clear();
-        map()["local_distance"] = 640;
+        g.maps->set_distance(640);
         (c.button == 1 ? d1 : d2)->_on_btn_lv1_pressed(c.level);
         frame();
         EXPECT_EQ(util::whole(map(), "local_id"), c.id);
@@ -106,7 +110,7 @@ TEST_F(Maps, ClearedAndOpenLevelsMoveTheHeroThereFromTheStart) {
         EXPECT_EQ(rec->only("walk_event"), S{"walk_event.next_land"});
     }
     // Standing there now: the same level says so and changes nothing.
-    map()["local_distance"] = 300;
+    g.maps->set_distance(300);
     rec->clear();
     d2->_on_btn_lv1_pressed(0);
     frame();
@@ -119,7 +123,7 @@ TEST_F(Maps, ClearedAndOpenLevelsMoveTheHeroThereFromTheStart) {
 }
 
 TEST_F(Maps, ALockMatrixMissingCellsCountsAsLocked) {
-    map()["map_lock"] = json::array({json::array({0})});
+    change_map([](json& m) { m["map_lock"] = json::array({json::array({0})}); });
     MapDialog* d = dialog(1);
     d->_on_btn_lv1_pressed(1);
     EXPECT_EQ(last_toast(), "尚未解锁此区域");
@@ -185,9 +189,8 @@ TEST_F(Maps, TheDialogShowsItsMapWithTheLordBuiltWhereTheHeroStands) {
     EXPECT_EQ(d->def_text(), "护甲 ： 20");
     EXPECT_EQ(d->speed_text(), "速度 ： 50");
     // From map 2 level 3 at distance 500 the same map's lord is stronger: L = 5, q = 285.
-    map()["local_id"] = 2;
-    map()["local_lv"] = 3;
-    map()["local_distance"] = 500;
+    g.maps->set_map_position(2, 3);
+    g.maps->set_distance(500);
     MapDialog* d2 = dialog(3);
     EXPECT_EQ(d2->hp_text(), "生命 ： 2850");
     EXPECT_EQ(d2->atk_text(), "伤害 ： 203");

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "database/MapDataBase.h"
 #include "database/Reward.h"
 #include "engine/SpriteFrames.h"
 #include "util/AttrTypes.h"
@@ -18,6 +19,7 @@ namespace plat { class Random; }
 // Same order as RoleWalkStatus and WorldMode of Utils.
 enum class WalkStatus : int { WALK = 0, IDLE, ATK, DIE, WAIT_ATK, FB };
 enum class World : int { NOR = 0, YS = 1, DARK = 2 };
+using MapClear = MapDataBase::Cleared;
 
 // random, role, map, find_moster, luck and role_power come from the monster builders' Env.
 class BattleEnv : public MosterUtils::Env {
@@ -60,6 +62,10 @@ public:
     virtual std::optional<json> create_equ(const std::string& prefix, const std::string& quality) = 0;
     virtual void post_save() = 0;
     virtual void save_map() = 0;  // save of MapDataBase
+    // The hero's journey (MapDataBase's operations): metres on, at metres, the level cleared.
+    virtual void add_distance(double d) = 0;
+    virtual void set_distance(double d) = 0;
+    virtual std::optional<MapClear> clear_level() = 0;
     virtual void show_win_box(const json& reward, bool battle) = 0;
     virtual void title_show(const std::string& text) = 0;
 
