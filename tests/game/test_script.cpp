@@ -205,6 +205,29 @@ TEST(Script, TheCreationScreensPlusStaysUnderTheFinger) {
     EXPECT_EQ(create->attr_array()[4], 25);
 }
 
+// A tap beside the slot panel, where the title screen's 退出游戏 lies, closes the panel and
+// presses nothing under it: the game goes on at the title screen.
+TEST(Script, ATapBesideTheSlotPanelClosesItAndPressesNothingUnderIt) {
+    TempFolder dir;
+    { ScriptedRun first(dir.user(), "play"); ASSERT_TRUE(first.finish()); }
+    ScriptedRun r(dir.user(), "agree;press=Login/继续游戏;wait=0.2");
+    ASSERT_TRUE(r.finish());
+    auto* login = dynamic_cast<Login*>(r.g->tree.current_scene());
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(login->continue_panel_visible());
+    const auto quits = r.g->tree.ui_input().find_all("Login/退出游戏");
+    ASSERT_EQ(quits.size(), 1u);
+    const eng::UiItem* quit = quits.front();
+    EXPECT_FALSE(quit->enabled()) << "the title screen's buttons take taps under the panel";
+    const eng::Vec2 at = quit->centre();
+    ASSERT_TRUE(r.then("tap_at=" + std::to_string(at.x) + "," + std::to_string(at.y) + ";wait=0.3", 5));
+    EXPECT_FALSE(r.g->tree.quitting()) << "a tap beside the panel quit the game";
+    EXPECT_FALSE(login->continue_panel_visible()) << "a tap beside the panel left it open";
+    EXPECT_EQ(r.g->tree.current_scene(), login);
+    // The title screen takes taps again.
+    ASSERT_TRUE(r.then("press=Login/继续游戏;close=continue", 5));
+}
+
 TEST(Script, TheLoginScreensCloudBackupVersionAndDeleteButtons) {
     TempFolder dir;
     { ScriptedRun first(dir.user(), "play"); ASSERT_TRUE(first.finish()); }

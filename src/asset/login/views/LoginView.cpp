@@ -17,7 +17,11 @@ using namespace views;
 void Login::_gui() {
     // A title screen: the game's name high in the middle, the way in below it, the other actions
     // in a row under that and the quit button at the foot.
+    // While a panel lies over the title screen a tap reaches the panel alone: one beside the slot
+    // panel closes it and presses nothing under it (退出游戏 among them).
+    const bool covered = continue_panel_visible() || waiting_visible() || announcement_visible() || restore_panel_visible();
     if (begin_screen(*this, "Login")) {
+        ImGui::BeginDisabled(covered);
         const ImVec2 s = screen();
         const float bw = std::min(300.f, s.x - 80);
         auto centred = [&s](float w) { ImGui::SetCursorPosX((s.x - w) / 2); };
@@ -72,6 +76,7 @@ void Login::_gui() {
         ImGui::SetCursorPosY(s.y - 100);
         centred(bw * 0.6f);
         if (ImGui::Button("退出游戏", ImVec2(bw * 0.6f, 40))) press_quit();
+        ImGui::EndDisabled();
     }
     end_window();
     if (continue_panel_visible()) {
