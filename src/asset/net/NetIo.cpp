@@ -1,4 +1,5 @@
 #include "asset/net/NetIo.h"
+#include "asset/net/BoundedEvents.h"
 
 #include <utility>  // before asio: its awaitable uses std::exchange without including it
 
@@ -186,9 +187,7 @@ struct WsClient::Impl {
     std::optional<websocket::stream<beast::tcp_stream>> ws;
     std::thread worker;
     std::mutex mu;
-    std::deque<Event> events;
-    size_t queued_data = 0, queued_bytes = 0;
-    uint64_t dropped = 0;
+    BoundedEvents<Event, &Event::text, Kind::Data, kMaxQueued, kMaxQueuedBytes> events;
     std::deque<std::string> outbox;
     bool writing = false;
     bool open = false;
@@ -198,23 +197,7 @@ struct WsClient::Impl {
         std::lock_guard lk(mu);
         if (ended) return;
         if (k == Kind::Closed || k == Kind::Error) ended = true;
-        if (k == Kind::Data) {
-            while (queued_data > 0 && (queued_data >= kMaxQueued || queued_bytes + text.size() > kMaxQueuedBytes))
-                drop_oldest_data();
-            ++queued_data;
-            queued_bytes += text.size();
-        }
-        events.push_back({k, std::move(text)});
-    }
-    void drop_oldest_data() {
-        for (auto it = events.begin(); it != events.end(); ++it)
-            if (it->kind == Kind::Data) {
-                --queued_data;
-                queued_bytes -= it->text.size();
-                ++dropped;
-                events.erase(it);
-                return;
-            }
+        events.push({k, std::move(text)});
     }
 
     asio::awaitable<void> run(Url u, std::chrono::milliseconds timeout) {
@@ -308,23 +291,13 @@ void WsClient::close() {
 std::vector<WsClient::Event> WsClient::poll(size_t max_events) {
     if (!impl_) return {};
     std::lock_guard lk(impl_->mu);
-    std::vector<Event> out;
-    auto& q = impl_->events;
-    while (!q.empty() && out.size() < max_events) {
-        if (q.front().kind == Kind::Data) {
-            --impl_->queued_data;
-            impl_->queued_bytes -= q.front().text.size();
-        }
-        out.push_back(std::move(q.front()));
-        q.pop_front();
-    }
-    return out;
+    return impl_->events.take(max_events);
 }
 
 uint64_t WsClient::dropped() const {
     if (!impl_) return 0;
     std::lock_guard lk(impl_->mu);
-    return impl_->dropped;
+    return impl_->events.dropped();
 }
 
 }  // namespace net

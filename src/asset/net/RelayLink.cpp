@@ -1,9 +1,9 @@
 #include "asset/net/RelayLink.h"
+#include "asset/net/BoundedEvents.h"
 
 #include <enet/enet.h>
 
 #include <atomic>
-#include <deque>
 #include <cctype>
 #include <mutex>
 #include <thread>
@@ -27,9 +27,7 @@ bool plain_host(const std::string& h) {
 
 struct RelayLink::Impl {
     std::mutex mu;
-    std::deque<Event> events;
-    size_t queued_data = 0, queued_bytes = 0;
-    uint64_t dropped = 0;
+    BoundedEvents<Event, &Event::bytes, Kind::Data, kMaxQueued, kMaxQueuedBytes> events;
     std::vector<std::pair<std::string, bool>> outgoing;
     std::atomic<bool> stop{false};
     std::atomic<bool> connected{false};
@@ -38,23 +36,7 @@ struct RelayLink::Impl {
 
     void push(Kind k, std::string bytes = {}) {
         std::lock_guard lk(mu);
-        if (k == Kind::Data) {
-            while (queued_data > 0 && (queued_data >= kMaxQueued || queued_bytes + bytes.size() > kMaxQueuedBytes))
-                drop_oldest_data();
-            ++queued_data;
-            queued_bytes += bytes.size();
-        }
-        events.push_back({k, std::move(bytes)});
-    }
-    void drop_oldest_data() {
-        for (auto it = events.begin(); it != events.end(); ++it)
-            if (it->kind == Kind::Data) {
-                --queued_data;
-                queued_bytes -= it->bytes.size();
-                ++dropped;
-                events.erase(it);
-                return;
-            }
+        events.push({k, std::move(bytes)});
     }
 
     void run(std::string host_name, int port, std::chrono::milliseconds timeout) {
@@ -148,22 +130,12 @@ void RelayLink::send(const std::string& bytes, bool reliable) {
 
 std::vector<RelayLink::Event> RelayLink::poll(size_t max_events) {
     std::lock_guard lk(impl_->mu);
-    std::vector<Event> out;
-    auto& q = impl_->events;
-    while (!q.empty() && out.size() < max_events) {
-        if (q.front().kind == Kind::Data) {
-            --impl_->queued_data;
-            impl_->queued_bytes -= q.front().bytes.size();
-        }
-        out.push_back(std::move(q.front()));
-        q.pop_front();
-    }
-    return out;
+    return impl_->events.take(max_events);
 }
 
 uint64_t RelayLink::dropped() const {
     std::lock_guard lk(impl_->mu);
-    return impl_->dropped;
+    return impl_->events.dropped();
 }
 
 int RelayLink::local_port() const { return impl_->local_port; }
