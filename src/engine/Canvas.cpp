@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -27,6 +28,7 @@ Canvas::~Canvas() {
         if (e.opaque) SDL_DestroyTexture(e.opaque);
     }
     if (placeholder_) SDL_DestroyTexture(placeholder_);
+    for (auto& [k, t] : offscreen_) SDL_DestroyTexture(t.tex);
 }
 
 SDL_Texture* Canvas::placeholder() {
@@ -106,8 +108,53 @@ TextureInfo Canvas::texture(const std::string& path, Vec2 fallback_size) {
     return {placeholder(), int(fallback_size.x), int(fallback_size.y), true};
 }
 
+void clear_window(SDL_Renderer* renderer) {
+    auto b = [](float v) { return Uint8(v * 255.f + 0.5f); };
+    SDL_SetRenderDrawColor(renderer, b(kWindowClear.r), b(kWindowClear.g), b(kWindowClear.b), b(kWindowClear.a));
+    SDL_RenderClear(renderer);
+}
+
+void Canvas::leave_out_hidden_windows(ImDrawData& dd) const {
+    ImGuiContext* g = ImGui::GetCurrentContext();
+    // A modal popup or the window switcher dims through the lists of the windows under it.
+    if (!g || covers.empty() || ImGui::GetTopMostPopupModal() || g->NavWindowingTarget) return;
+    std::unordered_map<const ImDrawList*, const ImGuiWindow*> owner;
+    for (const ImGuiWindow* w : g->Windows) owner[w->DrawList] = w;
+    auto window_of = [&](const ImDrawList* l) {
+        auto it = owner.find(l);
+        return it == owner.end() ? nullptr : it->second;
+    };
+    auto inside = [](const ImRect& r, const Rect2& c) {
+        return r.Min.x >= c.pos.x && r.Min.y >= c.pos.y && r.Max.x <= c.pos.x + c.size.x && r.Max.y <= c.pos.y + c.size.y;
+    };
+    int kept = 0;
+    for (int i = 0; i < dd.CmdListsCount; ++i) {
+        ImDrawList* l = dd.CmdLists[i];
+        bool hidden = false;
+        if (const ImGuiWindow* w = window_of(l)) {
+            // Child windows draw inside their root window's rectangle.
+            const ImGuiWindow* root = w->RootWindow ? w->RootWindow : w;
+            const ImRect r(root->Pos, ImVec2(root->Pos.x + root->Size.x, root->Pos.y + root->Size.y));
+            for (int j = i + 1; j < dd.CmdListsCount && !hidden; ++j) {
+                const ImGuiWindow* over = window_of(dd.CmdLists[j]);
+                if (!over || over->RootWindow != over || over == root) continue;
+                for (size_t k = 0; k < covers.size() && !hidden; ++k)
+                    hidden = cover_windows[k] == over->ID && inside(r, covers[k]);
+            }
+        }
+        if (hidden) {
+            dd.TotalVtxCount -= l->VtxBuffer.Size;
+            dd.TotalIdxCount -= l->IdxBuffer.Size;
+        } else {
+            dd.CmdLists[kept++] = l;
+        }
+    }
+    dd.CmdListsCount = kept;
+}
+
 void Canvas::begin_frame() {
     covers.clear();
+    cover_windows.clear();
     deferred_.clear();
     ImDrawList* bg = ImGui::GetBackgroundDrawList();
     splitter_->Split(bg, kChannels);
@@ -142,6 +189,66 @@ void Canvas::end_frame() {
     foreground = keep_fg;
     splitter_->Merge(bg);
     in_frame_ = false;
+}
+
+bool Canvas::paint_offscreen(const std::string& name, int w, int h, Color clear, const std::vector<Quad>& quads) {
+    if (!renderer_ || w <= 0 || h <= 0) return false;
+    TextureInfo& t = offscreen_[name];
+    if (t.tex && (t.w != w || t.h != h)) {
+        SDL_DestroyTexture(t.tex);
+        t = {};
+    }
+    if (!t.tex) {
+        t.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!t.tex) {
+            offscreen_.erase(name);
+            return false;
+        }
+        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+        t.w = w;
+        t.h = h;
+        t.opaque = t.tex;
+    }
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, t.tex) != 0) return false;
+    auto b = [](double v) { return Uint8(v < 0 ? 0 : v > 1 ? 255 : v * 255.0 + 0.5); };
+    SDL_SetRenderDrawColor(renderer_, b(clear.r), b(clear.g), b(clear.b), b(clear.a));
+    SDL_RenderClear(renderer_);
+    // Runs of quads of one texture go in one call.
+    std::vector<float> xy, uv;
+    std::vector<SDL_Color> col;
+    std::vector<int> idx;
+    for (size_t i = 0; i < quads.size();) {
+        SDL_Texture* tex = quads[i].tex;
+        xy.clear();
+        uv.clear();
+        col.clear();
+        idx.clear();
+        for (; i < quads.size() && quads[i].tex == tex; ++i) {
+            const Quad& q = quads[i];
+            const int base = int(xy.size() / 2);
+            const float x[4] = {float(q.a.x), float(q.b.x), float(q.b.x), float(q.a.x)};
+            const float y[4] = {float(q.a.y), float(q.a.y), float(q.b.y), float(q.b.y)};
+            const float u[4] = {float(q.uv0.x), float(q.uv1.x), float(q.uv1.x), float(q.uv0.x)};
+            const float v[4] = {float(q.uv0.y), float(q.uv0.y), float(q.uv1.y), float(q.uv1.y)};
+            for (int k = 0; k < 4; ++k) {
+                xy.insert(xy.end(), {x[k], y[k]});
+                uv.insert(uv.end(), {u[k], v[k]});
+                col.push_back({255, 255, 255, b(q.alpha)});
+            }
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        if (tex)
+            SDL_RenderGeometryRaw(renderer_, tex, xy.data(), 2 * sizeof(float), col.data(), sizeof(SDL_Color), uv.data(),
+                                  2 * sizeof(float), int(col.size()), idx.data(), int(idx.size()), sizeof(int));
+    }
+    SDL_SetRenderTarget(renderer_, before);
+    return true;
+}
+
+TextureInfo Canvas::offscreen(const std::string& name) const {
+    auto it = offscreen_.find(name);
+    return it == offscreen_.end() ? TextureInfo{} : it->second;
 }
 
 static ImDrawList* list(bool fg) { return fg ? ImGui::GetForegroundDrawList() : ImGui::GetBackgroundDrawList(); }

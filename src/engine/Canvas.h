@@ -13,6 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct ImDrawListSplitter;
+struct ImDrawData;
 
 namespace eng {
 
@@ -22,6 +23,11 @@ struct Color {
     Color with_alpha(float na) const { return {r, g, b, na}; }
     bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
+
+// What the window is cleared to before a frame draws: the colour under everything.
+constexpr Color kWindowClear{24 / 255.f, 24 / 255.f, 30 / 255.f, 1};
+// Clears the renderer's current target to kWindowClear.
+void clear_window(SDL_Renderer* renderer);
 
 struct Rect2 {
     Vec2 pos, size;
@@ -86,12 +92,30 @@ public:
     // The screen rectangles that this frame's opaque windows cover whole (noted as each window
     // begins): world drawing hidden under them need not be drawn.
     std::vector<Rect2> covers;
+    std::vector<unsigned> cover_windows;  // the ImGui window (id) of each of `covers`
+    // Leaves out of a rendered frame the windows that a window drawn after them hides whole
+    // inside one of its `covers`: every pixel of theirs would be painted over.
+    void leave_out_hidden_windows(ImDrawData& dd) const;
     // Runs `fn` once the UI pass has placed this frame's windows (so it can read `covers`), its
     // drawing kept at this place in the world's order, with this alpha. At once outside a frame.
     void defer(std::function<void()> fn);
     // Around a frame's world and UI passes (the UI host).
     void begin_frame();
     void end_frame();
+
+    // A textured rectangle painted offscreen: corners in the offscreen picture's pixels, the part of
+    // `tex` between uv0 and uv1 (0..1), its pixels' alpha multiplied by `alpha`.
+    struct Quad {
+        SDL_Texture* tex = nullptr;
+        Vec2 a, b, uv0, uv1;
+        double alpha = 1;
+    };
+    // Paints the offscreen picture kept under `name` (w x h, made or resized as needed) at once:
+    // `clear`, then `quads` in order, blended. It draws like a loaded texture and covers what is
+    // under it (no blending): see `offscreen`. False where the renderer cannot draw offscreen.
+    bool paint_offscreen(const std::string& name, int w, int h, Color clear, const std::vector<Quad>& quads);
+    // The picture last painted under `name` (no texture before the first paint).
+    TextureInfo offscreen(const std::string& name) const;
 
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -110,6 +134,7 @@ private:
     };
     std::unordered_map<std::string, Entry> cache_;  // a null tex marks a missing file
     SDL_Texture* placeholder_ = nullptr;
+    std::unordered_map<std::string, TextureInfo> offscreen_;
     struct Deferred {
         int channel;
         double alpha;

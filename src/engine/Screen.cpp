@@ -152,6 +152,7 @@ bool Screen::begin_window(const std::string& title, Vec2 pos, Vec2 size, int img
             const double r = w->WindowRounding;
             c->covers.push_back({{w->Pos.x + r, w->Pos.y}, {w->Size.x - 2 * r, w->Size.y}});
             c->covers.push_back({{w->Pos.x, w->Pos.y + r}, {w->Size.x, w->Size.y - 2 * r}});
+            c->cover_windows.insert(c->cover_windows.end(), 2, w->ID);
         }
     }
     if (s.y != 1.0) ImGui::SetWindowFontScale(float(std::max(0.05, s.y)));

@@ -523,8 +523,8 @@ private:
         if (!g_.tree.screenshot_requests.empty()) windows_.emplace();
         ui_.draw();
         ImGui::Render();
-        SDL_SetRenderDrawColor(renderer_, 24, 24, 30, 255);
-        SDL_RenderClear(renderer_);
+        if (g_.tree.canvas) g_.tree.canvas->leave_out_hidden_windows(*ImGui::GetDrawData());
+        eng::clear_window(renderer_);
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     }
 
@@ -693,8 +693,8 @@ public:
             windows.clear();
             eng::UiHost(g.tree).draw();
             ImGui::Render();
-            SDL_SetRenderDrawColor(renderer_, 24, 24, 30, 255);
-            SDL_RenderClear(renderer_);
+            if (g.tree.canvas) g.tree.canvas->leave_out_hidden_windows(*ImGui::GetDrawData());
+            eng::clear_window(renderer_);
             ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
             SDL_RenderPresent(renderer_);
         }

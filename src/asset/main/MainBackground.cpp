@@ -37,22 +37,35 @@ void BgLayer::_draw() {
 void BgLayer::draw_visible(const std::vector<eng::Rect2>& hidden) {
     eng::Canvas* c = tree() ? tree()->canvas : nullptr;
     if (!c || texture.empty()) return;
-    eng::Vec2 screen = c->screen_size();
-    eng::TextureInfo info = c->texture(texture, screen);
-    double w = info.w > 0 ? info.w : screen.x, h = info.h > 0 ? info.h : screen.y;
-    double k = screen.y / h;  // fit the height, repeat across
-    double tw = w * k;
-    double off = std::fmod(scroll * motion_scale, tw);
-    if (off > 0) off -= tw;
-    const eng::Coverage* cov = info.coverage;
-    if (!cov) {
-        for (double x = off; x < screen.x; x += tw) c->draw_texture(texture, {x, 0}, {tw, screen.y});
+    const eng::Vec2 screen = c->screen_size();
+    const eng::TextureInfo info = c->texture(texture, screen);
+    if (!info.coverage) {
+        const double tw = (info.w > 0 ? info.w : screen.x) * screen.y / (info.h > 0 ? info.h : screen.y);
+        for (double x = offset(tw); x < screen.x; x += tw) c->draw_texture(texture, {x, 0}, {tw, screen.y});
         return;
     }
+    parts(info, screen, screen.y, hidden, [&](eng::Vec2 at, eng::Vec2 size, eng::Vec2 uv0, eng::Vec2 uv1, bool opaque) {
+        c->draw_texture_part(info, at, size, uv0, uv1, opaque);
+    });
+}
+
+double BgLayer::offset(double tw) const {
+    double off = std::fmod(scroll * motion_scale, tw);
+    if (off > 0) off -= tw;
+    return off;
+}
+
+template <class Put>
+void BgLayer::parts(const eng::TextureInfo& info, eng::Vec2 screen, double out_h, const std::vector<eng::Rect2>& hidden,
+                    Put&& put) const {
+    const eng::Coverage* cov = info.coverage;
+    const double w = info.w, h = info.h;
+    const double tw = w * screen.y / h;  // fit the screen's height, repeat across
+    const double off = offset(tw);
     std::vector<std::pair<double, double>> cut;  // x spans hidden over the whole of a row
     for (int row = 0; row < cov->rows; ++row) {
         const double v0 = double(row * cov->cell) / h, v1 = std::min(h, double((row + 1) * cov->cell)) / h;
-        const double y0 = v0 * screen.y, y1 = v1 * screen.y;
+        const double y0 = v0 * out_h, y1 = v1 * out_h;
         cut.clear();
         for (const auto& r : hidden)
             if (r.pos.y <= y0 && y1 <= r.pos.y + r.size.y && r.size.x > 0) cut.push_back({r.pos.x, r.pos.x + r.size.x});
@@ -77,7 +90,7 @@ void BgLayer::draw_visible(const std::vector<eng::Rect2>& hidden) {
                 auto u_at = [&](double sx) { return (sx - x) / tw; };
                 for (size_t i = 0; a < run_end && i <= cut.size(); ++i) {
                     const double b = i < cut.size() ? std::min(run_end, cut[i].first) : run_end;
-                    if (b > a) c->draw_texture_part(info, {a, y0}, {b - a, y1 - y0}, {u_at(a), v0}, {u_at(b), v1}, opaque);
+                    if (b > a) put(eng::Vec2{a, y0}, eng::Vec2{b - a, y1 - y0}, eng::Vec2{u_at(a), v0}, eng::Vec2{u_at(b), v1}, opaque);
                     if (i < cut.size()) a = std::max(a, cut[i].second);
                 }
             }
@@ -86,17 +99,103 @@ void BgLayer::draw_visible(const std::vector<eng::Rect2>& hidden) {
     }
 }
 
-std::vector<std::pair<double, double>> BgLayer::opaque_bands() const {
+std::vector<std::pair<double, double>> BgLayer::opaque_bands(double out_h) const {
     Bands out;
     eng::Canvas* c = tree() ? tree()->canvas : nullptr;
     if (!c || texture.empty() || !visible || modulate_alpha < 1) return out;
     const eng::TextureInfo info = c->texture(texture, c->screen_size());
     if (!info.coverage || info.h <= 0) return out;
-    const double sy = c->screen_size().y, h = info.h;
+    const double sy = out_h > 0 ? out_h : c->screen_size().y, h = info.h;
     for (int row = 0; row < info.coverage->rows; ++row)
         if (info.coverage->opaque_row[size_t(row)])
             add_band(out, row * info.coverage->cell / h * sy, std::min(h, double((row + 1) * info.coverage->cell)) / h * sy);
     return out;
+}
+
+namespace {
+const char* kComposed = "MainBackground";
+}  // namespace
+
+bool MainBackground::draw_composed(eng::Canvas& c) {
+    // The layers go into one picture as tall as theirs and as wide as the screen, drawn over the
+    // screen in one opaque pass: a row of the picture stands for the same screen rows that each
+    // layer's own row would fill, so the screen shows the same pixels. It is painted again only when
+    // a layer moved or changed. It needs an opaque back layer and every picture of one height.
+    if (c.alpha < 1 || !layers[0]->visible || layers[0]->modulate_alpha < 1) return false;
+    const eng::Vec2 screen = c.screen_size();
+    std::array<eng::TextureInfo, 8> info{};
+    int h = 0;
+    for (int i = 0; i < 8; ++i) {
+        BgLayer* l = layers[size_t(i)];
+        if (!l->visible || l->texture.empty()) {
+            if (i == 0) return false;
+            continue;
+        }
+        info[size_t(i)] = c.texture(l->texture, screen);
+        const eng::TextureInfo& t = info[size_t(i)];
+        if (!t.coverage || t.w <= 0 || t.h <= 0 || (h && t.h != h)) return false;
+        h = t.h;
+    }
+    const eng::Coverage& back = *info[0].coverage;
+    if (std::find(back.opaque_row.begin(), back.opaque_row.end(), false) != back.opaque_row.end()) return false;
+    const int w = int(std::ceil(screen.x));
+
+    std::vector<double> key{double(w), double(h), screen.y};
+    for (int i = 0; i < 8; ++i) {
+        const BgLayer* l = layers[size_t(i)];
+        const eng::TextureInfo& t = info[size_t(i)];
+        key.insert(key.end(), {double(reinterpret_cast<uintptr_t>(t.tex)), t.tex ? l->offset(t.w * screen.y / t.h) : 0,
+                               l->modulate_alpha});
+    }
+    if (composed_canvas_ != &c || key != composed_key_ || !c.offscreen(kComposed).tex) {
+        // Top layer down, the rows that the layers above cover whole.
+        std::array<std::vector<eng::Rect2>, 8> hidden{};
+        std::vector<eng::Rect2> acc;
+        for (int i = 7; i >= 0; --i) {
+            hidden[size_t(i)] = acc;
+            if (!info[size_t(i)].tex) continue;
+            for (auto& b : layers[size_t(i)]->opaque_bands(h)) acc.push_back({{-1e9, b.first}, {2e9, b.second - b.first}});
+        }
+        std::vector<eng::Canvas::Quad> quads, blended;
+        for (int i = 0; i < 8; ++i) {
+            const eng::TextureInfo& t = info[size_t(i)];
+            const double a = layers[size_t(i)]->modulate_alpha;
+            if (!t.tex || a <= 0) continue;
+            // A layer's parts do not overlap: its opaque ones go first, in one batch, then the rest.
+            blended.clear();
+            layers[size_t(i)]->parts(t, screen, h, hidden[size_t(i)],
+                                     [&](eng::Vec2 at, eng::Vec2 size, eng::Vec2 uv0, eng::Vec2 uv1, bool opaque) {
+                                         if (opaque && t.opaque && a >= 1) quads.push_back({t.opaque, at, at + size, uv0, uv1, a});
+                                         else blended.push_back({t.tex, at, at + size, uv0, uv1, a});
+                                     });
+            quads.insert(quads.end(), blended.begin(), blended.end());
+        }
+        if (!c.paint_offscreen(kComposed, w, h, eng::kWindowClear, quads)) return false;
+        composed_canvas_ = &c;
+        composed_key_ = std::move(key);
+    }
+    // Over the screen, but for bands of rows hidden by this frame's windows over their whole
+    // height (cut out across what the windows span).
+    const eng::TextureInfo pic = c.offscreen(kComposed);
+    const double k = screen.y / h;
+    std::vector<std::pair<double, double>> cut;
+    constexpr int kBand = 8;  // picture rows a band
+    for (int r0 = 0; r0 < h; r0 += kBand) {
+        const double y0 = r0 * k, y1 = std::min(h, r0 + kBand) * k;
+        cut.clear();
+        for (const auto& r : c.covers)
+            if (r.pos.y <= y0 && y1 <= r.pos.y + r.size.y && r.size.x > 0) cut.push_back({r.pos.x, r.pos.x + r.size.x});
+        std::sort(cut.begin(), cut.end());
+        double a = 0;
+        for (size_t i = 0; a < screen.x && i <= cut.size(); ++i) {
+            const double b = i < cut.size() ? std::min(screen.x, cut[i].first) : screen.x;
+            if (b > a)
+                c.draw_texture_part(pic, {a, y0}, {b - a, y1 - y0}, {a / w, double(r0) / h},
+                                    {b / w, std::min(h, r0 + kBand) / double(h)}, true);
+            if (i < cut.size()) a = std::max(a, cut[i].second);
+        }
+    }
+    return true;
 }
 
 void MainBackground::_draw() {
@@ -105,10 +204,10 @@ void MainBackground::_draw() {
     for (auto* l : layers) l->drawn_by_background = true;
     c->defer([c, self = eng::NodeRef(this)] {
         auto* bg = self.as<MainBackground>();
-        if (!bg) return;
-        // Top layer down, what hides each: this frame's opaque windows, and the rows that the
-        // layers above cover whole. Nothing is hidden behind a see-through background (a fading
-        // scene) but the windows.
+        if (!bg || bg->draw_composed(*c)) return;
+        // Each layer on its own, top layer down, what hides each: this frame's opaque windows, and
+        // the rows that the layers above cover whole. Nothing is hidden behind a see-through
+        // background (a fading scene) but the windows.
         std::vector<std::vector<eng::Rect2>> hidden(8);
         std::vector<eng::Rect2> acc = c->covers;
         const double base_alpha = c->alpha;

@@ -23,9 +23,21 @@ public:
     void _draw() override;
     // Draws the layer but for what lies wholly inside one of `hidden` (screen rectangles).
     void draw_visible(const std::vector<eng::Rect2>& hidden);
-    // Screen rows [from, to) that this layer covers whole for any scroll, merged and in order
-    // (the rows of its picture whose pixels are all opaque); empty without a loaded picture.
-    std::vector<std::pair<double, double>> opaque_bands() const;
+    // Rows [from, to) of the screen (or of an output `out_h` px tall) that this layer covers whole
+    // for any scroll, merged and in order (the rows of its picture whose pixels are all opaque);
+    // empty without a loaded picture.
+    std::vector<std::pair<double, double>> opaque_bands(double out_h = 0) const;
+
+private:
+    friend class MainBackground;
+    // Where the first repeat, `tw` px wide, starts (<= 0).
+    double offset(double tw) const;
+    // The parts to draw of a picture with coverage, repeated across the screen and fitted to its
+    // height, on an output `out_h` px tall (rows scaled to it, columns the screen's), less what lies
+    // under one of `hidden` (output rectangles) over a whole row: put(at, size, uv0, uv1, opaque).
+    template <class Put>
+    void parts(const eng::TextureInfo& info, eng::Vec2 screen, double out_h, const std::vector<eng::Rect2>& hidden,
+               Put&& put) const;
 };
 
 class MainBackground : public eng::Node2D {
@@ -48,5 +60,9 @@ public:
     std::array<BgLayer*, 8> layers{};  // pg_bg, pg_sky_1..6, pg_land
 
 private:
+    // Draws the layers through one offscreen picture; false where that cannot stand for them.
+    bool draw_composed(eng::Canvas& c);
     BattleEnv& env_;
+    const eng::Canvas* composed_canvas_ = nullptr;
+    std::vector<double> composed_key_;  // what the offscreen picture shows
 };

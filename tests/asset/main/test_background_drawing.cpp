@@ -5,12 +5,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <imgui.h>
+#include <imgui_impl_sdlrenderer.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "FakeEnv.h"
 #include "HeadlessImGui.h"
 #include "ScratchDir.h"
 #include "asset/main/MainBackground.h"
@@ -20,15 +23,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A 32 x 16 picture; `alpha(x, y)` gives each pixel's alpha.
+// A 32 x 16 picture; `alpha(x, y)` gives each pixel's alpha (`colour`: each pixel its own colour).
 template <class F>
-void save_picture(const fs::path& file, F alpha) {
+void save_picture(const fs::path& file, F alpha, bool colour = false) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
     auto* px = static_cast<uint8_t*>(s->pixels);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 32; ++x) {
             uint8_t* p = px + y * s->pitch + x * 4;
             p[0] = 200, p[1] = 100, p[2] = 50, p[3] = uint8_t(alpha(x, y));
+            if (colour) p[0] = uint8_t(x * 8), p[1] = uint8_t(y * 16), p[2] = uint8_t((x * y) % 256);
         }
     fs::create_directories(file.parent_path());
     IMG_SavePNG(s, file.c_str());
@@ -50,6 +54,8 @@ struct BackgroundDrawing : ::testing::Test {
         save_picture(dir / "cloud.png", [](int x, int y) { return x < 8 && y < 8 ? (x % 2 ? 255 : 120) : 0; });
         // Hills: the lower half opaque, one partial cell above it at column 2.
         save_picture(dir / "hills.png", [](int x, int y) { return y >= 8 ? 255 : (x >= 16 && x < 24 && y >= 4) ? 255 : 0; });
+        save_picture(dir / "sky.png", [](int, int) { return 255; }, true);
+        save_picture(dir / "mist.png", [](int x, int y) { return (x + y) % 3 ? 90 : 0; }, true);
         target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(target);
         ASSERT_NE(renderer, nullptr);
@@ -126,4 +132,62 @@ TEST_F(BackgroundDrawing, WhatHidesAWholeRowIsCutOutAndTheRestKeepsItsPlaceInThe
     EXPECT_TRUE(found);
     // A window that covers only part of a row's height hides nothing of it.
     EXPECT_DOUBLE_EQ(frame([&] { hills->draw_visible({{{0, 500}, {540, 460}}}); }).area, 540.0 * 480.0);
+}
+
+namespace {
+
+// The window's pixels (RGBA, row by row) after drawing one frame of `draw`.
+template <class F>
+std::vector<uint32_t> shown(SDL_Renderer* renderer, SDL_Surface* target, eng::Canvas& canvas, F draw) {
+    ImGui::GetIO().DeltaTime = 1.0f / 60;
+    ImGui::NewFrame();
+    canvas.begin_frame();
+    draw();
+    canvas.end_frame();
+    ImGui::Render();
+    eng::clear_window(renderer);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SDL_RenderFlush(renderer);
+    std::vector<uint32_t> px(size_t(target->w) * size_t(target->h));
+    for (int y = 0; y < target->h; ++y)
+        std::memcpy(&px[size_t(y) * size_t(target->w)], static_cast<const uint8_t*>(target->pixels) + y * target->pitch,
+                    size_t(target->w) * 4);
+    return px;
+}
+
+}  // namespace
+
+TEST_F(BackgroundDrawing, TheLayersPaintedInOnePictureShowTheSamePixelsAsEachDrawnOnItsOwn) {
+    FakeEnv env;
+    auto* bg = tree.root()->make_child<MainBackground>(env);
+    const std::string dir = "textrue/background/t/";
+    const char* pictures[8] = {"sky.png", "mist.png", "cloud.png", "", "hills.png", "mist.png", "", "hills.png"};
+    for (int i = 0; i < 8; ++i) {
+        bg->layers[size_t(i)]->texture = *pictures[i] ? dir + pictures[i] : "";
+        bg->layers[size_t(i)]->scroll = -37.3 * (i + 1);  // each repeat starts between screen pixels
+    }
+    bg->layers[5]->modulate_alpha = 0.5;
+    ImGui_ImplSDLRenderer_Init(renderer);
+    struct Backend {
+        ~Backend() { ImGui_ImplSDLRenderer_Shutdown(); }
+    } backend;
+    ImGui_ImplSDLRenderer_NewFrame();
+    auto composed = [&] { bg->_draw(); };
+    auto each_on_its_own = [&] {
+        for (BgLayer* l : bg->layers) {
+            canvas->alpha = l->modulate_alpha;
+            l->draw_visible({});
+        }
+        canvas->alpha = 1;
+    };
+    EXPECT_EQ(shown(renderer, target, *canvas, composed), shown(renderer, target, *canvas, each_on_its_own));
+    ASSERT_NE(canvas->offscreen("MainBackground").tex, nullptr) << "painted in one picture";
+    // On the screen, one screen of pixels: the picture once.
+    EXPECT_DOUBLE_EQ(frame(composed).area, 540.0 * 960.0);
+    // Moved, the picture is painted again.
+    for (BgLayer* l : bg->layers) l->scroll -= 100.7;
+    EXPECT_EQ(shown(renderer, target, *canvas, composed), shown(renderer, target, *canvas, each_on_its_own));
+    // Without an opaque back layer there is nothing to paint over: each layer draws on its own.
+    bg->layers[0]->texture = dir + "mist.png";
+    EXPECT_EQ(shown(renderer, target, *canvas, composed), shown(renderer, target, *canvas, each_on_its_own));
 }

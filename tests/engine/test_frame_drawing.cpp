@@ -1,0 +1,118 @@
+// A frame's draw data on a software renderer: windows hidden whole under a later opaque window are
+// left out without changing a pixel.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdlrenderer.h>
+#include <imgui_internal.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "engine/Canvas.h"
+#include "engine/SceneTree.h"
+#include "engine/Screen.h"
+
+using namespace eng;
+
+namespace {
+
+// A screen whose window is opaque or not, with some text, at a rectangle.
+struct Panel : Screen {
+    Vec2 pos, size;
+    bool opaque;
+    Panel(std::string n, Vec2 p, Vec2 s, bool o) : Screen(std::move(n)), pos(p), size(s), opaque(o) { takes_input = false; }
+    void _gui() override {
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.2f, 0.3f, 0.5f, opaque ? 1.0f : 0.8f));
+        if (begin_window(name(), pos, size)) {
+            for (int i = 0; i < 12; ++i) ImGui::Text("%s line %d: a long line of text that runs past the edge", name().c_str(), i);
+            ImGui::BeginChild("clip", ImVec2(120, 40), true);
+            for (int i = 0; i < 6; ++i) ImGui::Text("clipped text %d over the edge of the child", i);
+            ImGui::EndChild();
+        }
+        end_window();
+        ImGui::PopStyleColor();
+    }
+};
+
+struct FrameDrawing : ::testing::Test {
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Canvas> canvas;
+    SceneTree tree;
+
+    void SetUp() override {
+        target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr);
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(540, 960);
+        ImGui::GetStyle().WindowRounding = 6.f;
+        ImGui_ImplSDLRenderer_Init(renderer);
+        ImGui_ImplSDLRenderer_NewFrame();  // the font texture
+        canvas = std::make_unique<Canvas>(renderer, "/nonexistent");
+        tree.canvas = canvas.get();
+    }
+    void TearDown() override {
+        tree.canvas = nullptr;
+        canvas.reset();
+        ImGui_ImplSDLRenderer_Shutdown();
+        ImGui::DestroyContext();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+    void build_frame() {
+        ImGui::GetIO().DeltaTime = 1.0f / 60;
+        ImGui::NewFrame();
+        UiHost(tree).draw();
+        ImGui::Render();
+    }
+    std::vector<uint32_t> render(const std::function<void(ImDrawData&)>& draw) {
+        clear_window(renderer);
+        draw(*ImGui::GetDrawData());
+        SDL_RenderFlush(renderer);
+        std::vector<uint32_t> px(size_t(target->w) * size_t(target->h));
+        for (int y = 0; y < target->h; ++y)
+            std::memcpy(&px[size_t(y) * size_t(target->w)], static_cast<const uint8_t*>(target->pixels) + y * target->pitch,
+                        size_t(target->w) * 4);
+        return px;
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameDrawing, AWindowHiddenWholeUnderALaterOpaqueOneIsLeftOutAndNothingShowsDifferently) {
+    auto* under = tree.root()->make_child<Panel>("under", Vec2{100, 120}, Vec2{200, 100}, true);
+    auto* partly = tree.root()->make_child<Panel>("partly", Vec2{60, 300}, Vec2{200, 120}, true);
+    auto* see_through = tree.root()->make_child<Panel>("see_through", Vec2{320, 120}, Vec2{150, 100}, true);
+    tree.root()->make_child<Panel>("over", Vec2{50, 100}, Vec2{300, 300}, true);  // covers `under` whole
+    tree.root()->make_child<Panel>("glass", Vec2{300, 100}, Vec2{200, 150}, false);  // over `see_through`
+    build_frame();
+    build_frame();
+    auto lists = [] {
+        std::vector<const ImDrawList*> l;
+        for (int i = 0; i < ImGui::GetDrawData()->CmdListsCount; ++i) l.push_back(ImGui::GetDrawData()->CmdLists[i]);
+        return l;
+    };
+    auto has = [&](const Panel* p) {
+        const ImGuiWindow* w = ImGui::FindWindowByName(p->window_id(p->name()).c_str());
+        for (const ImDrawList* l : lists())
+            if (w && l == w->DrawList) return true;
+        return false;
+    };
+    ASSERT_TRUE(has(under));
+    const auto all = render([&](ImDrawData& dd) { ImGui_ImplSDLRenderer_RenderDrawData(&dd); });
+    canvas->leave_out_hidden_windows(*ImGui::GetDrawData());
+    EXPECT_FALSE(has(under));
+    EXPECT_TRUE(has(partly)) << "it reaches out below the window over it";
+    EXPECT_TRUE(has(see_through)) << "the window over it is see-through";
+    int vtx = 0;
+    for (const ImDrawList* l : lists()) vtx += l->VtxBuffer.Size;
+    EXPECT_EQ(ImGui::GetDrawData()->TotalVtxCount, vtx);
+    const auto left_out = render([&](ImDrawData& dd) { ImGui_ImplSDLRenderer_RenderDrawData(&dd); });
+    EXPECT_EQ(all, left_out);
+}
