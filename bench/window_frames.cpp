@@ -6,7 +6,8 @@
 // Printed, medians over the rounds: CPU per frame over all threads as a ratio of the bare window's,
 // the share of frame intervals over 16.7 ms beside the bare window's, and pixels drawn per frame in
 // screens.
-// Needs Xvfb. Usage: bench_window_frames [--seconds N (60)] [--rounds N (1)]
+// --before BIN measures another build of the game in the same rounds, printed beside this one.
+// Needs Xvfb. Usage: bench_window_frames [--seconds N (60)] [--rounds N (1)] [--before BIN]
 #include "platform/BuildPaths.h"
 #include "WindowBench.h"
 
@@ -49,8 +50,10 @@ Frames read_shim(const fs::path& p) {
 int main(int argc, char** argv) {
     double seconds = 60;
     int rounds = 1;
+    std::string before;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
+        if (a == "--before") before = argv[i + 1];
         if (a == "--seconds") seconds = std::max(1.0, std::atof(argv[i + 1]));
         else if (a == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
     }
@@ -89,15 +92,34 @@ int main(int argc, char** argv) {
         return f;
     };
     auto bare_run = [&] { return measure({bare}); };
-    auto game_run = [&] {
+    auto game_run = [&](const std::string& bin) {
         const fs::path d = tmp / ("run" + std::to_string(copy_no++));
         fs::copy(hero, d, fs::copy_options::recursive);
-        return measure({game, "--user-data", d.string(), "--idle"});
+        return measure({bin, "--user-data", d.string(), "--idle"});
     };
+    struct Figures {
+        std::vector<double> cpu, ratio, over, over_diff, px, fps;
+        void add(const Frames& g, const Frames& b) {
+            cpu.push_back(g.cpu_ms_per_frame());
+            ratio.push_back(g.cpu_ms_per_frame() / b.cpu_ms_per_frame());
+            over.push_back(g.over_share() * 100);
+            over_diff.push_back((g.over_share() - b.over_share()) * 100);
+            px.push_back(g.screens());
+            fps.push_back(g.frames / g.span);
+        }
+    } earlier;
 
     std::vector<double> cpu_ratio, bare_cpu, game_cpu, bare_over, game_over, over_diff, bare_px, game_px, bare_fps, game_fps;
     for (int i = 0; i < rounds; ++i) {
-        Frames b = bare_run(), g = game_run();
+        Frames b = bare_run(), g = game_run(game);
+        if (!before.empty()) {
+            const Frames e = game_run(before);
+            if (!e.ok) {
+                std::fprintf(stderr, "window_frames: the run of %s failed\n", before.c_str());
+                return 1;
+            }
+            earlier.add(e, b);
+        }
         if (!b.ok || !g.ok) {
             std::fprintf(stderr, "window_frames: a run failed (bare %d, game %d)\n", b.ok, g.ok);
             return 1;
@@ -119,6 +141,11 @@ int main(int argc, char** argv) {
                 median(bare_cpu), median(bare_fps), median(bare_over), median(bare_px));
     std::printf("  game main scene:   %6.2f ms CPU per frame, %5.1f fps, %5.1f%% intervals over 16.7 ms, %.2f screens drawn\n",
                 median(game_cpu), median(game_fps), median(game_over), median(game_px));
+    if (!before.empty())
+        std::printf("  game, before:      %6.2f ms CPU per frame, %5.1f fps, %5.1f%% intervals over 16.7 ms, %.2f screens drawn"
+                    "  (%.2fx, %+.1f points)\n",
+                    median(earlier.cpu), median(earlier.fps), median(earlier.over), median(earlier.px),
+                    median(earlier.ratio), median(earlier.over_diff));
     const double r = median(cpu_ratio), d = median(over_diff), px = median(game_px);
     std::printf("CPU per frame:            %5.2fx the bare ImGui window's   (goal at most 2.00x)  %s\n", r,
                 r <= 2.0 ? "ok" : "over");
