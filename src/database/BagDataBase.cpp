@@ -241,8 +241,12 @@ int64_t BagDataBase::slot_index(const std::string& slot_name) {
 
 void BagDataBase::get_equdata() {
     json data = stores::load_table(game_, "equ_table");
+    bool as_read = data.is_object();
     if (!data.is_object()) data = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
-    if (!data.contains("equ_array") || !data["equ_array"].is_array()) data["equ_array"] = json::array();
+    if (auto it = data.find("equ_array"); it == data.end() || !it->is_array()) {
+        data["equ_array"] = json::array();
+        as_read = false;
+    }
     equ_rec() = std::move(data);
     equ_loaded_ = true;
 
@@ -263,9 +267,12 @@ void BagDataBase::get_equdata() {
         if (!entry.is_object() || !entry.value("on_body", false)) continue;
         if (!in_presets(entry.value("id", json()))) {
             entry["on_body"] = false;
+            as_read = false;
             game_.toast("检测玩家穿戴装备丢失，已恢复至背包！");
         }
     }
+    // Unchanged since it was read: the first save need not write the long list again.
+    if (as_read) game_.sqlite->loaded_unchanged(SqLiteDataBase::equ_table);
     game_.broadcast(groups::equ_bag::equ_update);
 }
 

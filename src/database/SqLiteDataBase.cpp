@@ -521,9 +521,24 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
         }
     }
     const bool vouched = table == equ_table;  // the table 'save.known' keeps
+    loaded_.erase(table);
+    // The main file returned as it stands: its text and identity, when it did not change while read.
+    Loaded as_read;
+    auto note_as_read = [&](LoadResult& r) {
+        Loaded now;
+        if (as_read.size == 0 || !file_identity(*path, now.dev, now.ino, now.size, now.mtime_ns) ||
+            now.dev != as_read.dev || now.ino != as_read.ino || now.size != as_read.size ||
+            now.mtime_ns != as_read.mtime_ns)
+            return;
+        as_read.folder = *hero_folder_name(role_id);
+        as_read.encrypted = form.encrypted;
+        as_read.text = std::make_shared<const std::string>(std::move(r.text));
+        loaded_[table] = std::move(as_read);
+    };
     for (size_t i = 0; i < 3; ++i) {
         if (!fs::exists(copies[i], ec)) continue;
         uint64_t size = 0, fp = 0;
+        if (i == 0 && !file_identity(*path, as_read.dev, as_read.ino, as_read.size, as_read.mtime_ns)) as_read.size = 0;
         LoadResult r = load_table_file(copies[i], form, table, vouched ? &size : nullptr, vouched ? &fp : nullptr);
         // The disk refused to read it: no damage, so nothing of it is reset, set aside or rewritten.
         if (r.read == Read::unreadable) return unreadable(table, role_id, copies[i], r.error);
@@ -533,6 +548,7 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
             known_good_[path->string()] = true;
             // The same bytes under another identity (a copied folder): noted, so the list stats it.
             if (!read_only_) write_known(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp);
+            note_as_read(r);
             return std::move(r.result);
         }
         savetables::Examined ex;
@@ -555,6 +571,7 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
             known_good_[path->string()] = true;
             if (vouched && !read_only_)
                 write_known(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp);
+            note_as_read(r);
             return std::move(ex.record);
         }
         // The good copy becomes the main file; the copies tried before it are kept aside, so
@@ -608,6 +625,40 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
                     (names.empty() ? std::string() : "，原文件已另存为 " + names));
     }
     return nullptr;
+}
+
+void SqLiteDataBase::loaded_unchanged(const std::string& table) {
+    auto it = loaded_.find(table);
+    if (it == loaded_.end()) return;
+    Loaded l = std::move(it->second);
+    loaded_.erase(it);
+    auto folder = hero_folder_name(game_.settings->role());
+    if (!folder || *folder != l.folder || read_only_) return;
+    const Registered* reg = nullptr;
+    for (const auto& r : tables_)
+        if (r.name == table) reg = &r;
+    if (!reg || !reg->mark) return;
+    // The record at this mark is the one read from that text.
+    Cached& c = cache_[table];
+    c.folder = l.folder;
+    c.marked = true;
+    c.mark = reg->mark();
+    c.none = false;
+    c.text = l.text;
+    c.good = true;
+    c.list_size = 0;
+    c.list_close = std::string::npos;
+    // And the file holds it: the saver leaves it as it is while its identity stays the same.
+    const fs::path path = game_.platform.paths.user_data() / l.folder / (std::string(ConfigClass::VERSION) + table + ".json");
+    std::lock_guard<std::recursive_mutex> lk(mutex_);
+    Written w;
+    w.text = l.text;
+    w.encrypted = l.encrypted;
+    w.dev = l.dev;
+    w.ino = l.ino;
+    w.size = l.size;
+    w.mtime_ns = l.mtime_ns;
+    written_[path] = std::move(w);
 }
 
 util::json SqLiteDataBase::list_hero(const json& role_id) {

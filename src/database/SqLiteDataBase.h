@@ -136,6 +136,10 @@ public:
     // - any other table: its copies are kept aside under new names and null is returned, so that
     //   its store starts from its defaults; saving goes on.
     json LoadData(const std::string& table, const json& role_id);
+    // The store now holds, unchanged, the record the last LoadData of `table` returned for the
+    // current hero: when that record was its main file as it stands, the first save takes the text
+    // it was read from and leaves the file as it is, instead of writing the record again.
+    void loaded_unchanged(const std::string& table);
 
     // A table of a hero that had no good copy in this run.
     struct Damage {
@@ -364,6 +368,16 @@ private:
         json record;
     };
     std::map<std::filesystem::path, Listed> listed_;
+    // The text of each table's main file that LoadData last returned as it stands, with the file's
+    // identity then (main thread; taken by loaded_unchanged).
+    struct Loaded {
+        std::string folder;
+        Text text;
+        bool encrypted = false;
+        uint64_t dev = 0, ino = 0, size = 0;
+        int64_t mtime_ns = 0;
+    };
+    std::map<std::string, Loaded> loaded_;
 
     std::atomic<uint64_t> posts_{0};
     std::atomic<uint64_t> full_saves_{0};
