@@ -1002,6 +1002,10 @@ SqLiteDataBase::Fault fault_of(int err) {
     }
 }
 
+// The backup a save dropped, kept under this name for the next save to write over in place: scratch
+// that no reader takes for a copy of the table.
+fs::path spare_path(const fs::path& p) { return fs::path(p.string() + ".old.bak"); }
+
 std::string hex64(uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
@@ -1092,6 +1096,7 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         uint64_t size = 0, fp = 0;
         bool known = false;  // named in 'save.known' once in place
         bool main_to_bak = true;
+        bool over_spare = false;  // written over the spare, which becomes the ".tmp" once flushed
     };
     std::vector<Item> items;
     const fs::path marker = s.dir / commit_file;
@@ -1100,6 +1105,7 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         for (auto& it : items) {
             plat::abandon(it.fd);
             plat::remove_file(plat::tmp_path(it.path));
+            if (it.over_spare) plat::remove_file(spare_path(it.path));  // part written
         }
         if (marker_fd >= 0) {
             plat::abandon(marker_fd);
@@ -1126,7 +1132,18 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         if (!bytes) return give_up(EINVAL, path);
         if (!plat::remove_file(tmp)) return give_up(plat::last_error(), tmp);
         Item item{path, &t};
-        item.fd = plat::write_file_started(tmp, *bytes);
+        // The backup dropped by an earlier save, written over in place: the disk neither frees one
+        // file nor allocates another. It takes the ".tmp" name only once flushed, so no reader of
+        // copies ever meets it half written.
+        const fs::path spare = spare_path(path);
+        item.fd = plat::overwrite_started(spare, *bytes);
+        item.over_spare = item.fd >= 0;
+        if (item.fd < 0) {
+            const int err = plat::last_error();
+            if (err != ENOENT) plat::remove_file(spare);
+            if (err != ENOENT && err != EMLINK) return give_up(err, spare);
+            item.fd = plat::write_file_started(tmp, *bytes);
+        }
         if (item.fd < 0) {
             const int err = plat::last_error();
             plat::remove_file(tmp);
@@ -1164,7 +1181,11 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
     for (auto& it : items) {
         const int fd = it.fd;
         it.fd = -1;
-        if (!plat::finish_synced(fd)) return give_up(plat::last_error(), plat::tmp_path(it.path));
+        const fs::path written = it.over_spare ? spare_path(it.path) : plat::tmp_path(it.path);
+        if (!plat::finish_synced(fd)) return give_up(plat::last_error(), written);
+        if (it.over_spare && !plat::rename_file(written, plat::tmp_path(it.path)))
+            return give_up(plat::last_error(), written);
+        it.over_spare = false;
         ++files_written_;
     }
     if (marker_fd >= 0) {
@@ -1197,6 +1218,12 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         }
     }
     for (auto& it : items) {
+        // The backup the main file replaces gets a second name first, so that losing its own frees
+        // nothing: the next save writes over it.
+        if (it.main_to_bak && fs::exists(it.path, ec)) {
+            const fs::path spare = spare_path(it.path);
+            if (plat::remove_file(spare)) plat::link_file(plat::bak_path(it.path), spare);
+        }
         if (!plat::commit_tmp(it.path, false, it.main_to_bak)) {
             // The commit file stays: the next save (or start) completes these renames first.
             const int err = plat::last_error();

@@ -367,6 +367,40 @@ int write_file_started(const fs::path& p, std::string_view bytes) {
     return fd;
 }
 
+// A file with another name (or none of this kind) is refused with EMLINK before anything is
+// written; a failure while writing leaves it holding part of the bytes.
+int overwrite_started(const fs::path& p, std::string_view bytes) {
+    int fd = sys_open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (t_last_error == ELOOP) t_last_error = EMLINK;  // a symbolic link: never followed
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        t_last_error = EMLINK;
+        return -1;
+    }
+    size_t off = 0;
+    while (off < bytes.size()) {
+        ssize_t n = sys_write(fd, bytes.data() + off, bytes.size() - off, static_cast<off_t>(off));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return -1;
+        }
+        off += static_cast<size_t>(n);
+    }
+    if (static_cast<uint64_t>(st.st_size) > bytes.size() && noted(::ftruncate(fd, static_cast<off_t>(bytes.size()))) != 0) {
+        ::close(fd);
+        return -1;
+    }
+#ifdef __linux__
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return fd;
+}
+
 bool finish_synced(int fd) {
     if (fd < 0) return false;
     bool ok = sys_fsync(fd) == 0;

@@ -53,10 +53,10 @@ TEST_F(DiskFaults, AFailingDiskKeepsTheLastGoodCopyOfEveryTableAndSaysSoOnce) {
     const std::vector<Case> cases = {
         {"no space at the first write", {sticky(Op::write, ENOSPC)}, "磁盘空间不足"},
         {"no space from the third write", {sticky(Op::write, ENOSPC, 3)}, "磁盘空间不足"},
-        {"no space at the flush", {sticky(Op::fsync, ENOSPC, 1, ".tmp")}, "磁盘空间不足"},
-        {"no space from the fourth flush", {sticky(Op::fsync, ENOSPC, 4, ".tmp")}, "磁盘空间不足"},
+        {"no space at the flush", {sticky(Op::fsync, ENOSPC, 1, "_table.json.")}, "磁盘空间不足"},
+        {"no space from the fourth flush", {sticky(Op::fsync, ENOSPC, 4, "_table.json.")}, "磁盘空间不足"},
         {"quota at creating a file", {sticky(Op::open_write, EDQUOT, 2)}, "磁盘空间不足"},
-        {"I/O error at the flush", {sticky(Op::fsync, EIO, 2, ".tmp")}, "写入出错"},
+        {"I/O error at the flush", {sticky(Op::fsync, EIO, 2, "_table.json.")}, "写入出错"},
         {"read-only mount",
          {sticky(Op::open_write, EROFS), sticky(Op::rename, EROFS), sticky(Op::link, EROFS),
           sticky(Op::unlink, EROFS), sticky(Op::mkdir, EROFS)},
@@ -154,8 +154,9 @@ TEST_F(DiskFaults, TheTablesOfOneSaveReachTheDiskTogetherOrNotAtAll) {
             f.op = k.op;
             f.err = k.err;
             f.nth = nth;
-            // The hero's files, not the settings the way out may write; a write or flush of a table.
-            f.path_has = k.changes_nothing ? "_table.json.tmp" : "v1role_";
+            // The hero's files, not the settings the way out may write; a write or flush of a table
+            // (into a new ".tmp" or over the backup an earlier save dropped).
+            f.path_has = k.changes_nothing ? "_table.json." : "v1role_";
             plat::io::inject(f);
             const int code = s.leave();
             const bool hit = plat::io::fired() > 0;

@@ -329,6 +329,77 @@ TEST_F(SaveChanges, ABackupThatIsAnotherNameOfSomeFileIsNeverWrittenThrough) {
     }
 }
 
+// The backup a save drops is kept under a spare name and the next save writes its table over it in
+// place (then renames it into place), so a save neither frees one file nor allocates another.
+TEST_F(SaveChanges, TheBackupASaveDropsCarriesTheNextSavesText) {
+    const auto role = file("role_table"), bak = plat::bak_path(role);
+    const auto spare = std::filesystem::path(role.string() + ".old.bak");
+    int gold = 700;
+    for (int i = 0; i < 3; ++i) {
+        g->role->role_data["gold"] = ++gold;
+        post();
+    }
+    ASSERT_TRUE(std::filesystem::exists(spare));
+    for (int i = 0; i < 3; ++i) {
+        const FileId spare_before = file_id(spare), main_before = file_id(role);
+        const std::string before = on_disk("role_table");
+        g->role->role_data["gold"] = ++gold;
+        post();
+        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(g->role->role_data));
+        EXPECT_EQ(file_id(role).ino, spare_before.ino) << "the new main file is the spare written over";
+        EXPECT_EQ(plat::read_file(bak).value_or(""), before);
+        EXPECT_EQ(file_id(bak).ino, main_before.ino);
+        ASSERT_TRUE(std::filesystem::exists(spare));
+        EXPECT_NE(file_id(spare).ino, file_id(bak).ino);
+        EXPECT_EQ(std::filesystem::hard_link_count(spare), 1u);
+        EXPECT_FALSE(std::filesystem::exists(plat::tmp_path(role)));
+    }
+}
+
+TEST_F(SaveChanges, ASpareThatIsAnotherNameOfSomeFileIsNeverWrittenThrough) {
+    const auto role = file("role_table"), bak = plat::bak_path(role);
+    const auto spare = std::filesystem::path(role.string() + ".old.bak");
+    const auto outside = dir / "outside.json";
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"the spare a second name of the backup (cut short between the two)", [&] {
+             std::filesystem::remove(spare);
+             std::filesystem::create_hard_link(bak, spare);
+         }},
+        {"the spare a second name of the main file", [&] {
+             std::filesystem::remove(spare);
+             std::filesystem::create_hard_link(role, spare);
+         }},
+        {"the spare a link to a file elsewhere", [&] {
+             plat::write_atomic(outside, "outside");
+             std::filesystem::remove(spare);
+             std::filesystem::create_symlink(outside, spare);
+         }},
+        {"the spare a second name of a file elsewhere", [&] {
+             plat::write_atomic(outside, "outside");
+             std::filesystem::remove(spare);
+             std::filesystem::create_hard_link(outside, spare);
+         }},
+    };
+    int gold = 900;
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        g->role->role_data["gold"] = ++gold;
+        post();
+        g->role->role_data["gold"] = ++gold;
+        post();
+        const std::string before = on_disk("role_table");
+        const std::string bak_before = plat::read_file(bak).value_or("");
+        make();
+        g->role->role_data["gold"] = ++gold;
+        post();
+        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(g->role->role_data));
+        EXPECT_EQ(plat::read_file(bak).value_or(""), before) << "the backup is the file the main one was";
+        EXPECT_NE(bak_before, before);
+        if (std::filesystem::exists(outside)) { EXPECT_EQ(plat::read_file(outside).value_or(""), "outside"); }
+        std::filesystem::remove(outside);
+    }
+}
+
 TEST(SaveCheckEntry, AListPassesExactlyWhenEveryEntryDoes) {
     const json good = {{"id", 7}, {"last_equ", json::object()}, {"type", 2}, {"on_body", false}, {"qh", 3}};
     auto with = [&](const char* key, json v) {
