@@ -219,6 +219,16 @@ private:
         // Members gather in a buffer kept per depth, so that the record is made at its final size.
         auto& m = members_[depth_ - 1];
         m.clear();
+        // Where each member's record or list stood in the text: a later member spelt the same
+        // byte for byte is the same tree, copied instead of read again (a piece's current and
+        // reference bodies are mostly alike).
+        struct Span {
+            const char* at;
+            size_t len;
+            size_t member;
+        };
+        Span spans[4];
+        size_t n_spans = 0;
         skip_ws();
         if (p_ != end_ && *p_ == '}') {
             ++p_;
@@ -231,7 +241,23 @@ private:
                 if (p_ == end_ || *p_ != ':') return false;
                 ++p_;
                 skip_ws();
-                if (!value(m.back().second)) return false;
+                const char* at = p_;
+                bool copied = false;
+                if (p_ != end_ && (*p_ == '{' || *p_ == '[')) {
+                    const size_t left = static_cast<size_t>(end_ - p_);
+                    for (size_t k = 0; k < n_spans && !copied; ++k) {
+                        if (spans[k].len <= left && std::memcmp(p_, spans[k].at, spans[k].len) == 0) {
+                            m.back().second = m[spans[k].member].second;
+                            p_ += spans[k].len;
+                            copied = true;
+                        }
+                    }
+                }
+                if (!copied) {
+                    if (!value(m.back().second)) return false;
+                    const size_t len = static_cast<size_t>(p_ - at);
+                    if (len >= 64 && (*at == '{' || *at == '[') && n_spans < 4) spans[n_spans++] = {at, len, m.size() - 1};
+                }
                 skip_ws();
                 if (p_ == end_) return false;
                 if (*p_ == ',') {

@@ -134,3 +134,46 @@ TEST(SaveRead, TheGamesOwnFilesAndTheirDamage) {
         ASSERT_TRUE(reads_alike(t)) << "case " << k;
     }
 }
+
+TEST(SaveRead, MembersSpeltAlikeReadAsTheSameTrees) {
+    // A piece's current body and its reference body, alike or not, and lists and records spelt
+    // alike under other members; then the same with damage at seeded places, much of it in the
+    // second of two bodies spelt alike.
+    json list = json::array();
+    for (int i = 0; i < 12; ++i) {
+        json body = {{"id", 1798754743447 + i}, {"name", "绝对不拉跨的长剑"}, {"lv", 1.5 * i}, {"sell", -i},
+                     {"base_attr", {{{"atk", 55}}, {{"def", 70.25}}}}, {"other_attr", json::array()}};
+        json last = body;
+        if (i % 3 == 1) last["lv"] = 2.5 * i;
+        if (i % 3 == 2) last["base_attr"][1]["def"] = 70;  // a whole number where the other has a real
+        list.push_back({{"id", body["id"]}, {"last_equ", last}, {"local_equ", body}, {"type", i % 6},
+                        {"tags", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
+                        {"more", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
+                        {"on_body", false}});
+    }
+    const std::string text = SqLiteDataBase::to_save_text(json{{"role_id", 1798754743447}, {"equ_array", list}});
+    EXPECT_TRUE(reads_alike(text));
+    ASSERT_TRUE(saveread::parse_plain(text).has_value());
+    // The same bodies, the second one cut at its end: a prefix alike is no tree alike.
+    const std::string body = SqLiteDataBase::to_save_text(list[0]["local_equ"]);
+    for (const std::string& t :
+         {"{\"a\":" + body + ",\"b\":" + body + "}", "{\"a\":" + body + ",\"b\":" + body.substr(0, body.size() - 1) + "}",
+          "{\"a\":" + body + ",\"b\":" + body + body + "}", "{\"a\":" + body + ",\"a\":" + body + "}",
+          "[" + body + "," + body + "]", "{\"a\":[" + body + "],\"b\":[" + body + "]}"})
+        EXPECT_TRUE(reads_alike(t));
+    std::mt19937 rng(5);
+    const size_t second = text.find("\"local_equ\"");
+    ASSERT_NE(second, std::string::npos);
+    const char junk[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', '.', ' ', '\0', '\x80', 'e'};
+    for (int k = 0; k < 3000; ++k) {
+        std::string t = text;
+        const size_t at = k % 2 ? rng() % t.size() : second + rng() % 200;
+        switch (k % 4) {
+            case 0: t[at] = junk[rng() % sizeof junk]; break;
+            case 1: t.resize(at); break;
+            case 2: t.insert(at, 1, junk[rng() % sizeof junk]); break;
+            default: t.erase(at, 1 + rng() % 8); break;
+        }
+        ASSERT_TRUE(reads_alike(t)) << "case " << k;
+    }
+}
