@@ -299,14 +299,18 @@ json BagDataBase::find_equ_array_id(const json& ids) const {
     json out = json::array();
     const json* list = equ_list();
     if (!list || !ids.is_array()) return out;
+    // The wanted ids once, not once per piece of a long list.
+    std::vector<double> wanted;
+    for (auto& want : ids)
+        if (want.is_number()) wanted.push_back(double(util::whole(want)));
+    if (wanted.empty()) return out;
     for (auto& e : *list) {
         if (!e.is_object()) continue;
-        const json& eid = e.value("id", json());
-        if (!eid.is_number()) continue;
-        for (auto& want : ids) {
-            if (want.is_null() || !want.is_number()) continue;
-            if (double(util::whole(want)) == eid.get<double>()) out.push_back(e);
-        }
+        auto it = e.find("id");
+        if (it == e.end() || !it->is_number()) continue;
+        const double eid = it->get<double>();
+        for (double want : wanted)
+            if (want == eid) out.push_back(e);
     }
     return out;
 }
