@@ -1100,7 +1100,10 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
     };
     std::vector<Item> items;
     const fs::path marker = s.dir / commit_file;
+    // The commit file of the last save, kept under a spare name as the tables' backups are.
+    const fs::path marker_spare = spare_path(marker);
     int marker_fd = -1;
+    bool marker_over = false;
     auto give_up = [&](int err, const fs::path& at) {
         for (auto& it : items) {
             plat::abandon(it.fd);
@@ -1109,7 +1112,7 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         }
         if (marker_fd >= 0) {
             plat::abandon(marker_fd);
-            plat::remove_file(marker);
+            plat::remove_file(marker_over ? marker_spare : marker);
         }
         fault = fault_of(err);
         where = s.folder + "/" + at.filename().string();
@@ -1171,7 +1174,15 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
     for (const auto& it : items)
         if (!known_good_.count(it.path.string()) && fs::exists(it.path, ec)) mains_known = false;
     if (together && mains_known) {
-        marker_fd = plat::write_file_started(marker, commit_text());
+        const std::string text = commit_text();
+        marker_fd = plat::overwrite_started(marker_spare, text);
+        marker_over = marker_fd >= 0;
+        if (marker_fd < 0) {
+            const int err = plat::last_error();
+            if (err != ENOENT) plat::remove_file(marker_spare);
+            if (err != ENOENT && err != EMLINK) return give_up(err, marker_spare);
+            marker_fd = plat::write_file_started(marker, text);
+        }
         if (marker_fd < 0) {
             const int err = plat::last_error();
             plat::remove_file(marker);
@@ -1191,10 +1202,11 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
     if (marker_fd >= 0) {
         const int fd = marker_fd;
         marker_fd = -1;
-        if (!plat::finish_synced(fd)) {
+        const fs::path written = marker_over ? marker_spare : marker;
+        if (!plat::finish_synced(fd) || (marker_over && !plat::rename_file(marker_spare, marker))) {
             const int err = plat::last_error();
-            plat::remove_file(marker);
-            return give_up(err, marker);
+            plat::remove_file(written);
+            return give_up(err, written);
         }
     }
     // Only a main file that passed its checks may become the backup; one found failing is kept
@@ -1249,7 +1261,8 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         where = s.folder;
         return false;
     }
-    if (together) plat::remove_file(marker);
+    // Done: the commit file goes, kept under the spare name for the next save to write over.
+    if (together && !plat::rename_file(marker, marker_spare)) plat::remove_file(marker);
     if (auto hero = folder_hero(s.folder))
         for (const auto& it : items)
             if (it.known) write_known(s.dir, it.path.filename().string(), *hero, s.form.encrypted, it.size, it.fp);

@@ -400,6 +400,33 @@ TEST_F(SaveChanges, ASpareThatIsAnotherNameOfSomeFileIsNeverWrittenThrough) {
     }
 }
 
+// The commit file of a save of several tables is the spare the last one left, written over; one that
+// is another name of some file is never written through.
+TEST_F(SaveChanges, TheCommitFileIsWrittenOverTheLastOne) {
+    const auto folder = file("role_table").parent_path();
+    const auto spare = folder / (std::string(SqLiteDataBase::commit_file) + ".old.bak");
+    const auto outside = dir / "outside.txt";
+    int gold = 1100;
+    auto two_tables = [&] {
+        g->role->role_data["gold"] = ++gold;
+        g->bag->append_bag(5, 1);
+        post();
+        expect_files_match_stores();
+        EXPECT_FALSE(std::filesystem::exists(folder / SqLiteDataBase::commit_file));
+    };
+    two_tables();
+    ASSERT_TRUE(std::filesystem::exists(spare));
+    const FileId before = file_id(spare);
+    two_tables();
+    EXPECT_EQ(file_id(spare).ino, before.ino);
+    plat::write_atomic(outside, "outside");
+    std::filesystem::remove(spare);
+    std::filesystem::create_hard_link(outside, spare);
+    two_tables();
+    EXPECT_EQ(plat::read_file(outside).value_or(""), "outside");
+    EXPECT_EQ(std::filesystem::hard_link_count(outside), 1u);
+}
+
 TEST(SaveCheckEntry, AListPassesExactlyWhenEveryEntryDoes) {
     const json good = {{"id", 7}, {"last_equ", json::object()}, {"type", 2}, {"on_body", false}, {"qh", 3}};
     auto with = [&](const char* key, json v) {
