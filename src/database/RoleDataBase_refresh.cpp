@@ -137,7 +137,7 @@ attrs::CombatAttr RoleDataBase::get_atk_attr() {
 
 void RoleDataBase::refresh() {
     if (role_data.is_object()) {
-        if (game_.skills) game_.skills->role_skill_in_atk = game_.skills->role_skill;
+        if (game_.skills) game_.skills->reset_battle_copy();
         // The worn pieces of the active preset, in equipment-list order.
         static const json no_ids = json::array();
         const std::string preset = "equ_" + std::to_string(util::whole(role_data, "equ_index", 1));

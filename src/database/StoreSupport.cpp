@@ -40,9 +40,9 @@ std::vector<std::string> unreadable_catalogues(game::Game& g) {
         for (const auto& kind : FireFbDataBase::fb_kinds()) check(list_ok(g.fb->fb_data[kind]), files[i++]);
     }
     if (g.skills) {
-        check(list_ok(g.skills->all_skill), "database/SkillData.json");
-        check(!g.skills->all_book.empty(), "database/BookData.json");
-        check(!g.skills->all_transkill.empty(), "database/TransferData.json");
+        check(list_ok(g.skills->all_skill()), "database/SkillData.json");
+        check(!g.skills->all_book().empty(), "database/BookData.json");
+        check(!g.skills->all_transkill().empty(), "database/TransferData.json");
     }
     if (g.maps) check(list_ok(g.maps->base_data), "database/MapDataBase.json");
     if (g.monsters) check(list_ok(g.monsters->moster_data), "database/mosterData.json");

@@ -3,10 +3,14 @@
 // without going through the store's operations. Nothing is saved; where the store keeps a change
 // mark, the hand-out moves it, as the store's own changes do.
 #include "database/SettingDataBase.h"
+#include "database/SkillDataBase.h"
 #include "util/Json.h"
 
 struct StoreTestAccess {
     static util::json& settings(SettingDataBase& s) { return s.setting_data_; }
     static util::json& bgm_array(SettingDataBase& s) { return s.bgm_array_; }
     static util::json& all_lv_gif(SettingDataBase& s) { return s.all_lv_gif_; }
+    static util::json& skills(SkillDataBase& s) { return s.stored_rec(); }
+    static util::json& battle_skills(SkillDataBase& s) { return s.in_atk_; }
+    static util::json& transfer_catalogue(SkillDataBase& s) { return s.all_transkill_; }
 };

@@ -72,7 +72,7 @@ TEST_F(StoresTest, SkillsLoadCapSyncAndScale) {
         {"name":"已删除","lv":4,"is_use":false,"role_id":42,"json_array":[5,6]}])"));
     g->skills->refreshSkill();
     EXPECT_EQ(flush(), std::vector<std::string>{"skill_panl/reload"});
-    json* slow = g->skills->findSkill_Role("缓速打击");
+    const json* slow = g->skills->findSkill_Role("缓速打击");
     ASSERT_NE(slow, nullptr);
     EXPECT_EQ((*slow)["lv"], 150);
     EXPECT_EQ((*slow)["info"], "{}%几率缓速{}，持续{}秒") << "texts and values follow the catalogue";
@@ -82,28 +82,31 @@ TEST_F(StoresTest, SkillsLoadCapSyncAndScale) {
         {"缓速打击", "[20,225,3]"}, {"四值技能", "[10,4,6,4]"}, {"单值技能", "[7]"}, {"攻速提升", "[100,6]"},
         {"已删除", "[5,24]"}};
     for (auto& c : scaled) {
-        json* b = g->skills->findSkill_Role_in_atk(c.name);
+        const json* b = g->skills->findSkill_Role_in_atk(c.name);
         ASSERT_NE(b, nullptr) << c.name;
         EXPECT_EQ((*b)["json_array"], json::parse(c.battle)) << c.name;
     }
-    // The battle copy is separate from the stored skills and both lookups are live.
-    (*g->skills->findSkill_Role_in_atk("攻速提升"))["lv"] = 4;
+    // The battle copy is separate from the stored skills; a level raised is rescaled from the
+    // stored values at the battle copy's level.
+    g->skills->set_battle_level("攻速提升", 4);
     EXPECT_EQ((*g->skills->findSkill_Role("攻速提升"))["lv"], 3);
-    g->skills->reload_temp_skill(*g->skills->findSkill_Role_in_atk("攻速提升"), *g->skills->findSkill_Role("攻速提升"));
-    EXPECT_EQ((*g->skills->findSkill_Role_in_atk("攻速提升"))["json_array"], json::parse("[100,8]"));
+    ASSERT_TRUE(g->skills->raise_level("攻速提升"));
+    EXPECT_EQ((*g->skills->findSkill_Role_in_atk("攻速提升"))["json_array"], json::parse("[100,10]"));
+    EXPECT_EQ((*g->skills->findSkill_Role("攻速提升"))["lv"], 4);
+    EXPECT_EQ((*g->skills->findSkill_Role("攻速提升"))["json_array"], json::parse("[100,2]")) << "stored values unscaled";
 }
 
 TEST_F(StoresTest, LearningSkills) {
     hero();
     g->skills->refreshSkill();  // no table: nothing learned
-    EXPECT_TRUE(g->skills->role_skill.empty());
+    EXPECT_TRUE(g->skills->role_skill().empty());
     EXPECT_TRUE(flush().empty());
     EXPECT_FALSE(g->skills->addNewSkill("不存在"));
     EXPECT_TRUE(g->skills->addNewSkill("缓速打击"));
     EXPECT_FALSE(g->skills->addNewSkill("缓速打击"));
-    ASSERT_EQ(g->skills->role_skill.size(), 1u);
-    EXPECT_EQ(g->skills->role_skill[0]["role_id"], 42);
-    EXPECT_EQ(g->skills->role_skill[0]["is_use"], false);
+    ASSERT_EQ(g->skills->role_skill().size(), 1u);
+    EXPECT_EQ(g->skills->role_skill()[0]["role_id"], 42);
+    EXPECT_EQ(g->skills->role_skill()[0]["is_use"], false);
     EXPECT_EQ((*g->skills->findSkill_Role_in_atk("缓速打击"))["json_array"], json::parse("[20,1.5,3]"));  // level 1
     EXPECT_EQ(flush(), std::vector<std::string>{"skill_panl/reload"});
 }
@@ -211,7 +214,7 @@ TEST_F(StoresTest, MissingCatalogueFilesLeaveNullCatalogues) {
     EXPECT_TRUE(empty.maps->base_data.is_null());
     EXPECT_TRUE(empty.monsters->moster_data.is_null());
     EXPECT_TRUE(empty.cards->card_data.is_null());
-    EXPECT_TRUE(empty.skills->all_skill.empty());
+    EXPECT_TRUE(empty.skills->all_skill().empty());
     EXPECT_TRUE(empty.fb->fb_data.at("熔岩副本").is_null());
     EXPECT_EQ(empty.role->get_blessing_display_name("bless_magic_blast", 1), "未祝福");
     EXPECT_EQ(empty.role->get_skill_blessing_multiplier("二连击"), 1.0);

@@ -19,8 +19,8 @@ namespace stores_test {
 namespace {
 
 const char* kTables[] = {"role_table", "map_table", "bag_table", "ys_table", "skill_table", "equ_table", "camp_table"};
-// The tables whose stores keep no change mark, serialised at every post: role, ys, skill, camp.
-constexpr uint64_t kUnmarked = 4;
+// The tables whose stores keep no change mark, serialised at every post: role, ys, camp.
+constexpr uint64_t kUnmarked = 3;
 
 class SaveChanges : public StoresTest {
 protected:
@@ -48,7 +48,7 @@ protected:
         if (table == "map_table") return &g->maps->map_data();
         if (table == "bag_table") return &std::as_const(*g->bag).bag_data();
         if (table == "ys_table") return &g->role->role_hq;
-        if (table == "skill_table") return &g->skills->role_skill;
+        if (table == "skill_table") return &g->skills->role_skill();
         if (table == "equ_table") return &std::as_const(*g->bag).equ();
         return &g->camp->camp_data;
     }
@@ -128,7 +128,7 @@ TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
              plat::write_atomic(file("map_table"), R"({"role_id":42,"local_id":5,"local_lv":2,"local_distance":7})");
              g->maps->refresh();
          }},
-        {"skills", [&] { g->skills->role_skill.push_back(json{{"name", "x"}, {"lv", 2}}); }},
+        {"skills", [&] { StoreTestAccess::skills(*g->skills).push_back(json{{"name", "x"}, {"lv", 2}}); }},
         {"camp record", [&] { g->camp->camp_data["lv"] = 2; }},
     };
     for (auto& [what, change] : steps) {

@@ -23,9 +23,9 @@ TEST_F(StoresTest, ShippedCataloguesLoad) {
         ASSERT_TRUE(s.fb->fb_data.at(kind).is_array()) << kind;
         EXPECT_FALSE(s.fb->fb_data.at(kind).empty()) << kind;
     }
-    EXPECT_FALSE(s.skills->all_skill.empty());
-    EXPECT_FALSE(s.skills->all_book.empty());
-    EXPECT_FALSE(s.skills->all_transkill.empty());
+    EXPECT_FALSE(s.skills->all_skill().empty());
+    EXPECT_FALSE(s.skills->all_book().empty());
+    EXPECT_FALSE(s.skills->all_transkill().empty());
     ASSERT_TRUE(s.maps->base_data.is_array());
     EXPECT_EQ(s.maps->base_data.size(), 10u);
     ASSERT_TRUE(s.monsters->moster_data.is_array());
@@ -61,7 +61,7 @@ TEST_F(StoresTest, ShippedCataloguesLoad) {
         for (int k = 1; k <= 3; ++k) {
             const std::string key = std::to_string(job);
             bool found = false;
-            for (auto& t : s.skills->all_transkill.value(key, json::array()))
+            for (auto& t : s.skills->all_transkill().value(key, json::array()))
                 found = found || util::whole(t, "id") == 3 * job + k;
             EXPECT_TRUE(found) << "transfer skill " << 3 * job + k << " of job " << job;
         }

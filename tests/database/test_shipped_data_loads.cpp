@@ -42,9 +42,9 @@ TEST(ShippedData, EveryStoreLoadsItsCatalogue) {
         ASSERT_TRUE(g.cards->card_data.is_array());
         EXPECT_GE(g.cards->card_data.size(), 18u);
 
-        EXPECT_GT(g.skills->all_skill.size(), 50u);
-        EXPECT_TRUE(g.skills->all_book.contains("7"));
-        EXPECT_TRUE(g.skills->all_transkill.contains("7"));
+        EXPECT_GT(g.skills->all_skill().size(), 50u);
+        EXPECT_TRUE(g.skills->all_book().contains("7"));
+        EXPECT_TRUE(g.skills->all_transkill().contains("7"));
 
         EXPECT_FALSE(g.settings->all_lv_gif().empty());
 

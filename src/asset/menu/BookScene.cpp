@@ -104,7 +104,7 @@ void BookScene::_ready() {
     json& r = role(shell_.g);
     if (!r.is_object()) return;
     if (!r.contains("book_prg")) r["book_prg"] = 0.0;
-    const json& all = shell_.g.skills->all_book;
+    const json& all = shell_.g.skills->all_book();
     const int64_t job = util::whole(r, "role_job");
     if (!all.is_object() || job < 0 || static_cast<size_t>(job) >= all.size()) return;
     const std::string key = std::to_string(job);

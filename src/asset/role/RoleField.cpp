@@ -44,7 +44,7 @@ RoleField::RoleField(shell::Shell& s) : eng::Screen("RoleField"), shell_(s) {
 }
 
 const json& RoleField::fields() const {
-    const json& all = shell_.g.skills ? shell_.g.skills->all_field : kNoFields;
+    const json& all = shell_.g.skills ? shell_.g.skills->all_field() : kNoFields;
     return all.is_array() ? all : kNoFields;
 }
 

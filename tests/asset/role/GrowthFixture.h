@@ -8,6 +8,7 @@
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 
 using util::json;
 
@@ -20,7 +21,7 @@ struct GrowthFixture : ShellFixture {
         g.role->role_hq = json{{"role_id", 1001}, {"hq_array", json::array()}};
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
         g.bag->put_equ(json{{"equ_array", json::array()}, {"role_id", 1001}});
-        g.skills->role_skill = json::array();
+        StoreTestAccess::skills(*g.skills) = json::array();
         g.role->refresh();
     }
     json& role() { return g.role->role_data; }

@@ -37,7 +37,7 @@ TEST_F(Book, BuildAddsTheExtraChanceAndListsTheJobsBookSkills) {
     EXPECT_TRUE(role().contains("book_prg"));
     EXPECT_EQ(util::num(role(), "book_prg"), 0);
     EXPECT_FALSE(b->visible);
-    EXPECT_EQ(b->items().size(), g.skills->all_book["0"].size());
+    EXPECT_EQ(b->items().size(), g.skills->all_book()["0"].size());
     EXPECT_EQ(b->level_text(), "传奇之书等级：Lv.0");
     EXPECT_EQ(b->attempt_text(), "领悟之石 * 5\n成功率：100% + 额外：0%");
     EXPECT_EQ(b->attr_text(), "0");
@@ -104,7 +104,7 @@ TEST_F(Book, HidingTheMenuAppliesTheBook) {
 TEST_F(Book, BookSkillsNeedTheLevelAndTheGoods) {
     ASSERT_FALSE(b->items().empty());
     BookSkillItem& it = *b->items()[0];
-    const json& entry = g.skills->all_book["0"][0];
+    const json& entry = g.skills->all_book()["0"][0];
     const double need = util::num(entry, "lv");
     set_lv(need - 1);
     it.press_learn();

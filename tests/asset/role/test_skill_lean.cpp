@@ -12,7 +12,7 @@ struct SkillLearning : GrowthFixture {
     }
     size_t count_job(int job) {
         size_t n = 0;
-        for (const json& k : g.skills->all_skill) n += util::whole(k, "job", -1) == job;
+        for (const json& k : g.skills->all_skill()) n += util::whole(k, "job", -1) == job;
         return n;
     }
     SkillLeanItem* card(const std::string& name) {
@@ -22,7 +22,7 @@ struct SkillLearning : GrowthFixture {
     }
     // The first catalogue skill of that job.
     std::string first_of(int job) {
-        for (const json& k : g.skills->all_skill)
+        for (const json& k : g.skills->all_skill())
             if (util::whole(k, "job", -1) == job) return util::str(k, "name");
         return "";
     }
@@ -46,7 +46,7 @@ TEST(SkillLeanRules, JobLabelsAndFilledDescriptions) {
 
 TEST_F(SkillLearning, TheFilterChoosesTheListedSkills) {
     EXPECT_EQ(s->filter(), SkillLean::kAll);
-    EXPECT_EQ(s->cards().size(), g.skills->all_skill.size());
+    EXPECT_EQ(s->cards().size(), g.skills->all_skill().size());
     EXPECT_TRUE(s->button_pressed("all"));
     s->press_filter("common");
     EXPECT_EQ(s->cards().size(), count_job(-1));
@@ -59,7 +59,7 @@ TEST_F(SkillLearning, TheFilterChoosesTheListedSkills) {
 }
 
 TEST_F(SkillLearning, CardShowsTitleNameAndFilledInfo) {
-    const json& k = g.skills->all_skill[0];
+    const json& k = g.skills->all_skill()[0];
     SkillLeanItem* c = s->cards()[0].get();
     EXPECT_EQ(c->name_line(), util::str(k, "title") + "▪" + util::str(k, "name"));
     EXPECT_EQ(c->info(), SkillLeanItem::fill_info(util::str(k, "info"), k["json_array"]));

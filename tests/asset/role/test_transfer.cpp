@@ -11,6 +11,7 @@
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "game/HeadlessUi.h"
 #include "game/ShellFixture.h"
 
@@ -43,7 +44,7 @@ struct Transfer : ShellFixture {
         g.role->role_hq = json{{"role_id", 1001}, {"hq_array", json::array()}};
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
         g.bag->put_equ(json{{"equ_array", json::array()}, {"role_id", 1001}});
-        g.skills->role_skill = json::array();
+        StoreTestAccess::skills(*g.skills) = json::array();
         g.role->refresh();
     }
     json& role() { return g.role->role_data; }
@@ -161,7 +162,7 @@ TEST_F(Transfer, ATransferThatCannotBeCompletedIsRefusedWithoutMarkingItDone) {
         const char* toast;
     } cases[] = {
         {"job outside the eight", [&] { role()["role_job"] = 9; }, "转职技能数据缺失，无法转职"},
-        {"catalogue lacks a skill", [&] { g.skills->all_transkill["0"].erase(1); }, "转职技能数据缺失，无法转职"},
+        {"catalogue lacks a skill", [&] { StoreTestAccess::transfer_catalogue(*g.skills)["0"].erase(1); }, "转职技能数据缺失，无法转职"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,7 +258,7 @@ TEST_F(Transfer, RefusedLevelUpsChangeNothing) {
     }
     // A skill the catalogue lost is named so and cannot be raised.
     transferred(1, 1, 1);
-    g.skills->all_transkill["0"].erase(2);
+    StoreTestAccess::transfer_catalogue(*g.skills)["0"].erase(2);
     auto* s = dynamic_cast<RoleTransferSkill*>(open());
     EXPECT_EQ(s->lines()[2].info, "转职技能数据缺失");
     s->press_upgrade(2);

@@ -99,7 +99,7 @@ void SkillLean::press_filter(const std::string& button) {
 
 void SkillLean::rebuild() {
     cards_.clear();
-    const json& all = shell_.g.skills->all_skill;
+    const json& all = shell_.g.skills->all_skill();
     if (!all.is_array()) return;
     for (const json& s : all) {
         if (!s.is_object()) continue;

@@ -73,13 +73,13 @@ bool StoreHeroEnv::sound_on() {
     return v.is_boolean() && v.get<bool>();
 }
 
-const json& StoreHeroEnv::skills_in_atk() { return game.skills->role_skill_in_atk; }
+const json& StoreHeroEnv::skills_in_atk() { return game.skills->role_skill_in_atk(); }
 
 uint64_t StoreHeroEnv::skills_stamp() {
     // The skill bar and refresh rewrite the battle copy in place: fold what a roll reads.
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    const json& s = game.skills->role_skill_in_atk;
+    const json& s = game.skills->role_skill_in_atk();
     if (!s.is_array()) return 0;
     mix(s.size());
     for (const auto& e : s) {

@@ -16,10 +16,7 @@ using json = util::json;
 
 namespace {
 
-bool enabled(const json& s) {
-    auto u = s.find("is_use");
-    return u != s.end() && ((u->is_boolean() && u->get<bool>()) || (u->is_number() && u->get<double>() != 0));
-}
+bool enabled(const json& s) { return SkillDataBase::in_use(s); }
 
 }  // namespace
 
@@ -42,7 +39,7 @@ std::string SkillItem::fill_info(const std::string& info, const json& values) {
     return out;
 }
 
-json* SkillItem::data() { return game_.skills ? game_.skills->findSkill_Role_in_atk(skill_name) : nullptr; }
+const json* SkillItem::data() const { return game_.skills ? game_.skills->findSkill_Role_in_atk(skill_name) : nullptr; }
 
 void SkillItem::setData(const json& skill) {
     skill_name = util::str(skill, "name");
@@ -58,33 +55,30 @@ void SkillItem::draw(const json& s) {
 }
 
 void SkillItem::_on_CheckButton_pressed(bool on) {
-    json* s = data();
+    const json* s = data();
     if (!s) return;
     bool final_state = on;
     if (on) {
         if (panel_.is_open < panel_.limit()) {
-            (*s)["is_use"] = true;
             panel_.openfunc(true);
         } else {
             final_state = false;
             game_.toast("升级冒险勋章解锁更多技能位置");
         }
     } else {
-        (*s)["is_use"] = false;
         panel_.openfunc(false);
     }
-    if (!final_state) (*s)["is_use"] = false;
-    if (json* stored = game_.skills->findSkill_Role(skill_name)) (*stored)["is_use"] = final_state;
+    game_.skills->set_in_use(skill_name, final_state);
     game_.sqlite->post();
     draw(*s);
 }
 
 void SkillItem::_on_skill_lvup_pressed() {
-    json* s = data();
+    const json* s = data();
     if (!s) return;
     if (util::num(*s, "lv") >= Skill::MAX_LV) {
         game_.toast("技能已达到等级上限");
-        (*s)["lv"] = Skill::MAX_LV;
+        game_.skills->set_battle_level(skill_name, Skill::MAX_LV);
         draw(*s);
         return;
     }
@@ -92,11 +86,7 @@ void SkillItem::_on_skill_lvup_pressed() {
         game_.toast("技能点不足");
         return;
     }
-    (*s)["lv"] = util::num(*s, "lv") + 1;
-    if (json* stored = game_.skills->findSkill_Role(skill_name)) {
-        game_.skills->reload_temp_skill(*s, *stored);
-        (*stored)["lv"] = util::num(*stored, "lv") + 1;
-    }
+    game_.skills->raise_level(skill_name);
     panel_.show_skill_points();
     game_.sqlite->post();
     draw(*s);
@@ -148,12 +138,10 @@ void Skill::reload() {
     for (auto* c : old) list_->remove_child(c);
     openfunc(std::nullopt);
     if (!game_.skills) return;
-    json& list = game_.skills->role_skill_in_atk;
-    if (!list.is_array()) return;
+    if (!game_.skills->role_skill_in_atk().is_array()) return;
     // Enabled skills first; this is the list the skill roll walks, so the roll order follows.
-    std::vector<json> sorted(list.begin(), list.end());
-    std::stable_partition(sorted.begin(), sorted.end(), [](const json& s) { return s.is_object() && enabled(s); });
-    list = json(sorted);
+    game_.skills->put_in_use_first();
+    const json& list = game_.skills->role_skill_in_atk();
     for (const auto& s : list) {
         if (!s.is_object()) continue;
         auto* card = list_->make_child<SkillItem>(game_, *this);

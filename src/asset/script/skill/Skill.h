@@ -41,7 +41,7 @@ public:
     static std::string fill_info(const std::string& info, const util::json& values);
 
 private:
-    util::json* data();
+    const util::json* data() const;
     void draw(const util::json& s);
     game::Game& game_;
     Skill& panel_;

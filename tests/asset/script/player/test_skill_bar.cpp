@@ -7,6 +7,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SkillDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "game/Game.h"
 
 namespace {
@@ -30,12 +31,12 @@ protected:
     void SetUp() override {
         g.role->role_data = json{{"skill_num", 1}, {"adv_attr", {{"adv_lv", 1}}}};
         auto& S = *g.skills;
-        S.role_skill = json::array({stored_skill("二连击", false, 1, {20, 3}, "{}%概率，伤害+{}%"),
+        StoreTestAccess::skills(S) = json::array({stored_skill("二连击", false, 1, {20, 3}, "{}%概率，伤害+{}%"),
                                     stored_skill("勇者重劈", true, 149, {15, 2, 5}, "{}%概率"),
                                     stored_skill("斩击", false, 150, {10, 1}, "{}% {} {} {}"),
                                     stored_skill("破甲之刃", false, 2, {10, 1}, ""),
                                     stored_skill("攻速提升", false, 3, {10, 1, 4}, "")});
-        S.role_skill_in_atk = S.role_skill;
+        S.reset_battle_copy();
         S.reload_in_atk();
     }
     Skill* open() {
@@ -48,8 +49,8 @@ protected:
             if (c->skill_name == name) return c;
         return nullptr;
     }
-    json& stored(const std::string& name) { return *g.skills->findSkill_Role(name); }
-    json& battle(const std::string& name) { return *g.skills->findSkill_Role_in_atk(name); }
+    const json& stored(const std::string& name) { return *g.skills->findSkill_Role(name); }
+    const json& battle(const std::string& name) { return *g.skills->findSkill_Role_in_atk(name); }
 
     game::Game g{temp_options()};
     Skill* panel = nullptr;
@@ -59,7 +60,7 @@ TEST_F(SkillBar, EnabledSkillsComeFirstInThePanelAndInTheRollOrder) {
     open();
     ASSERT_EQ(panel->items().size(), 5u);
     EXPECT_EQ(panel->items()[0]->skill_name, "勇者重劈");
-    EXPECT_EQ(g.skills->role_skill_in_atk[0]["name"], "勇者重劈") << "the list the roll walks";
+    EXPECT_EQ(g.skills->role_skill_in_atk()[0]["name"], "勇者重劈") << "the list the roll walks";
     EXPECT_EQ(panel->header, "已启用技能：1/3");
     EXPECT_EQ(panel->skill_num_tv, "1");
 }
@@ -125,7 +126,7 @@ TEST_F(SkillBar, ReloadRebuildsTheCardsAndCloseFreesThePanel) {
     open();
     g.skills->addNewSkill("回复");  // the store asks the panel to reload
     g.tree.step(1.0 / 60);
-    EXPECT_EQ(panel->items().size(), g.skills->role_skill_in_atk.size());
+    EXPECT_EQ(panel->items().size(), g.skills->role_skill_in_atk().size());
     panel->_on_Button_pressed();
     EXPECT_TRUE(panel->help_visible);
     panel->help_pressed();

@@ -20,7 +20,7 @@ protected:
         g.role->set_walk_status(hero::WALK);
         StoreTestAccess::settings(*g.settings)["num_show"] = false;
         StoreTestAccess::settings(*g.settings)["mute"] = false;
-        g.skills->role_skill_in_atk = json::array(
+        StoreTestAccess::battle_skills(*g.skills) = json::array(
             {json{{"name", "勇者重劈"}, {"title", "勇者"}, {"img", "x.png"}, {"type", "概率触发"}, {"job", 0},
                   {"skill_frames", "skill_2"}, {"is_use", false}, {"lv", 1}, {"json_array", {100, 20}}}});
         g.tree.set_trace([this](const std::string& gr, const std::string& m, eng::Node*, const eng::Args& a) {
@@ -60,7 +60,7 @@ TEST_F(OnStores, FightsOnTheStores) {
     ASSERT_FALSE(hits.empty());
     for (const auto& h : hits) EXPECT_EQ(h, "无 1000") << "the disabled skill never rolls";
     // The skill bar enables it during the fight: the next roll sees it.
-    g.skills->role_skill_in_atk[0]["is_use"] = true;
+    ASSERT_TRUE(g.skills->set_in_use("勇者重劈", true));
     hits.clear();
     step(240);
     EXPECT_NE(std::find(hits.begin(), hits.end(), "无 1500"), hits.end());
