@@ -100,14 +100,6 @@ json GoodsDataBase::getHq(const std::string& name) const {
 
 void GoodsDataBase::refresh_hero() { stores::refresh_role(game_); }
 
-json* GoodsDataBase::hero_hq_array() {
-    if (!game_.role) return nullptr;
-    json& hq = game_.role->role_hq;
-    if (!hq.is_object()) hq = json{{"role_id", stores::current_role_id(game_)}, {"hq_array", json::array()}};
-    if (!hq.contains("hq_array") || !hq["hq_array"].is_array()) hq["hq_array"] = json::array();
-    return &hq["hq_array"];
-}
-
 GoodsDataBase::Roll GoodsDataBase::roll_hq(const std::string& item_name) {
     auto& rnd = game_.platform.random;
     Roll r;
@@ -124,7 +116,7 @@ GoodsDataBase::Roll GoodsDataBase::roll_hq(const std::string& item_name) {
         r.fragments = 5;
         return r;
     }
-    if (json* list = hero_hq_array()) list->push_back(record);
+    if (game_.role) game_.role->add_hq(record);
     r.artifact = std::move(record);
     return r;
 }

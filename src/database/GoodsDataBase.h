@@ -57,6 +57,5 @@ private:
         int64_t fragments = 0;
     };
     Roll roll_hq(const std::string& item_name);
-    json* hero_hq_array();
     void refresh_hero();
 };

@@ -33,7 +33,8 @@ json full_soul_trial() {
 
 RoleDataBase::RoleDataBase(game::Game& g) : game_(g) {
     game_.sqlite->register_table(SqLiteDataBase::role_table, [this]() -> const json* { return &role_data; });
-    game_.sqlite->register_table(SqLiteDataBase::ys_table, [this]() -> const json* { return &role_hq; });
+    game_.sqlite->register_table(
+        SqLiteDataBase::ys_table, [this]() -> const json* { return &role_hq_; }, [this] { return ys_mark_; });
 }
 
 void RoleDataBase::post_save() { game_.sqlite->post(); }

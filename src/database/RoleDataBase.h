@@ -34,7 +34,6 @@ public:
 
     json role_data = nullptr;                                  // null until loaded
     json role_status = json{{"walk_status", Utils::WALK}};
-    json role_hq = nullptr;                                    // soul artifacts, saved as ys_table
     bool is_need_show = false;                                 // mode notice after creation
     eng::NodeRef _player;                                      // the hero node, once on the field
 
@@ -189,7 +188,17 @@ public:
 
     // Gems of one equipped piece into the pipeline; gems 45..49 go to base points 0, 2, 4, 1, 3.
     void addGems(attrs::CombatAttr& attr, attrs::BuffMap& buff, std::span<double> base_points, const util::json& piece);
-    util::json* get_hq_name(const std::string& name);  // live artifact of role_hq, or nullptr
+    // Soul artifacts, saved as ys_table: {role_id, hq_array}; null until loaded. Read here; the
+    // changes below move ys_mark.
+    const json& role_hq() const { return role_hq_; }
+    uint64_t ys_mark() const { return ys_mark_; }
+    const util::json* get_hq_name(const std::string& name) const;  // an owned artifact, or nullptr
+    void put_hq(json record);  // the record whole (a load)
+    // One artifact more (the record made for the current hero when there is none).
+    void add_hq(json artifact);
+    // An owned artifact one grade up: lv + 1, every element + step; false when not owned.
+    bool upgrade_hq(const std::string& name, double step);
+    static void raise_hq(json& artifact, double step);
     void addCdk(const std::string& code);
     bool hasBookSkill(const std::string& name) const;
     util::json getTransSkill(int64_t id);               // copy with `lv`, or null
@@ -216,6 +225,9 @@ public:
     void apply_equipped_blessing_mechanics(attrs::CombatAttr& attr, attrs::BuffMap& buff);
 
 private:
+    friend struct StoreTestAccess;  // tests only: tests/database/StoreTestAccess.h
+    json role_hq_ = nullptr;
+    uint64_t ys_mark_ = 0;
     void post_save();
     json& first_clear_list();
     game::Game& game_;

@@ -554,14 +554,43 @@ void RoleDataBase::addGems(attrs::CombatAttr& attr, attrs::BuffMap& buff, std::s
     }
 }
 
-json* RoleDataBase::get_hq_name(const std::string& name) {
-    if (!role_hq.is_object()) return nullptr;
-    auto it = role_hq.find("hq_array");
-    if (it == role_hq.end() || !it->is_array()) return nullptr;
+const json* RoleDataBase::get_hq_name(const std::string& name) const {
+    if (!role_hq_.is_object()) return nullptr;
+    auto it = role_hq_.find("hq_array");
+    if (it == role_hq_.end() || !it->is_array()) return nullptr;
     for (auto& hq : *it) {
         if (hq.is_object() && util::str(hq, "name") == name) return &hq;
     }
     return nullptr;
+}
+
+void RoleDataBase::put_hq(json record) {
+    role_hq_ = std::move(record);
+    ++ys_mark_;
+}
+
+void RoleDataBase::add_hq(json artifact) {
+    ++ys_mark_;
+    json& hq = role_hq_;
+    if (!hq.is_object()) hq = json{{"role_id", stores::current_role_id(game_)}, {"hq_array", json::array()}};
+    if (!hq.contains("hq_array") || !hq["hq_array"].is_array()) hq["hq_array"] = json::array();
+    hq["hq_array"].push_back(std::move(artifact));
+}
+
+void RoleDataBase::raise_hq(json& e, double step) {
+    e["lv"] = util::num(e, "lv") + 1;
+    if (e.contains("attr") && e["attr"].is_array())
+        for (json& a : e["attr"])
+            if (a.is_object())
+                for (auto& [k, v] : a.items()) v = util::num(v) + step;
+}
+
+bool RoleDataBase::upgrade_hq(const std::string& name, double step) {
+    json* e = const_cast<json*>(get_hq_name(name));  // our own record
+    if (!e) return false;
+    ++ys_mark_;
+    raise_hq(*e, step);
+    return true;
 }
 
 void RoleDataBase::addCdk(const std::string& code) {
@@ -606,9 +635,9 @@ std::string RoleDataBase::getTransJob() const {
 
 void RoleDataBase::get_ys_data(attrs::CombatAttr& attr, attrs::BuffMap& buff, attrs::ElementArray& ys) {
     ys.fill(0.0);
-    if (!role_hq.is_object()) return;
-    auto list = role_hq.find("hq_array");
-    if (list == role_hq.end() || !list->is_array()) return;
+    if (!role_hq_.is_object()) return;
+    auto list = role_hq_.find("hq_array");
+    if (list == role_hq_.end() || !list->is_array()) return;
     static const std::pair<const char*, const char*> kAttrKeys[] = {
         {"atk_attr", "atk"}, {"def_attr", "def"}, {"hp_attr", "hp"}, {"mp_attr", "mp"},
         {"mtk_attr", "mtk"}, {"speed_attr", "speed"}, {"crit_attr", "crit"}, {"uncrit_attr", "uncrit"}};

@@ -175,7 +175,7 @@ json RoleDataBase::get_role_sy() {
 }
 
 json RoleDataBase::getData() {
-    role_hq = get_role_sy();
+    put_hq(get_role_sy());
     refresh();
     reload_atk_attr();
     return role_data;

@@ -2,11 +2,13 @@
 // Tests only: a store's record in place, to set up what a hand-edited or older file would hold
 // without going through the store's operations. Nothing is saved; where the store keeps a change
 // mark, the hand-out moves it, as the store's own changes do.
+#include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
 #include "util/Json.h"
 
 struct StoreTestAccess {
+    static util::json& hq(RoleDataBase& r) { ++r.ys_mark_; return r.role_hq_; }
     static util::json& settings(SettingDataBase& s) { return s.setting_data_; }
     static util::json& bgm_array(SettingDataBase& s) { return s.bgm_array_; }
     static util::json& all_lv_gif(SettingDataBase& s) { return s.all_lv_gif_; }

@@ -73,7 +73,7 @@ struct HeroWorld {
         g->sqlite->make_hero_folder(id);
         g->role->role_data = RoleDataBase::new_role_record(id.get<int64_t>(), "dev", "阿尔", 0,
                                                            json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
-        g->role->role_hq = json{{"role_id", id}, {"hq_array", json::array()}};
+        g->role->put_hq(json{{"role_id", id}, {"hq_array", json::array()}});
     }
     fs::path file(const std::string& table) const {
         return dir / ("v1role_" + util::number_text(id.get<double>())) / ("batev3" + table + ".json");

@@ -64,7 +64,7 @@ TEST(CrashChild, SaveLoop) {
     auto set_all = [&] {
         for (int i = 0; i < 7; ++i) recs[i] = version_of(kTables[i], v);
         g->role->role_data = recs[0];
-        g->role->role_hq = recs[3];
+        g->role->put_hq(recs[3]);
     };
     set_all();
     g->sqlite->open_save();

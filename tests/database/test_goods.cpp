@@ -145,7 +145,7 @@ TEST_F(StoresTest, BoxesGiveTheirColumnsInOrder) {
 TEST_F(StoresTest, SoulArtifactItemRollsOnceAndInBulk) {
     hero();
     empty_bag();
-    g->role->role_hq = json{{"role_id", 42}, {"hq_array", json::array()}};
+    g->role->put_hq(json{{"role_id", 42}, {"hq_array", json::array()}});
     std::vector<std::string> popups;
     g->goods->show_hq = [&](const json& hq) { popups.push_back(util::str(hq, "name")); };
     json item = g->goods->getGoodsId(28);
@@ -160,7 +160,7 @@ TEST_F(StoresTest, SoulArtifactItemRollsOnceAndInBulk) {
     g->goods->useGoods(with_num(item, 4));
     EXPECT_EQ(toasts().back(), "获得魂器【三元素之剑】");
     EXPECT_EQ(popups, std::vector<std::string>{"三元素之剑"});
-    ASSERT_EQ(g->role->role_hq["hq_array"].size(), 1u);
+    ASSERT_EQ(g->role->role_hq()["hq_array"].size(), 1u);
 
     g->platform.random.script({99, 1});  // the same one again: 5 fragments
     g->goods->useGoods(with_num(item, 3));
@@ -179,7 +179,7 @@ TEST_F(StoresTest, SoulArtifactItemRollsOnceAndInBulk) {
     EXPECT_EQ(shown[0]["name"], "魂器碎片");
     EXPECT_EQ(shown[0]["num"], 5);
     EXPECT_EQ(shown[1], (json{{"name", "魂器【自然之力匕首】"}, {"num", 1}, {"img", "textrue/hq/4.png"}, {"quality", "传说"}}));
-    EXPECT_EQ(g->role->role_hq["hq_array"].size(), 2u);
+    EXPECT_EQ(g->role->role_hq()["hq_array"].size(), 2u);
 
     // Nothing held: nothing at all happens.
     const int posts = save_posts();

@@ -355,12 +355,12 @@ TEST_F(StoresTest, GemsArtifactsCodesAndBooks) {
     g->role->addGems(a, b, base, json{{"id", 1}});
     EXPECT_EQ(a.atk, 240);
 
-    g->role->role_hq = json{{"role_id", 42},
+    g->role->put_hq(json{{"role_id", 42},
                             {"hq_array", json::array({nullptr,
                                                       {{"name", "噬魂者"}, {"attr", json::array({{{"fire", 5}}, {{"poison", 2}}})},
                                                        {"base", json::array({{{"atk_attr", 10}}, {{"hurt_buff", 3}}, {{"mtk_buff", 9}}})}},
                                                       {{"name", "暗影之力"}, {"attr", json::array({{{"fire", 1}}})},
-                                                       {"base", json::array({{{"speed_attr", 4}}})}}})}};
+                                                       {"base", json::array({{{"speed_attr", 4}}})}}})}});
     attrs::CombatAttr ya;
     attrs::BuffMap yb;
     attrs::ElementArray ys{9, 9, 9, 9, 9};
@@ -370,9 +370,9 @@ TEST_F(StoresTest, GemsArtifactsCodesAndBooks) {
     EXPECT_EQ(ya.speed, 4);
     EXPECT_EQ(yb.hurt_buff, 3);
     EXPECT_EQ(yb.mtk_buff, 0) << "mtk_buff of an artifact adds nothing";
-    json* hq = g->role->get_hq_name("暗影之力");
+    const json* hq = g->role->get_hq_name("暗影之力");
     ASSERT_NE(hq, nullptr);
-    EXPECT_EQ(hq, &g->role->role_hq["hq_array"][2]) << "the live artifact";
+    EXPECT_EQ(hq, &g->role->role_hq()["hq_array"][2]) << "the live artifact";
     EXPECT_EQ(g->role->get_hq_name("凤凰之力"), nullptr);
 
     g->role->addCdk("ABC");

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "StoresFixture.h"
+#include "database/StoreTestAccess.h"
 #include "database/SaveCheck.h"
 #include "platform/Files.h"
 
@@ -19,8 +20,8 @@ namespace stores_test {
 namespace {
 
 const char* kTables[] = {"role_table", "map_table", "bag_table", "ys_table", "skill_table", "equ_table", "camp_table"};
-// The tables whose stores keep no change mark, serialised at every post: role, ys, camp.
-constexpr uint64_t kUnmarked = 3;
+// The tables whose stores keep no change mark, serialised at every post: role, camp.
+constexpr uint64_t kUnmarked = 2;
 
 class SaveChanges : public StoresTest {
 protected:
@@ -29,7 +30,7 @@ protected:
         hero({{"gold", 10}});
         empty_bag();
         g->skills->refreshSkill();
-        g->role->role_hq = json{{"role_id", 42}, {"hq_array", json::array()}};
+        g->role->put_hq(json{{"role_id", 42}, {"hq_array", json::array()}});
         g->maps->put_map(json{{"role_id", 42}, {"local_id", 1}, {"local_lv", 1}});
         g->camp->camp_data = json{{"role_id", 42}, {"lv", 1}};
         ASSERT_TRUE(g->bag->addEqu(body(1001)));
@@ -47,7 +48,7 @@ protected:
         if (table == "role_table") return &g->role->role_data;
         if (table == "map_table") return &g->maps->map_data();
         if (table == "bag_table") return &std::as_const(*g->bag).bag_data();
-        if (table == "ys_table") return &g->role->role_hq;
+        if (table == "ys_table") return &g->role->role_hq();
         if (table == "skill_table") return &g->skills->role_skill();
         if (table == "equ_table") return &std::as_const(*g->bag).equ();
         return &g->camp->camp_data;
@@ -113,7 +114,7 @@ TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
              bag.get_equdata();
          }},
         {"role record", [&] { g->role->role_data["gold"] = 12345; }},
-        {"element record", [&] { g->role->role_hq["hq_array"].push_back(json{{"id", 1}}); }},
+        {"element record", [&] { g->role->add_hq(json{{"id", 1}}); }},
         {"map record replaced", [&] {
              json m = g->maps->map_data();
              m["local_id"] = 4;

@@ -224,7 +224,7 @@ TEST(SaveStoreSaver, TenPostsKeepTheStateAtEachPostAndRewriteOnlyWhatChanged) {
 TEST(SaveStoreSaver, NullTablesAreSkippedOthersWritten) {
     HeroWorld w("skipnull");
     w.camp = nullptr;
-    w.g->role->role_hq = nullptr;
+    w.g->role->put_hq(nullptr);
     auto& db = *w.g->sqlite;
     db.open_save();
     db.post();

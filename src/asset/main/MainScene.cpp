@@ -70,7 +70,7 @@ bool load_stage(game::Game& g, int stage, std::string& failure) {
         case 2: g.bag->getBag(); break;
         case 3: g.bag->get_equdata(); break;
         case 4:  // soul artifacts, then the attribute pipeline and the battle copy
-            g.role->role_hq = stores::load_table(g, SqLiteDataBase::ys_table);
+            g.role->put_hq(stores::load_table(g, SqLiteDataBase::ys_table));
             stores::refresh_role(g);
             break;
         case 5: g.camp->reload(); break;

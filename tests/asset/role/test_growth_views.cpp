@@ -30,7 +30,7 @@ struct GrowthViews : GrowthFixture {
 }  // namespace
 
 TEST_F(GrowthViews, EveryScreenDraws) {
-    g.role->role_hq["hq_array"].push_back(g.goods->getHq("火元素之剑"));
+    g.role->add_hq(g.goods->getHq("火元素之剑"));
     auto shows = [&](const char* part) { return ui->shows(part); };
     auto* t = open<Talent>();
     t->press_icon(0, 1);

@@ -2,18 +2,19 @@
 #include "GrowthFixture.h"
 
 #include "asset/role/hq/HqScript.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 struct Hq : GrowthFixture {
-    json& own(const std::string& name) {
-        g.role->role_hq["hq_array"].push_back(g.goods->getHq(name));
-        return g.role->role_hq["hq_array"].back();
+    const json& own(const std::string& name) {
+        g.role->add_hq(g.goods->getHq(name));
+        return g.role->role_hq()["hq_array"].back();
     }
 };
 }  // namespace
 
 TEST_F(Hq, UpgradeCostsGradeTimesFifteenAndRaisesEveryElementByFive) {
-    json& e = own("三元素之剑");
+    const json& e = own("三元素之剑");
     const json before = e["attr"];
     ASSERT_GE(before.size(), 2u);
     HqItem card(*sh, e);
@@ -28,9 +29,9 @@ TEST_F(Hq, UpgradeCostsGradeTimesFifteenAndRaisesEveryElementByFive) {
 }
 
 TEST_F(Hq, UpgradeRefusals) {
-    json& e = own("火元素之剑");
+    const json& e = own("火元素之剑");
     HqItem card(*sh, e);
-    e["lv"] = 119;
+    StoreTestAccess::hq(*g.role)["hq_array"].back()["lv"] = 119;
     give(HqItem::kFragment, 1784);
     card.press_upgrade();
     EXPECT_EQ(last_toast(), "需要1785个碎片才能升级");
@@ -97,7 +98,7 @@ TEST_F(Hq, ConversionRefusalsTakeNothing) {
     c->press_convert();
     EXPECT_EQ(last_toast(), "碎片不足，无法兑换");
     EXPECT_EQ(held(HqItem::kFragment), 49);
-    EXPECT_EQ(g.role->role_hq["hq_array"].size(), 1u);
+    EXPECT_EQ(g.role->role_hq()["hq_array"].size(), 1u);
 }
 
 TEST_F(Hq, ConversionWithExactlyFiftyFragmentsRevealsTheArtifact) {

@@ -41,7 +41,7 @@ struct Transfer : ShellFixture {
         g.settings->set_role(1001);
         g.role->role_data =
             RoleDataBase::new_role_record(1001, "dev", "阿尔", job, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
-        g.role->role_hq = json{{"role_id", 1001}, {"hq_array", json::array()}};
+        g.role->put_hq(json{{"role_id", 1001}, {"hq_array", json::array()}});
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
         g.bag->put_equ(json{{"equ_array", json::array()}, {"role_id", 1001}});
         StoreTestAccess::skills(*g.skills) = json::array();

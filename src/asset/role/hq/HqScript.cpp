@@ -19,13 +19,6 @@ bool one_key(const json& e, std::string& key, double& value) {
     value = util::num(e.begin().value());
     return true;
 }
-
-json& hq_array(game::Game& g) {
-    json& hq = g.role->role_hq;
-    if (!hq.is_object()) hq = json{{"role_id", g.role->role_id()}, {"hq_array", json::array()}};
-    if (!hq.contains("hq_array") || !hq["hq_array"].is_array()) hq["hq_array"] = json::array();
-    return hq["hq_array"];
-}
 }  // namespace
 
 // ---- card ---------------------------------------------------------------------------------------
@@ -34,11 +27,6 @@ void HqItem::setData(const json& entry) {
     name_ = util::str(entry, "name");
     copy_ = entry;
     detail_ = false;
-}
-
-json* HqItem::live() {
-    json* owned = shell_.g.role->get_hq_name(name_);
-    return owned ? owned : &copy_;
 }
 
 const json& HqItem::entry() const {
@@ -81,8 +69,7 @@ std::vector<std::string> HqItem::base_texts() const {
 
 void HqItem::press_upgrade() {
     game::Game& g = shell_.g;
-    json& e = *live();
-    const double lv = util::num(e, "lv");
+    const double lv = util::num(entry(), "lv");
     if (lv >= kMaxLv) {
         g.toast("已达到最大等级");
         return;
@@ -92,17 +79,14 @@ void HqItem::press_upgrade() {
         g.toast("需要" + util::number_text(cost) + "个碎片才能升级");
         return;
     }
-    e["lv"] = lv + 1;
-    if (e.contains("attr") && e["attr"].is_array())
-        for (json& a : e["attr"])
-            if (a.is_object())
-                for (auto& [k, v] : a.items()) v = util::num(v) + kLvStep;
+    // A card whose artifact is no longer owned shows its copy raised.
+    if (!g.role->upgrade_hq(name_, kLvStep)) RoleDataBase::raise_hq(copy_, kLvStep);
 }
 
 // ---- list ---------------------------------------------------------------------------------------
 
 HqScript::HqScript(shell::Shell& s) : eng::Screen("HqScript"), shell_(s) {
-    const json& hq = s.g.role->role_hq;
+    const json& hq = s.g.role->role_hq();
     if (hq.is_object() && hq.contains("hq_array") && hq["hq_array"].is_array())
         for (const json& e : hq["hq_array"])
             if (e.is_object()) items_.push_back(std::make_unique<HqItem>(s, e));
@@ -147,7 +131,7 @@ void HqConvert::press_convert() {
         g.toast("碎片不足，无法兑换");
         return;
     }
-    hq_array(g).push_back(entry);
+    g.role->add_hq(entry);
     g.toast("获得魂器【" + selection_ + "】");
     HqShow::showHq(shell_, entry);
     g.sqlite->post();

@@ -36,7 +36,6 @@ public:
 
 private:
     const shell::json& entry() const;
-    shell::json* live();
 
     shell::Shell& shell_;
     std::string name_;
