@@ -260,12 +260,17 @@ TEST_F(Main, QuitWritesEveryTableOfTheHeroThenQuitsAfterAShortWhile) {
     g.maps->set_distance(77);
     g.platform.clock.pin_unix_ms(1'800'000'000'000);
     g.toast_log.clear();
+    // The estimate runs on the real monotonic clock, so a second may tick over during the quit.
+    const int64_t before = m->offline_sync()->estimate();
     m->press_quit();
+    const int64_t after = m->offline_sync()->estimate();
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"正在退出游戏..."});
     // Written at once, before the quit.
     EXPECT_EQ(disk("role_table")["gold"], 123456);
     // The offline time follows play on the monotonic clock: the device clock moved meanwhile is ignored.
-    EXPECT_EQ(disk("role_table")["last_offline_sync_unix"], m->offline_sync()->estimate());
+    const int64_t written = util::whole(disk("role_table"), "last_offline_sync_unix");
+    EXPECT_GE(written, before);
+    EXPECT_LE(written, after);
     EXPECT_LT(util::whole(disk("role_table"), "last_offline_sync_unix"), 1'800'000'000);
     EXPECT_EQ(disk("map_table")["local_distance"], 77);
     for (const char* t : {"role_table", "map_table", "bag_table", "ys_table", "equ_table"})
