@@ -199,15 +199,14 @@ void GoodsDataBase::useGoods(const json& goods) {
     } else if (name == "宝石精华") {
         if (open_gem_creation) open_gem_creation();
     } else if (name == "招募合同") {
-        json* camp = game_.camp ? &game_.camp->camp_data : nullptr;
+        const json* camp = game_.camp ? &game_.camp->camp_data() : nullptr;
         if (!camp || !camp->is_object()) {
             game_.toast("请先创建一个营地");
             return;
         }
         if (util::num(*camp, "max_people") > util::num(*camp, "worker_now")) {
             if (bag->use_from_id(CONTRACT_ID, 1)) {
-                (*camp)["worker"] = util::num(*camp, "worker") + 1;
-                (*camp)["worker_now"] = util::num(*camp, "worker_now") + 1;
+                game_.camp->recruit_worker();
                 game_.camp->save();
                 game_.toast("营地人口+1");
             }

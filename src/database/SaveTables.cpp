@@ -100,6 +100,15 @@ std::pair<int, int> last_opened_level(const json& lock) {
     return {1, 1};
 }
 
+json building(const char* info, std::initializer_list<int> need) {
+    json b = json::object();
+    b["lv"] = 1;
+    b["info"] = info;
+    b["need"] = json::array();
+    for (int n : need) b["need"].push_back(n);
+    return b;
+}
+
 namespace {
 
 // ---- the descriptions -------------------------------------------------------------------------
@@ -300,14 +309,6 @@ Table skill_table() {
     return t;
 }
 
-json building(const char* info, std::initializer_list<int> need) {
-    json b = json::object();
-    b["lv"] = 1;
-    b["info"] = info;
-    b["need"] = json::array();
-    for (int n : need) b["need"].push_back(n);
-    return b;
-}
 json worker_building(const char* info, std::initializer_list<int> need, json count) {
     json b = building(info, need);
     b["human"] = 0;

@@ -12,6 +12,7 @@
 // not the game's own table with a slip in it).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,8 @@ const std::vector<const Table*>& save_tables();
 
 // The record a new table holds: every key not added later, with its default, in declared order.
 json new_record(const Table& t);
+// A camp building at level 1: its text and the cost of each upgrade.
+json building(const char* info, std::initializer_list<int> need);
 json new_value(const Field& f);
 
 struct Examined {

@@ -2,6 +2,9 @@
 // Tests only: a store's record in place, to set up what a hand-edited or older file would hold
 // without going through the store's operations. Nothing is saved; where the store keeps a change
 // mark, the hand-out moves it, as the store's own changes do.
+#include <string>
+
+#include "database/CampDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
@@ -15,4 +18,7 @@ struct StoreTestAccess {
     static util::json& skills(SkillDataBase& s) { return s.stored_rec(); }
     static util::json& battle_skills(SkillDataBase& s) { return s.in_atk_; }
     static util::json& transfer_catalogue(SkillDataBase& s) { return s.all_transkill_; }
+    static util::json& camp(CampDataBase& c) { return c.rec(); }
+    // The building's record; nullptr when the camp has none of that name.
+    static util::json* camp_building(CampDataBase& c, const std::string& name) { return c.building(name); }
 };

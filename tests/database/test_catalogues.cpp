@@ -148,10 +148,10 @@ TEST_F(StoresTest, CampCreateReloadAndGarden) {
     EXPECT_EQ(camp["build"]["主城"]["count"], 10);
     EXPECT_FALSE(camp["build"]["锻造工厂"].contains("human"));
 
-    json* forge = g->camp->findName("锻造工厂");
+    const json* forge = g->camp->findName("锻造工厂");
     ASSERT_NE(forge, nullptr);
-    (*forge)["lv"] = 4;
-    EXPECT_EQ(g->camp->camp_data["build"]["锻造工厂"]["lv"], 4) << "findName is live";
+    g->camp->upgrade("锻造工厂");
+    EXPECT_EQ((*forge)["lv"], 2) << "findName views the held record";
     EXPECT_EQ(g->camp->findName("城墙"), nullptr);
 
     // An older save without the garden gets it at level 1 with its older text.
@@ -159,7 +159,7 @@ TEST_F(StoresTest, CampCreateReloadAndGarden) {
     old["build"].erase("花园");
     put_table("camp_table", old);
     g->camp->reload();
-    json* garden = g->camp->findName("花园");
+    const json* garden = g->camp->findName("花园");
     ASSERT_NE(garden, nullptr);
     EXPECT_EQ((*garden)["lv"], 1);
     EXPECT_EQ((*garden)["info"], "花园会产出很多很多领悟之石，但同时升级也需要很多领悟之石，等级越高产出领悟之石的速度也就越快");
@@ -177,7 +177,7 @@ TEST_F(StoresTest, CampIsNotCarriedToAHeroWithoutOne) {
     g->sqlite->make_hero_folder(77);
     hero({{"id", 77}});
     EXPECT_TRUE(g->camp->reload().is_null());
-    EXPECT_TRUE(g->camp->camp_data.is_null());
+    EXPECT_TRUE(g->camp->camp_data().is_null());
 }
 
 TEST_F(StoresTest, MapProgressMonstersAndCards) {

@@ -91,11 +91,13 @@ TEST_F(StoresTest, RecruitmentContractNeedsCampAndRoom) {
     g->camp->create();
     g->goods->useGoods(contract);
     EXPECT_EQ(toasts().back(), "营地人口+1");
-    EXPECT_EQ(g->camp->camp_data["worker"], 3);
-    EXPECT_EQ(g->camp->camp_data["worker_now"], 3);
+    EXPECT_EQ(g->camp->camp_data()["worker"], 3);
+    EXPECT_EQ(g->camp->camp_data()["worker_now"], 3);
     EXPECT_EQ(held(11), 1);
 
-    g->camp->camp_data["worker_now"] = 10;  // population at the cap
+    json full = g->camp->camp_data();
+    full["worker_now"] = 10;  // population at the cap
+    g->camp->put_camp(full);
     g->goods->useGoods(contract);
     EXPECT_EQ(toasts().back(), "营地人口已满，请升级主城提高人口");
     EXPECT_EQ(held(11), 1);

@@ -20,8 +20,8 @@ namespace stores_test {
 namespace {
 
 const char* kTables[] = {"role_table", "map_table", "bag_table", "ys_table", "skill_table", "equ_table", "camp_table"};
-// The tables whose stores keep no change mark, serialised at every post: role, camp.
-constexpr uint64_t kUnmarked = 2;
+// The tables whose stores keep no change mark, serialised at every post: role.
+constexpr uint64_t kUnmarked = 1;
 
 class SaveChanges : public StoresTest {
 protected:
@@ -32,7 +32,7 @@ protected:
         g->skills->refreshSkill();
         g->role->put_hq(json{{"role_id", 42}, {"hq_array", json::array()}});
         g->maps->put_map(json{{"role_id", 42}, {"local_id", 1}, {"local_lv", 1}});
-        g->camp->camp_data = json{{"role_id", 42}, {"lv", 1}};
+        g->camp->put_camp(json{{"role_id", 42}, {"lv", 1}});
         ASSERT_TRUE(g->bag->addEqu(body(1001)));
         ASSERT_TRUE(g->bag->addEqu(body(1002, "头盔", "史诗")));
         g->bag->append_bag(5, 3);
@@ -51,7 +51,7 @@ protected:
         if (table == "ys_table") return &g->role->role_hq();
         if (table == "skill_table") return &g->skills->role_skill();
         if (table == "equ_table") return &std::as_const(*g->bag).equ();
-        return &g->camp->camp_data;
+        return &g->camp->camp_data();
     }
     // Every table's file holds the text of the live record.
     void expect_files_match_stores() {
@@ -130,7 +130,19 @@ TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
              g->maps->refresh();
          }},
         {"skills", [&] { StoreTestAccess::skills(*g->skills).push_back(json{{"name", "x"}, {"lv", 2}}); }},
-        {"camp record", [&] { g->camp->camp_data["lv"] = 2; }},
+        {"camp record replaced", [&] {
+             json c = g->camp->camp_data();
+             c["lv"] = 2;
+             g->camp->put_camp(c);
+         }},
+        {"camp founded", [&] { g->camp->create(); }},
+        {"a building upgraded", [&] { g->camp->upgrade("主城"); }},
+        {"a worker sent", [&] { g->camp->assign_worker("矿洞"); }},
+        {"a worker called back", [&] { g->camp->recall_worker("矿洞"); }},
+        {"a worker recruited", [&] { g->camp->recruit_worker(); }},
+        {"ore mined", [&] { g->camp->add_ore(1, 150); }},
+        {"ore smelted", [&] { EXPECT_TRUE(g->camp->smelt_ore(1, 100)); }},
+        {"ore taken", [&] { g->camp->take_ore(1, 20); }},
     };
     for (auto& [what, change] : steps) {
         SCOPED_TRACE(what);
@@ -168,7 +180,7 @@ TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
     const uint64_t files = g->sqlite->files_written();
     g->role->role_data["gold"] = 11;
     post();
-    // The tables without a change mark are serialised; equipment, bag and map are not.
+    // Only the tables without a change mark are serialised.
     EXPECT_EQ(g->sqlite->tables_serialised() - serialised, kUnmarked);
     EXPECT_EQ(g->sqlite->files_written() - files, 1u) << "only the role record changed";
     EXPECT_EQ(file_id(file("equ_table")), equ_before);
@@ -182,6 +194,8 @@ TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
     (void)g->bag->find_in_bag(7);
     (void)g->bag->find_equ_array_id(json::array({1001}));
     (void)g->maps->map_data();
+    (void)g->camp->camp_data();
+    (void)g->camp->findName("主城");
     post();
     EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 2 * kUnmarked);
     EXPECT_TRUE(g->bag->update_equ(1001, [](json&) {}));

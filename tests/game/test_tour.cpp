@@ -214,10 +214,10 @@ TEST_P(Tour, EveryButtonOnceAndClosedByItsOwnButton) {
     HeroRun run(st);
     ASSERT_TRUE(run.r->finish(40)) << "entering play";
     ASSERT_NE(run.main(), nullptr);
-    if (gr.camp && !run.g().camp->camp_data.is_object()) {
+    if (gr.camp && !run.g().camp->camp_data().is_object()) {
         if (util::num(run.g().role->role_data, "dims") < 100) run.g().role->addGold("红宝石", 100);
         ASSERT_TRUE(run.r->then("camp_create;close=camp", 30)) << "creating the camp by its button";
-        ASSERT_TRUE(run.g().camp->camp_data.is_object()) << "no camp after 创建营地";
+        ASSERT_TRUE(run.g().camp->camp_data().is_object()) << "no camp after 创建营地";
     }
     for (const Screen& s : gr.screens) {
         tour_screen(run, s);

@@ -37,8 +37,8 @@ std::optional<double> cost_of(const json& b, double lv) {
 BuildDialog::BuildDialog(CampSence& camp, std::string node_name, std::string building)
     : eng::Screen(std::move(node_name)), camp_(camp), building_(std::move(building)) {}
 
-json* BuildDialog::record() const {
-    json* b = camp_.shell().g.camp->findName(building_);
+const json* BuildDialog::record() const {
+    const json* b = camp_.shell().g.camp->findName(building_);
     return b && b->is_object() ? b : nullptr;
 }
 
@@ -57,16 +57,16 @@ std::string BuildDialog::stone_wood_iron_cost(const json& b) const {
 void BuildDialog::reload() {
     lines_.clear();
     cost_text_.clear();
-    if (json* b = record()) fill(*b);
+    if (const json* b = record()) fill(*b);
 }
 
 void BuildDialog::press_upgrade() {
     game::Game& g = camp_.shell().g;
-    json* b = record();
+    const json* b = record();
     if (!b) return;
     const double lv = num(*b, "lv");
     const bool capped_by_city = building_ != "主城" && building_ != "花园";
-    json* city = g.camp->findName("主城");
+    const json* city = g.camp->findName("主城");
     const double city_lv = city ? num(*city, "lv") : kTopLevel;
     if (lv >= kTopLevel || (capped_by_city && lv >= city_lv)) {
         g.toast(kMaxLevel);
@@ -86,17 +86,7 @@ void BuildDialog::press_upgrade() {
         g.toast(kNoMaterial);
         return;
     }
-    (*b)["lv"] = lv + 1;
-    json& camp = g.camp->camp_data;
-    if (building_ == "主城") {
-        camp["lv"] = num(camp, "lv") + 1;
-        camp["max_people"] = num(camp, "max_people") + 5;
-    } else if (building_ == "矿洞") {
-        (*b)["human_max"] = num(*b, "human_max") + 2;
-    } else if (building_ == "炼铁厂" || building_ == "炼金厂" || building_ == "伐木厂") {
-        (*b)["human_max"] = num(*b, "human_max") + 2;
-        (*b)["count"] = num(*b, "count") - 5;
-    }
+    g.camp->upgrade(building_);
     g.camp->save();
     reload();
     camp_.title("建筑升级成功！");
@@ -105,17 +95,14 @@ void BuildDialog::press_upgrade() {
 
 void BuildDialog::press_add_worker() {
     game::Game& g = camp_.shell().g;
-    json* b = record();
+    const json* b = record();
     if (!b || !has_workers()) return;
-    json& camp = g.camp->camp_data;
-    if (!(num(camp, "worker") > 0)) {
+    if (!(num(g.camp->camp_data(), "worker") > 0)) {
         g.toast(kNoWorker);
     } else if (num(*b, "human") >= num(*b, "human_max")) {
         g.toast(kWorkersFull);
     } else {
-        (*b)["human"] = num(*b, "human") + 1;
-        (*b)["speed"] = (*b)["human"];
-        camp["worker"] = num(camp, "worker") - 1;
+        g.camp->assign_worker(building_);
         g.camp->save();
     }
     reload();
@@ -123,13 +110,10 @@ void BuildDialog::press_add_worker() {
 
 void BuildDialog::press_remove_worker() {
     game::Game& g = camp_.shell().g;
-    json* b = record();
+    const json* b = record();
     if (!b || !has_workers()) return;
     if (num(*b, "human") > 0) {
-        json& camp = g.camp->camp_data;
-        (*b)["human"] = num(*b, "human") - 1;
-        (*b)["speed"] = (*b)["human"];
-        camp["worker"] = num(camp, "worker") + 1;
+        g.camp->recall_worker(building_);
         g.camp->save();
     }
     reload();

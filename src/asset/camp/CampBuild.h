@@ -35,7 +35,7 @@ public:
     void press_backdrop() { queue_free(); }
 
 protected:
-    util::json* record() const;          // the live building record, or nullptr
+    const util::json* record() const;    // the building's record, or nullptr
     virtual void fill(const util::json& b) = 0;
     virtual void draw_extra() {}
     std::string stone_wood_iron_cost(const util::json& b) const;

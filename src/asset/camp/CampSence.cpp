@@ -18,21 +18,13 @@
 using util::json;
 
 namespace {
-json* building(game::Game& g, const char* name) {
-    json* b = g.camp->findName(name);
+const json* building(game::Game& g, const char* name) {
+    const json* b = g.camp->findName(name);
     return b && b->is_object() ? b : nullptr;
 }
 double num(const json& o, const char* k) {
     double v = util::num(o, k);
     return std::isfinite(v) ? v : 0.0;
-}
-// Slot of the mine's `count` (0 gold ore, 1 iron ore, 2 fragments), as a list of three reals.
-double& mine_slot(json& mine, size_t slot) {
-    if (!mine.contains("count") || !mine["count"].is_array()) mine["count"] = json::array({0, 0, 0});
-    json& c = mine["count"];
-    while (c.size() < 3) c.push_back(0);
-    c[slot] = c[slot].is_number() ? c[slot].get<double>() : 0.0;
-    return c[slot].get_ref<double&>();
 }
 }  // namespace
 
@@ -43,7 +35,7 @@ CampSence::CampSence(shell::Shell& s, std::function<void()> hide_menus)
     bind("_on_show", [this](const eng::Args&) { _on_show(); });
 }
 
-bool CampSence::has_camp() const { return shell_.g.camp->camp_data.is_object(); }
+bool CampSence::has_camp() const { return shell_.g.camp->camp_data().is_object(); }
 
 void CampSence::_ready() {
     add_to_group(groups::camp_group::group);
@@ -92,7 +84,7 @@ void CampSence::reload() {
     }
     if (garden_timer_) tree()->stop_timer(garden_timer_);
     garden_timer_ = tree()->start_timer(*this, garden_period(), [this] { garden_tick(); }, {.repeat = true});
-    const json& c = shell_.g.camp->camp_data;
+    const json& c = shell_.g.camp->camp_data();
     camp_text_ = "当前营地为" + util::number_text(num(c, "lv")) + "级，最多容纳" +
                  util::number_text(num(c, "max_people")) + "人口，目前活动人口为" +
                  util::number_text(num(c, "worker_now")) +
@@ -146,7 +138,7 @@ void CampSence::title(const std::string& text) {
 double CampSence::production_period() const { return camp_rates::kProductionSeconds; }
 
 double CampSence::garden_period() const {
-    json* garden = building(shell_.g, "花园");
+    const json* garden = building(shell_.g, "花园");
     return garden ? camp_rates::garden_timer_period(num(*garden, "lv")) : 0;
 }
 
@@ -166,7 +158,7 @@ void CampSence::campWorkThread() {
 
 void CampSence::mainWork() {
     game::Game& g = shell_.g;
-    json* city = building(g, "主城");
+    const json* city = building(g, "主城");
     const json& role = g.role->role_data;
     if (!city || !role.is_object()) return;
     const double L = num(role, "role_lv");
@@ -178,19 +170,19 @@ void CampSence::mainWork() {
 
 void CampSence::mineDoWork() {
     game::Game& g = shell_.g;
-    json* mine = building(g, "矿洞");
+    const json* mine = building(g, "矿洞");
     if (!mine) return;
     const double W = num(*mine, "human"), M = num(*mine, "lv");
     if (!(W >= 1)) return;
     const int64_t i = g.platform.random.randi_mod(100);
     if (i > 70 - M) {
         if (M >= 3 && i > 90 - M) {
-            mine_slot(*mine, 2) += M - 2;
+            g.camp->add_ore(2, M - 2);
             g.bag->append_bag(12, static_cast<int64_t>(M - 2));
         }
-        mine_slot(*mine, 0) += W * M;
+        g.camp->add_ore(0, W * M);
     } else {
-        mine_slot(*mine, 1) += W * M;
+        g.camp->add_ore(1, W * M);
     }
 }
 
@@ -203,15 +195,11 @@ int64_t CampSence::works_output(double rate_per_second, double& carry) {
 
 void CampSence::smelt(const char* name, size_t ore_slot, int64_t product, double& carry) {
     game::Game& g = shell_.g;
-    json* works = building(g, name);
-    json* mine = building(g, "矿洞");
-    if (!works || !mine) return;
+    const json* works = building(g, name);
+    if (!works || !building(g, "矿洞")) return;
     const double W = num(*works, "human");
     if (!(W >= 1)) return;
-    const double need = num(*works, "count");
-    double& ore = mine_slot(*mine, ore_slot);
-    if (!(need > 0) || ore < need) return;
-    ore -= need;
+    if (!g.camp->smelt_ore(ore_slot, num(*works, "count"))) return;
     const int64_t n = works_output(camp_rates::works_rate(num(*works, "lv"), W, camp_rates::kSmelterStepWorkers), carry);
     if (n > 0) g.bag->append_bag(product, n);
 }
@@ -221,7 +209,7 @@ void CampSence::metalWork_2() { smelt("炼金厂", 0, 2, gold_carry_); }
 
 void CampSence::metalWork_3() {
     game::Game& g = shell_.g;
-    json* mill = building(g, "伐木厂");
+    const json* mill = building(g, "伐木厂");
     if (!mill) return;
     const double W = num(*mill, "human");
     if (!(W >= 1)) return;

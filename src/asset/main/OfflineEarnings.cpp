@@ -33,20 +33,14 @@ int64_t whole(double v) {
     if (v <= -9.2e18) return -INT64_C(9200000000000000000);
     return static_cast<int64_t>(std::trunc(v));
 }
-json* building(json& camp, const char* name) {
-    if (!camp.is_object() || !camp.contains("build") || !camp["build"].is_object()) return nullptr;
-    json& b = camp["build"];
-    if (!b.contains(name) || !b[name].is_object()) return nullptr;
-    return &b[name];
+const json* building(const CampDataBase& camp, const char* name) {
+    const json* b = camp.findName(name);
+    return b && b->is_object() ? b : nullptr;
 }
-// Ore slot of the mine's `count` (0 gold, 1 iron, 2 fragments), made a real list of three first.
-double& ore(json& mine, size_t slot) {
-    if (!mine.contains("count") || !mine["count"].is_array()) mine["count"] = json::array({0, 0, 0});
-    json& c = mine["count"];
-    while (c.size() < 3) c.push_back(0);
-    if (!c[slot].is_number()) c[slot] = 0;
-    c[slot] = c[slot].get<double>();
-    return c[slot].get_ref<double&>();
+// The mine's ore slot (0 gold, 1 iron, 2 fragments) as the store holds it.
+double ore(const json& mine, size_t slot) {
+    const json& c = mine.contains("count") ? mine["count"] : json();
+    return c.is_array() && slot < c.size() && c[slot].is_number() ? c[slot].get<double>() : 0.0;
 }
 }  // namespace
 
@@ -92,44 +86,45 @@ void LoginGifs::showWinBox(int64_t S) {
     }
 
     // Camp.
-    json& camp = g_.camp->camp_data;
-    if (camp.is_object()) {
+    CampDataBase& camp = *g_.camp;
+    if (camp.camp_data().is_object()) {
         note_visible_ = false;
-        if (json* city = building(camp, "主城")) {
+        if (const json* city = building(camp, "主城")) {
             const double C = num(*city, "lv");
             const double E = camp_rates::main_city_exp(num(*city, "count"), L, C);
             exp += std::trunc(E / 60 * S);
         }
-        json* mine = building(camp, "矿洞");
+        const json* mine = building(camp, "矿洞");
         if (mine) {
             const double M = num(*mine, "lv"), W = num(*mine, "human");
-            if (M >= 3) ore(*mine, 2) += (M - 2) * 2;
-            ore(*mine, 0) += std::trunc(W * M * S * 0.3);
-            ore(*mine, 1) += std::trunc(W * M * S * 0.7);
+            if (M >= 3) camp.add_ore(2, (M - 2) * 2);
+            camp.add_ore(0, std::trunc(W * M * S * 0.3));
+            camp.add_ore(1, std::trunc(W * M * S * 0.7));
         }
         auto smelt = [&](const char* name, double per_worker, size_t slot, int64_t out) {
-            json* b = building(camp, name);
+            const json* b = building(camp, name);
             if (!b || !mine) return;
             const double W = num(*b, "human");
             if (!(W > 0)) return;
             const int64_t n = whole(camp_rates::works_rate(num(*b, "lv"), W, per_worker) * S);
             const double cnt = num(*b, "count");
             if (n <= 0 || !(cnt > 0)) return;
-            double& held = ore(*mine, slot);
+            // The mine step above made both ore slots reals.
+            const double held = ore(*mine, slot);
             int64_t made = held >= n * cnt ? n : whole(held / cnt);
-            held -= made * cnt;
+            camp.take_ore(slot, made * cnt);
             if (made > 0) goods.emplace_back(out, made);
         };
         smelt("炼铁厂", camp_rates::kIronDialogWorkers, 1, 1);
         smelt("炼金厂", camp_rates::kGoldWorkers, 0, 2);
-        if (json* mill = building(camp, "伐木厂")) {
+        if (const json* mill = building(camp, "伐木厂")) {
             const double W = num(*mill, "human");
             if (W > 0) {
                 int64_t n = whole(camp_rates::works_rate(num(*mill, "lv"), W, camp_rates::kMillWorkers) * S);
                 if (n > 0) goods.emplace_back(3, n);
             }
         }
-        if (json* garden = building(camp, "花园")) {
+        if (const json* garden = building(camp, "花园")) {
             const double P = camp_rates::garden_offline_period(num(*garden, "lv"));
             goods.emplace_back(53, whole(S / P) + whole((S / 5) * 0.03));
         }

@@ -10,6 +10,7 @@
 #include "database/CampDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 
 using util::json;
 
@@ -45,8 +46,9 @@ struct CampFixture : ShellFixture {
         cs->press_create();
         ASSERT_TRUE(cs->has_camp());
     }
-    json& build(const std::string& name) { return *g.camp->findName(name); }
-    json& camp() { return g.camp->camp_data; }
+    // Set-up in place, as an older or hand-edited file would hold it.
+    json& build(const std::string& name) { return *StoreTestAccess::camp_building(*g.camp, name); }
+    json& camp() { return StoreTestAccess::camp(*g.camp); }
     int64_t held(int64_t id) {
         const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;

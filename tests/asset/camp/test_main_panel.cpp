@@ -34,7 +34,7 @@ TEST_F(CampPanel, TheMenuBarOpensTheCampAndFoundingIsSavedWithTheHero) {
     camp->press_create();
     ASSERT_TRUE(camp->has_camp());
     EXPECT_EQ(util::num(g.role->role_data, "dims"), 50);
-    EXPECT_EQ(util::num(g.camp->camp_data, "role_id"), util::num(g.role->role_data, "id"));
+    EXPECT_EQ(util::num(g.camp->camp_data(), "role_id"), util::num(g.role->role_data, "id"));
     EXPECT_NEAR(camp->garden_left(), 56, 1e-9);
     m->forced_save();
     json disk = stores::load_table(g, "camp_table");
@@ -51,7 +51,7 @@ TEST_F(CampPanel, AContinuedHeroFindsItsCampProducingInTheBattleLog) {
     m->forced_save();
 
     // Play the hero again from its slot.
-    g.camp->camp_data = nullptr;
+    g.camp->put_camp(nullptr);
     shell::set_current_role(g, hero);
     sh->change_to<Loading>(false);
     frame();

@@ -3,6 +3,7 @@
 
 #include "asset/main/OfflineEarnings.h"
 #include "database/GoodsDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "util/EquUtils.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(Earnings, MapRewardsStaminaChestsAndEssenceForAnHourAndAMinute) {
 
 TEST_F(Earnings, CampProductionWithPartialSmeltingAndNoMap) {
     g.camp->create();
-    json& build = g.camp->camp_data["build"];
+    json& build = StoreTestAccess::camp(*g.camp)["build"];
     build["主城"]["lv"] = 2;
     build["矿洞"]["lv"] = 5;
     build["矿洞"]["human"] = 2;
@@ -72,7 +73,7 @@ TEST_F(Earnings, CampProductionWithPartialSmeltingAndNoMap) {
     EXPECT_EQ(util::num(g.role->role_data, "gold"), 0);
     // 67 iron blocks wanted, ore for 25; the rest of the ore stays.
     EXPECT_EQ(listed(*b), (Pairs{{1, 25}, {3, 135}, {53, 43}, {35, 36}, {23, 18}}));
-    const json& c = g.camp->camp_data["build"]["矿洞"]["count"];
+    const json& c = g.camp->camp_data()["build"]["矿洞"]["count"];
     EXPECT_EQ(util::whole(c[0]), 10800);
     EXPECT_EQ(util::whole(c[1]), 200);
     EXPECT_EQ(util::whole(c[2]), 6);  // (5 - 2) * 2 once
@@ -133,7 +134,7 @@ TEST_F(Earnings, TheMainCityPaysExperienceOfflineAtLevelThousandAndAbove) {
         SetUp();
         g.role->role_data["role_lv"] = c.level;
         g.camp->create();
-        g.camp->camp_data["build"]["主城"]["lv"] = 2;
+        StoreTestAccess::camp(*g.camp)["build"]["主城"]["lv"] = 2;
         LoginGifs* b = open(3600);
         EXPECT_FALSE(b->note_visible());
         EXPECT_EQ(b->exp_granted(), c.exp);

@@ -85,7 +85,7 @@ json* EquItem::slot_set() {
 }
 
 int64_t EquItem::forge_level() {
-    if (!g_.camp || g_.camp->camp_data.is_null()) return 0;
+    if (!g_.camp || g_.camp->camp_data().is_null()) return 0;
     const json* b = g_.camp->findName("锻造工厂");
     return b ? util::whole(*b, "lv") : 0;
 }
@@ -290,7 +290,7 @@ void EquItem::press_charge_up() {
 }
 
 void EquItem::press_work() {
-    if (!g_.camp || g_.camp->camp_data.is_null()) return g_.toast("建造营地之后便可使用加工！");
+    if (!g_.camp || g_.camp->camp_data().is_null()) return g_.toast("建造营地之后便可使用加工！");
     work_shown_ = !work_shown_;
 }
 

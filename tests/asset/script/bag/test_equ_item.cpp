@@ -123,7 +123,7 @@ TEST_F(EquItemTest, EnhancementLevelGateCapAndTenStepCost) {
     EXPECT_EQ(last_toast(), "30级以下装备无法进行强化");
 
     piece(2, 30, {{"qh", 195}, {"qh_num", 0}});
-    g->camp->camp_data = json::parse(R"({"build": {"锻造工厂": {"lv": 10}}})");
+    g->camp->put_camp(json::parse(R"({"build": {"锻造工厂": {"lv": 10}}})"));
     auto* v = open(2);
     v->set_ten_step(true);
     v->press_enhance();
@@ -250,14 +250,14 @@ TEST_F(EquItemTest, WorkPanelNeedsACampAndShowsTheStoneCostBeforeTheForgeDiscoun
     v->press_work();
     EXPECT_EQ(last_toast(), "建造营地之后便可使用加工！");
     EXPECT_FALSE(v->work_shown());
-    g->camp->camp_data = json::parse(R"({"build": {"锻造工厂": {"lv": 1}}})");
+    g->camp->put_camp(json::parse(R"({"build": {"锻造工厂": {"lv": 1}}})"));
     v->press_work();
     EXPECT_TRUE(v->work_shown());
     EXPECT_EQ(v->qh_cost_text(), "强化石*5");
     g->bag->append_bag(22, 10);
     v->press_enhance();
     EXPECT_EQ(held(22), 6);  // the step costs 4
-    g->camp->camp_data = json::parse(R"({"build": {"锻造工厂": {"lv": 3}}})");
+    g->camp->put_camp(json::parse(R"({"build": {"锻造工厂": {"lv": 3}}})"));
     EXPECT_EQ(v->qh_cost_text(), "强化石*10 -3");
 }
 
