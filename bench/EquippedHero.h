@@ -6,6 +6,7 @@
 #include "database/BagDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "game/Game.h"
 #include "platform/BuildPaths.h"
 #include "platform/Files.h"
@@ -31,7 +32,7 @@ inline void equip(game::Game& g) {
     rec["equ_1"] = {11, 12, 13, 14, 15, 16};
     RoleDataBase::migrate(rec);
     rec["role_attr"] = fixture["role"]["role_attr"];
-    g.role->role_data = rec;
+    StoreTestAccess::role(*g.role) = rec;
     g.bag->put_equ({{"equ_array", fixture["equ"]}, {"role_id", 42}});
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "database/StoreTestAccess.h"
 #include "game/ShellApp.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
@@ -32,14 +33,14 @@ static void BM_IdleHour(benchmark::State& state) {
             state.SkipWithError("the main scene did not open");
             return;
         }
-        const double kills0 = util::num(g.role->role_data["ach"]["ach_count"], "kill_count");
+        const double kills0 = util::num(StoreTestAccess::role(*g.role)["ach"]["ach_count"], "kill_count");
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) app->frame();
         g.sqlite->wait_idle();
         wall_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         game_s += seconds;
-        kills += util::num(g.role->role_data["ach"]["ach_count"], "kill_count") - kills0;
+        kills += util::num(StoreTestAccess::role(*g.role)["ach"]["ach_count"], "kill_count") - kills0;
         saves += g.sqlite->full_saves_written();
         state.PauseTiming();
         app.reset();

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/Files.h"
+#include "database/StoreTestAccess.h"
 #include "database/Support.h"
 
 using namespace testsupport;
@@ -51,7 +52,7 @@ struct BigHero {
     // The texts of the seven tables, as the full save writes them.
     std::vector<std::string> texts() {
         std::vector<std::string> out;
-        for (const json* j : std::initializer_list<const json*>{&w.g->role->role_data, &w.map, &w.bag, &w.g->role->role_hq(), &w.skill, &w.equ, &w.camp})
+        for (const json* j : std::initializer_list<const json*>{&StoreTestAccess::role(*w.g->role), &w.map, &w.bag, &w.g->role->role_hq(), &w.skill, &w.equ, &w.camp})
             out.push_back(SqLiteDataBase::to_save_text(*j));
         return out;
     }

@@ -30,6 +30,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "game/ShellApp.h"
 #include "game/App.h"
 #include "HeadlessPlay.h"
@@ -225,7 +226,7 @@ double post_role_only_us(const fs::path& user_data, uint64_t seed) {
     db.wait_idle();
     std::vector<double> t;
     for (int i = 0; i < 300; ++i) {
-        l.g->role->role_data["gold"] = util::num(l.g->role->role_data, "gold") + 1;
+        StoreTestAccess::role(*l.g->role)["gold"] = util::num(StoreTestAccess::role(*l.g->role), "gold") + 1;
         auto t0 = clk::now();
         db.post();
         t.push_back(since(t0) * 1e6);

@@ -182,10 +182,8 @@ void GoodsDataBase::useGoods(const json& goods) {
     const std::string type = util::str(goods, "type");
 
     if (type == "称号") {
-        json* role = stores::role_record(game_);
-        if (!role) return;
-        json& titles = (*role)["title"];
-        if (!titles.is_array()) titles = json::array();
+        if (!stores::role_record(game_)) return;
+        const json& titles = game_.role->ensure_title_list();
         for (auto& t : titles) {
             if (same_id(t, double(id))) {
                 game_.toast("已拥有此称号！");
@@ -194,7 +192,7 @@ void GoodsDataBase::useGoods(const json& goods) {
         }
         if (bag->use_from_id(id, 1)) {
             game_.toast("获得称号" + name);
-            titles.push_back(id);
+            game_.role->add_title(id);
         }
     } else if (name == "宝石精华") {
         if (open_gem_creation) open_gem_creation();

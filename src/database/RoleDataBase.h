@@ -32,7 +32,9 @@ public:
     static constexpr const char* SOUL_TRIAL_CAP_FIX_MARK = "soul_trial_cap_1000_fixed";
     static constexpr const char* SOUL_TRIAL_CAP_FIX_NOTICE_MARK = "soul_trial_cap_fix_notice_seen";
 
-    json role_data = nullptr;                                  // null until loaded
+    // The role record of the current hero (null until loaded), read here; every change goes
+    // through the store's operations.
+    const json& role_data() const { return role_data_; }
     json role_status = json{{"walk_status", Utils::WALK}};
     bool is_need_show = false;                                 // mode notice after creation
     eng::NodeRef _player;                                      // the hero node, once on the field
@@ -104,6 +106,32 @@ public:
     void set_last_mode(int mode);
     void set_equ_index(int64_t index);             // the worn preset, 1..3
     void set_current_fb(const json& fb);           // fb1
+    // Attribute points: `spent` of the unspent ones given out as role_attr; all given back
+    // ((level - 1) * 5 unspent, role_attr as base_attr).
+    void spend_attr_points(double spent, json role_attr);
+    void reset_attr_points();
+    // Talents: one learned for a talent point; all given back.
+    void learn_talent(const std::string& name);
+    void reset_talents();
+    // The legend book: made when missing (returned), a skill comprehended, a level up (the extra
+    // chance back to 0), the extra chance after a failure.
+    const json& ensure_book();
+    void learn_book_skill(const std::string& name);
+    void raise_book_level();
+    void set_book_progress(double prg);
+    void ensure_book_progress();  // book_prg 0 when missing
+    // Titles owned: the list made when missing (returned), one added.
+    const json& ensure_title_list();
+    void add_title(int64_t goods_id);
+    // The worn preset (equ_<equ_index>), null when it is not a list; one slot set (an id or null).
+    const json* worn_preset() const;
+    void set_preset_slot(size_t slot, json equ_id);
+    // What battles change: a dungeon finished (fb_over), a kill counted, the next dark level
+    // opened (dark_map_max + 1, dark_map to it), one more abyss layer (sy).
+    void mark_fb_over(const std::string& name);
+    void count_kill();
+    void advance_dark_map();
+    void count_abyss_layer();
     // The offline-time sync point (unix seconds) and the stretch held after it; the key added as 0
     // when missing (true when the record exists).
     bool ensure_offline_sync_key(bool& added);
@@ -171,7 +199,8 @@ public:
     void apply_soul_trial_bless_attr(attrs::CombatAttr& attr, attrs::BuffMap& buff);
     util::json upgrade_soul_trial_bless(const std::string& id);
 
-    util::json* get_soul_trial_data();  // live record, missing parts added; nullptr without a role record
+    // The soul trial record, its missing parts added first; nullptr without a role record.
+    const util::json* get_soul_trial_data() { return soul_trial_rec(); }
     int64_t get_soul_trial_rebirth_count();
     int64_t get_soul_trial_rebirth_need_layer();
     double get_soul_trial_difficulty_multiplier();
@@ -226,6 +255,8 @@ public:
 
 private:
     friend struct StoreTestAccess;  // tests only: tests/database/StoreTestAccess.h
+    json role_data_ = nullptr;
+    util::json* soul_trial_rec();
     json role_hq_ = nullptr;
     uint64_t ys_mark_ = 0;
     void post_save();

@@ -7,7 +7,7 @@
 using json = util::json;
 
 void RoleDataBase::break_through(double attr_gain, double skill_gain, size_t talent_cap) {
-    json& r = role_data;
+    json& r = role_data_;
     if (!r.is_object()) return;
     r["tp"] = r.contains("tp") ? util::num(r, "tp") + 1 : 1.0;
     r["role_lv"] = 1;
@@ -25,7 +25,7 @@ void RoleDataBase::break_through(double attr_gain, double skill_gain, size_t tal
 }
 
 void RoleDataBase::rebirth() {
-    json& r = role_data;
+    json& r = role_data_;
     if (!r.is_object()) return;
     r["role_lv"] = 1;
     r["role_exp"] = 0;
@@ -36,20 +36,20 @@ void RoleDataBase::rebirth() {
 }
 
 void RoleDataBase::wear_title(int64_t goods_id) {
-    if (role_data.is_object()) role_data["title_up"] = goods_id;
+    if (role_data_.is_object()) role_data_["title_up"] = goods_id;
 }
 
 void RoleDataBase::take_off_title() {
-    if (role_data.is_object()) role_data.erase("title_up");
+    if (role_data_.is_object()) role_data_.erase("title_up");
 }
 
 void RoleDataBase::set_transfer(json skills) {
-    if (role_data.is_object()) role_data["trans"] = std::move(skills);
+    if (role_data_.is_object()) role_data_["trans"] = std::move(skills);
 }
 
 bool RoleDataBase::raise_transfer_skill(int64_t skill_id, int64_t lv) {
-    if (!role_data.is_object() || !role_data.contains("trans") || !role_data["trans"].is_array()) return false;
-    for (json& pair : role_data["trans"]) {
+    if (!role_data_.is_object() || !role_data_.contains("trans") || !role_data_["trans"].is_array()) return false;
+    for (json& pair : role_data_["trans"]) {
         if (!pair.is_array() || pair.size() < 2 || !stores::same_id(pair[0], double(skill_id)) || util::num(pair[1]) <= 0)
             continue;
         pair[1] = lv;
@@ -59,38 +59,38 @@ bool RoleDataBase::raise_transfer_skill(int64_t skill_id, int64_t lv) {
 }
 
 void RoleDataBase::choose_field(const std::string& name) {
-    if (!role_data.is_object()) return;
-    json& rec = role_data["field"];
+    if (!role_data_.is_object()) return;
+    json& rec = role_data_["field"];
     if (!rec.is_object()) rec = json::object();
     rec["type"] = name;
     if (!rec.contains("array")) rec["array"] = json::array();
 }
 
 void RoleDataBase::learn_field_talent(const std::string& name) {
-    if (!role_data.is_object()) return;
-    json& rec = role_data["field"];
+    if (!role_data_.is_object()) return;
+    json& rec = role_data_["field"];
     if (!rec.contains("array")) rec["array"] = json::array();
     rec["array"].push_back(name);
 }
 
 void RoleDataBase::learn_specialization(const std::string& name) {
-    if (!role_data.is_object()) return;
-    if (!role_data.contains("ys_sz") || !role_data["ys_sz"].is_array()) role_data["ys_sz"] = json::array();
-    role_data["ys_sz"].push_back(name);
+    if (!role_data_.is_object()) return;
+    if (!role_data_.contains("ys_sz") || !role_data_["ys_sz"].is_array()) role_data_["ys_sz"] = json::array();
+    role_data_["ys_sz"].push_back(name);
 }
 
 void RoleDataBase::mark_ys_task_done(const std::string& name) {
-    if (!role_data.is_object()) return;
-    if (!role_data.contains("ys_task") || !role_data["ys_task"].is_array()) role_data["ys_task"] = json::array();
-    role_data["ys_task"].push_back(name);
+    if (!role_data_.is_object()) return;
+    if (!role_data_.contains("ys_task") || !role_data_["ys_task"].is_array()) role_data_["ys_task"] = json::array();
+    role_data_["ys_task"].push_back(name);
 }
 
 void RoleDataBase::mark_dark_bug_taken() {
-    if (role_data.is_object()) role_data["dark_bug"] = true;
+    if (role_data_.is_object()) role_data_["dark_bug"] = true;
 }
 
 bool RoleDataBase::ensure_ad_keys() {
-    json& r = role_data;
+    json& r = role_data_;
     if (!r.is_object()) return false;
     bool added = false;
     if (!r.contains("ad_daily_date")) r["ad_daily_date"] = "", added = true;
@@ -103,7 +103,7 @@ bool RoleDataBase::ensure_ad_keys() {
 }
 
 bool RoleDataBase::turn_ad_day(const std::string& day_key) {
-    json& r = role_data;
+    json& r = role_data_;
     if (!r.is_object()) return false;
     const util::DayTurn turn = util::turn_day(day_key, util::str(r, "ad_daily_date"), util::whole(r, AD_DAILY_HELD_KEY, 0));
     if (!turn.changed) return false;
@@ -114,7 +114,7 @@ bool RoleDataBase::turn_ad_day(const std::string& day_key) {
 }
 
 void RoleDataBase::count_ad_watched() {
-    json& r = role_data;
+    json& r = role_data_;
     if (!r.is_object()) return;
     ensure_ad_keys();
     json& ad_count = r["ach"]["ach_count"]["ad_count"];
@@ -123,7 +123,7 @@ void RoleDataBase::count_ad_watched() {
 }
 
 util::DayTurn RoleDataBase::turn_sign_in_day(const std::string& day_key) {
-    json& rec = role_data;
+    json& rec = role_data_;
     if (!rec.contains("daily_sign_in_date") || !rec["daily_sign_in_date"].is_string()) rec["daily_sign_in_date"] = "";
     const util::DayTurn turn =
         util::turn_day(day_key, rec["daily_sign_in_date"].get<std::string>(), util::whole(rec, SIGN_IN_HELD_KEY, 0));
@@ -135,31 +135,31 @@ util::DayTurn RoleDataBase::turn_sign_in_day(const std::string& day_key) {
 }
 
 void RoleDataBase::regain_strength(double n) {
-    if (!role_data.is_object()) return;
-    const double st = util::num(role_data, "strength");
-    role_data["strength"] = st + n <= max_strength ? st + n : static_cast<double>(max_strength);
+    if (!role_data_.is_object()) return;
+    const double st = util::num(role_data_, "strength");
+    role_data_["strength"] = st + n <= max_strength ? st + n : static_cast<double>(max_strength);
 }
 
 void RoleDataBase::add_strength(double n) {
-    if (role_data.is_object()) role_data["strength"] = util::num(role_data, "strength") + n;
+    if (role_data_.is_object()) role_data_["strength"] = util::num(role_data_, "strength") + n;
 }
 
 void RoleDataBase::spend_strength(double n) {
-    if (role_data.is_object()) role_data["strength"] = util::num(role_data, "strength") - n;
+    if (role_data_.is_object()) role_data_["strength"] = util::num(role_data_, "strength") - n;
 }
 
 void RoleDataBase::mark_level_gift_taken(const json& name) {
-    if (!role_data.is_object()) return;
-    if (!role_data.contains("lvgif") || !role_data["lvgif"].is_array()) role_data["lvgif"] = json::array();
-    role_data["lvgif"].push_back(name);
+    if (!role_data_.is_object()) return;
+    if (!role_data_.contains("lvgif") || !role_data_["lvgif"].is_array()) role_data_["lvgif"] = json::array();
+    role_data_["lvgif"].push_back(name);
 }
 
 void RoleDataBase::settle_new_player_choice() {
-    if (role_data.is_object()) role_data["new_role_choose"] = false;
+    if (role_data_.is_object()) role_data_["new_role_choose"] = false;
 }
 
 void RoleDataBase::count_login() {
-    json& r = role_data;
+    json& r = role_data_;
     if (r.is_object() && r.contains("ach") && r["ach"].is_object() && r["ach"].contains("ach_count") &&
         r["ach"]["ach_count"].is_object()) {
         json& count = r["ach"]["ach_count"]["login_count"];
@@ -168,32 +168,142 @@ void RoleDataBase::count_login() {
 }
 
 void RoleDataBase::set_last_mode(int mode) {
-    if (role_data.is_object()) role_data["last_mode"] = mode;
+    if (role_data_.is_object()) role_data_["last_mode"] = mode;
 }
 
 void RoleDataBase::set_equ_index(int64_t index) {
-    if (role_data.is_object()) role_data["equ_index"] = index;
+    if (role_data_.is_object()) role_data_["equ_index"] = index;
 }
 
 void RoleDataBase::set_current_fb(const json& fb) {
-    if (role_data.is_object()) role_data["fb1"] = fb;
+    if (role_data_.is_object()) role_data_["fb1"] = fb;
 }
 
 bool RoleDataBase::ensure_offline_sync_key(bool& added) {
     added = false;
-    if (!role_data.is_object()) return false;
-    if (!role_data.contains(OFFLINE_SYNC_KEY)) {
-        role_data[OFFLINE_SYNC_KEY] = 0;
+    if (!role_data_.is_object()) return false;
+    if (!role_data_.contains(OFFLINE_SYNC_KEY)) {
+        role_data_[OFFLINE_SYNC_KEY] = 0;
         added = true;
     }
     return true;
 }
 
 void RoleDataBase::set_offline_sync_time(int64_t unix_seconds) {
-    if (role_data.is_object()) role_data[OFFLINE_SYNC_KEY] = unix_seconds;
+    if (role_data_.is_object()) role_data_[OFFLINE_SYNC_KEY] = unix_seconds;
 }
 
 void RoleDataBase::set_offline_sync_held(int64_t seconds) {
-    if (role_data.is_object() && (seconds > 0 || role_data.contains(OFFLINE_SYNC_HELD_KEY)))
-        role_data[OFFLINE_SYNC_HELD_KEY] = seconds;
+    if (role_data_.is_object() && (seconds > 0 || role_data_.contains(OFFLINE_SYNC_HELD_KEY)))
+        role_data_[OFFLINE_SYNC_HELD_KEY] = seconds;
+}
+
+void RoleDataBase::spend_attr_points(double spent, json role_attr) {
+    if (!role_data_.is_object()) return;
+    role_data_["attr_count"] = util::num(role_data_, "attr_count") - spent;
+    role_data_["role_attr"] = std::move(role_attr);
+}
+
+void RoleDataBase::reset_attr_points() {
+    if (!role_data_.is_object()) return;
+    json& r = role_data_;
+    r["attr_count"] = (util::whole(r, "role_lv", 1) - 1) * 5;
+    r["role_attr"] = r.contains("base_attr") && r["base_attr"].is_array() ? r["base_attr"] : json::array();
+}
+
+void RoleDataBase::learn_talent(const std::string& name) {
+    if (!role_data_.is_object()) return;
+    json& r = role_data_;
+    if (!r.contains("talent_array") || !r["talent_array"].is_array()) r["talent_array"] = json::array();
+    r["talent_array"].push_back(name);
+    r["talent_num"] = util::num(r, "talent_num") - 1;
+}
+
+void RoleDataBase::reset_talents() {
+    json& r = role_data_;
+    if (!r.is_object() || !r.contains("talent_array") || !r["talent_array"].is_array()) return;
+    r["talent_num"] = util::num(r, "talent_num") + static_cast<double>(r["talent_array"].size());
+    r["talent_array"] = json::array();
+}
+
+const util::json& RoleDataBase::ensure_book() {
+    json& r = role_data_;
+    if (!r.contains("book") || !r["book"].is_object()) r["book"] = json{{"lv", 0}, {"skill", json::array()}};
+    return r["book"];
+}
+
+void RoleDataBase::learn_book_skill(const std::string& name) {
+    if (!role_data_.is_object()) return;
+    json& b = role_data_["book"];
+    if (!b.is_object()) b = json{{"lv", 0}, {"skill", json::array()}};
+    if (!b.contains("skill") || !b["skill"].is_array()) b["skill"] = json::array();
+    b["skill"].push_back(name);
+}
+
+void RoleDataBase::raise_book_level() {
+    json& b = const_cast<json&>(ensure_book());  // our own record
+    b["lv"] = util::num(b, "lv") + 1;
+    role_data_["book_prg"] = 0.0;
+}
+
+void RoleDataBase::ensure_book_progress() {
+    if (role_data_.is_object() && !role_data_.contains("book_prg")) role_data_["book_prg"] = 0.0;
+}
+
+void RoleDataBase::set_book_progress(double prg) {
+    if (role_data_.is_object()) role_data_["book_prg"] = prg;
+}
+
+const util::json& RoleDataBase::ensure_title_list() {
+    json& titles = role_data_["title"];
+    if (!titles.is_array()) titles = json::array();
+    return titles;
+}
+
+void RoleDataBase::add_title(int64_t goods_id) {
+    json& titles = role_data_["title"];
+    if (!titles.is_array()) titles = json::array();
+    titles.push_back(goods_id);
+}
+
+const util::json* RoleDataBase::worn_preset() const {
+    if (!role_data_.is_object()) return nullptr;
+    const std::string key = "equ_" + std::to_string(util::whole(role_data_, "equ_index", 1));
+    auto it = role_data_.find(key);
+    return it != role_data_.end() && it->is_array() ? &*it : nullptr;
+}
+
+void RoleDataBase::set_preset_slot(size_t slot, json equ_id) {
+    json* set = const_cast<json*>(worn_preset());  // our own record
+    if (set && slot < set->size()) (*set)[slot] = std::move(equ_id);
+}
+
+void RoleDataBase::mark_fb_over(const std::string& name) {
+    json& role = role_data_;
+    if (!role.is_object() || name.empty()) return;
+    if (!role.contains("fb_over") || !role["fb_over"].is_array()) role["fb_over"] = json::array();
+    bool known = false;
+    for (const auto& n : role["fb_over"]) known = known || (n.is_string() && n.get<std::string>() == name);
+    if (!known) role["fb_over"].push_back(name);
+}
+
+void RoleDataBase::count_kill() {
+    json& role = role_data_;
+    if (!role.is_object()) return;
+    json& ach = role["ach"];
+    if (!ach.is_object()) ach = json::object();
+    json& cnt = ach["ach_count"];
+    if (!cnt.is_object()) cnt = json::object();
+    cnt["kill_count"] = util::num(cnt, "kill_count") + 1;
+}
+
+void RoleDataBase::advance_dark_map() {
+    json& role = role_data_;
+    if (!role.is_object()) return;
+    role["dark_map_max"] = util::num(role, "dark_map_max", 1) + 1;
+    role["dark_map"] = role["dark_map_max"];
+}
+
+void RoleDataBase::count_abyss_layer() {
+    if (role_data_.is_object()) role_data_["sy"] = util::num(role_data_, "sy") + 1;
 }

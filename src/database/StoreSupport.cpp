@@ -55,9 +55,9 @@ void post_save(game::Game& g) {
     if (g.sqlite) g.sqlite->post();
 }
 
-json* role_record(game::Game& g) {
-    if (!g.role || !g.role->role_data.is_object()) return nullptr;
-    return &g.role->role_data;
+const json* role_record(game::Game& g) {
+    if (!g.role || !g.role->role_data().is_object()) return nullptr;
+    return &g.role->role_data();
 }
 
 void refresh_role(game::Game& g) {

@@ -24,7 +24,7 @@ json current_role_id(game::Game& g);
 // Asks the save thread for one full save of the current hero.
 void post_save(game::Game& g);
 // The role record of the current hero, or nullptr before it is loaded.
-json* role_record(game::Game& g);
+const json* role_record(game::Game& g);
 // Recomputes the hero's derived attributes (the role store's refresh).
 void refresh_role(game::Game& g);
 

@@ -272,9 +272,9 @@ std::string windows_record_path(const std::string& shot) {
 
 // The name of the hero in play, which may have been made or renamed since the atlas was built.
 std::string_view hero_name(Game& g) {
-    if (!g.role || !g.role->role_data.is_object()) return {};
-    auto it = g.role->role_data.find("role_name");
-    return it != g.role->role_data.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
+    if (!g.role || !g.role->role_data().is_object()) return {};
+    auto it = g.role->role_data().find("role_name");
+    return it != g.role->role_data().end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
                                                              : std::string_view();
 }
 

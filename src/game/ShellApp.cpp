@@ -45,7 +45,7 @@ public:
         state.hero_id = m->hero_id();
         state.created = !there_before_.count(state.hero_id);
         state.started_at = g.tree.time();
-        state.kills_at_start = util::num(g.role->role_data["ach"]["ach_count"], "kill_count");
+        state.kills_at_start = util::num(g.role->role_data()["ach"]["ach_count"], "kill_count");
     }
 
 private:
@@ -89,7 +89,7 @@ std::string play_summary(game::Game& g) {
     const PlayState* st = play_state(g);
     if (!st || st->started_at < 0) return {};
     g.sqlite->wait_idle();
-    const util::json& r = g.role->role_data;
+    const util::json& r = g.role->role_data();
     const BattleColumn* col = playing_column(g);
     const double kills = util::num(r["ach"]["ach_count"], "kill_count") - st->kills_at_start;
     const double distance = col && col->walk ? col->walk->walked : 0;

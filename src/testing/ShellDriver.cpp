@@ -185,7 +185,7 @@ void ShellDriver::fail(const std::string& why) {
 }
 
 std::string ShellDriver::report() const {
-    const auto& r = shell_.g.role->role_data;
+    const auto& r = shell_.g.role->role_data();
     char buf[256];
     std::snprintf(buf, sizeof buf, "hero id=%s name=%s lv=%lld gold=%s dims=%s", util::dump(r.value("id", shell::json())).c_str(),
                   util::str(r, "role_name").c_str(), static_cast<long long>(util::whole(r, "role_lv")),

@@ -19,8 +19,8 @@ public:
     public:
         virtual ~Env() = default;
         virtual plat::Random& random() = 0;
-        virtual json& role() = 0;  // role_data of RoleDataBase
-        virtual const json& map() = 0;  // map_data of MapDataBase
+        virtual const json& role() = 0;  // role_data of RoleDataBase
+        virtual const json& map() = 0;   // map_data of MapDataBase
         virtual std::optional<json> find_moster(const std::string& name) = 0;  // deep copy
         virtual double luck() = 0;        // role_attr[5]
         virtual double role_power() = 0;  // role_pwoer

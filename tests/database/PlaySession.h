@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Support.h"
+#include "database/StoreTestAccess.h"
 #include "game/ShellApp.h"
 #include "game/App.h"
 #include "HeadlessPlay.h"
@@ -47,8 +48,8 @@ struct Session {
         for (long i = 0; i < std::lround(seconds * 60); ++i) app->frame();
     }
     ~Session() { app->leave(); }
-    int64_t hero() const { return util::whole(g->role->role_data, "id", -1); }
-    double level() const { return util::num(g->role->role_data, "role_lv"); }
+    int64_t hero() const { return util::whole(StoreTestAccess::role(*g->role), "id", -1); }
+    double level() const { return util::num(StoreTestAccess::role(*g->role), "role_lv"); }
 };
 
 inline fs::path table_file(const Played& p, const std::string& table) {

@@ -25,6 +25,7 @@
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "game/Game.h"
 
 namespace stores_test {
@@ -106,8 +107,8 @@ protected:
                   {"ach", {{"ach_count", {{"kill_count", 0}, {"login_count", 0}, {"ad_count", 0}, {"remake_count", 0}}},
                            {"ach_array", json::array()}}}};
         for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
-        g->role->role_data = r;
-        return g->role->role_data;
+        StoreTestAccess::role(*g->role) = r;
+        return StoreTestAccess::role(*g->role);
     }
     // An empty bag and equipment list, loaded through the store.
     void empty_bag() {

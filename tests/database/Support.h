@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ScratchDir.h"
+#include "database/StoreTestAccess.h"
 #include "game/Game.h"
 #include "platform/Files.h"
 #include "util/Json.h"
@@ -71,7 +72,7 @@ struct HeroWorld {
         reg(SqLiteDataBase::map_table, &map);
         g->settings->set_role(id);
         g->sqlite->make_hero_folder(id);
-        g->role->role_data = RoleDataBase::new_role_record(id.get<int64_t>(), "dev", "阿尔", 0,
+        StoreTestAccess::role(*g->role) = RoleDataBase::new_role_record(id.get<int64_t>(), "dev", "阿尔", 0,
                                                            json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
         g->role->put_hq(json{{"role_id", id}, {"hq_array", json::array()}});
     }

@@ -1,4 +1,5 @@
 #include "StoresFixture.h"
+#include "database/StoreTestAccess.h"
 
 #include <fstream>
 
@@ -197,7 +198,7 @@ TEST_F(StoresTest, SellOneAndSellQualityRefundStones) {
     std::vector<int64_t> left;
     for (const auto& e : *g->bag->equ_list()) left.push_back(util::whole(e, "id"));
     EXPECT_EQ(left, (std::vector<int64_t>{3, 4, 5})) << "locked, worn and other qualities stay";
-    EXPECT_EQ(g->role->role_data["gold"], 2000);
+    EXPECT_EQ(StoreTestAccess::role(*g->role)["gold"], 2000);
     EXPECT_EQ(toasts().back(), "获得绿宝石 2000");
     EXPECT_EQ(flush(), (std::vector<std::string>{"gems_bag_data/bagDataUpdate", "bag_data/bagDataUpdate"}));
 

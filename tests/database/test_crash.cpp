@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Support.h"
+#include "database/StoreTestAccess.h"
 
 extern char** environ;
 
@@ -63,7 +64,7 @@ TEST(CrashChild, SaveLoop) {
     int64_t v = std::atoll(base_s);
     auto set_all = [&] {
         for (int i = 0; i < 7; ++i) recs[i] = version_of(kTables[i], v);
-        g->role->role_data = recs[0];
+        StoreTestAccess::role(*g->role) = recs[0];
         g->role->put_hq(recs[3]);
     };
     set_all();

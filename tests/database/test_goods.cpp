@@ -1,4 +1,5 @@
 #include "StoresFixture.h"
+#include "database/StoreTestAccess.h"
 
 using namespace stores_test;
 
@@ -37,7 +38,7 @@ TEST_F(StoresTest, TitleIsLearnedOnceAndSavesOnlyWhenUsed) {
     g->bag->append_bag(75, 1);
     json title = with_num(g->goods->getGoodsId(75), 1);
     g->goods->useGoods(title);
-    EXPECT_EQ(g->role->role_data["title"], json::array({75}));
+    EXPECT_EQ(StoreTestAccess::role(*g->role)["title"], json::array({75}));
     EXPECT_EQ(held(75), 0);
     EXPECT_EQ(toasts().back(), "获得称号灵魂战士");
     EXPECT_EQ(save_posts(), 1);

@@ -11,6 +11,7 @@
 
 #include "PlaySession.h"
 #include "database/BagDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "engine/AnimatedSprite.h"
 
 using namespace testsupport;
@@ -59,14 +60,14 @@ TEST(HugeValues, AHeroWith1e308AttributesFightsWithBoundedWorkPerFrame) {
     // Each crossed frame of the attack can deliver only a handful of calls.
     EXPECT_LT(most_in_frame, 20u * eng::AnimatedSprite::kMaxFramesPerTick);
     EXPECT_LT(longest_text, 4096u);
-    EXPECT_EQ(util::num(s.g->role->role_data["role_attr"][0]), kHuge);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*s.g->role)["role_attr"][0]), kHuge);
 }
 
 TEST(HugeValues, CurrencyAndGoodsOperationsRefuseAbsurdAmounts) {
     HeroWorld w("huge_amounts");
     auto& role = *w.g->role;
     auto& bag = *w.g->bag;
-    role.role_data["soul_trial"] = json{{"layer", 1}, {"max_layer", 1}, {"point", 5}, {"attr", json::array({0, 0, 0, 0, 0})},
+    StoreTestAccess::role(role)["soul_trial"] = json{{"layer", 1}, {"max_layer", 1}, {"point", 5}, {"attr", json::array({0, 0, 0, 0, 0})},
                                         {"essence", 7}};
     role.get_soul_trial_data();  // its missing parts filled before the table of operations
     bag.put_bag(json{{"item_array", json::array({json::array({5, 3})})},
@@ -107,23 +108,23 @@ TEST(HugeValues, CurrencyAndGoodsOperationsRefuseAbsurdAmounts) {
     ops.push_back({"add_soul_trial_point beyond 64 bits", [&] { return role.add_soul_trial_point(1.7e308); }});
 
     for (const auto& op : ops) {
-        const json role_before = role.role_data, bag_before = std::as_const(bag).bag_data();
+        const json role_before = StoreTestAccess::role(role), bag_before = std::as_const(bag).bag_data();
         const uint64_t posts = w.g->sqlite->posts();
         const bool result = op.run();
         if (op.what.rfind("use", 0) == 0 || op.what.rfind("remove", 0) == 0 || op.what.rfind("add_soul", 0) == 0) {
             EXPECT_FALSE(result) << op.what;
         }
-        EXPECT_EQ(role.role_data, role_before) << op.what;
+        EXPECT_EQ(StoreTestAccess::role(role), role_before) << op.what;
         EXPECT_EQ(std::as_const(bag).bag_data(), bag_before) << op.what;
         EXPECT_EQ(w.g->sqlite->posts(), posts) << op.what << ": nothing is saved";
     }
     w.g->sqlite->wait_idle();
     EXPECT_EQ(read_raw(w.file("role_table")), role_file);
-    EXPECT_EQ(util::whole(role.role_data, "gold"), 10000);
+    EXPECT_EQ(util::whole(StoreTestAccess::role(role), "gold"), 10000);
 
     // Fair amounts still work.
     EXPECT_TRUE(role.useGold("绿宝石", 100));
-    EXPECT_EQ(util::num(role.role_data, "gold"), 9900);
+    EXPECT_EQ(util::num(StoreTestAccess::role(role), "gold"), 9900);
     bag.append_bag(5, 2);
     EXPECT_EQ(std::as_const(bag).bag_data()["item_array"][0], json::array({5, 5}));
 }

@@ -1,4 +1,5 @@
 #include "StoresFixture.h"
+#include "database/StoreTestAccess.h"
 
 #include <array>
 
@@ -88,7 +89,7 @@ TEST_F(StoresTest, Currencies) {
 }
 
 TEST_F(StoresTest, LevelSealChecksInOrder) {
-    g->role->role_data = nullptr;
+    StoreTestAccess::role(*g->role) = nullptr;
     EXPECT_EQ(g->role->break_lv_seal(), "角色数据异常");
     EXPECT_EQ(g->role->get_remake_count(), 0);
     json& r = hero();
@@ -171,7 +172,7 @@ TEST_F(StoresTest, SoulTrialBlessingTable) {
     struct { int lv; int64_t cost; } costs[] = {{0, 10}, {1, 20}, {4, 50}, {5, 58}, {9, 90}, {10, 96}, {14, 122},
                                                 {15, 125}, {19, 145}};
     for (auto& c : costs) {
-        g->role->role_data["soul_trial"]["bless"]["edge"] = c.lv;
+        StoreTestAccess::role(*g->role)["soul_trial"]["bless"]["edge"] = c.lv;
         EXPECT_EQ(g->role->get_soul_trial_bless_cost("edge"), c.cost) << c.lv;
     }
     EXPECT_EQ(g->role->get_soul_trial_bless_cost("nope"), 0);
@@ -186,7 +187,7 @@ TEST_F(StoresTest, SoulTrialBlessingUpgradeRefusalsAndPurchase) {
     json& r = hero();
     r.erase("soul_trial");
     EXPECT_EQ(g->role->upgrade_soul_trial_bless("edge")["msg"], "灵魂试炼数据不存在");
-    json& st = *g->role->get_soul_trial_data();
+    json& st = *StoreTestAccess::soul_trial(*g->role);
     EXPECT_EQ(g->role->upgrade_soul_trial_bless("nope")["msg"], "赐福不存在");
     EXPECT_EQ(g->role->upgrade_soul_trial_bless("quick")["msg"], "解锁条件： 灵魂锋芒 Lv.3");
     EXPECT_EQ(g->role->upgrade_soul_trial_bless("edge")["msg"], "灵魂精华不足");
@@ -213,7 +214,7 @@ TEST_F(StoresTest, SoulTrialBlessingUpgradeRefusalsAndPurchase) {
 
 TEST_F(StoresTest, SoulTrialBlessingEffects) {
     hero();
-    json& st = *g->role->get_soul_trial_data();
+    json& st = *StoreTestAccess::soul_trial(*g->role);
     auto run = [&](json bless) {
         st["bless"] = bless;
         attrs::CombatAttr a;
@@ -240,7 +241,7 @@ TEST_F(StoresTest, SoulTrialBlessingEffects) {
 TEST_F(StoresTest, SoulTrialLayersAndRebirth) {
     json& r = hero();
     empty_bag();
-    json& st = *g->role->get_soul_trial_data();
+    json& st = *StoreTestAccess::soul_trial(*g->role);
     EXPECT_EQ(g->role->get_soul_trial_rebirth_need_layer(), 300);
     EXPECT_FALSE(g->role->can_rebirth_soul_trial());
     EXPECT_EQ(g->role->rebirth_soul_trial()["msg"], "当前未达到灵魂转生条件");
@@ -292,7 +293,7 @@ TEST_F(StoresTest, FirstRebirthTitleOnlyWhenNeitherLearnedNorHeld) {
         empty_bag();
         if (c.learned) r["title"] = json::array({75});
         if (c.held) g->bag->append_bag(75, 1);
-        (*g->role->get_soul_trial_data())["layer"] = 301;
+        (*StoreTestAccess::soul_trial(*g->role))["layer"] = 301;
         EXPECT_EQ(g->role->rebirth_soul_trial()["title_reward"], true);
         EXPECT_EQ(held(75), c.after) << c.learned << c.held;
     }
@@ -301,8 +302,8 @@ TEST_F(StoresTest, FirstRebirthTitleOnlyWhenNeitherLearnedNorHeld) {
 TEST_F(StoresTest, SoulPointsAndReset) {
     json& r = hero();
     r.erase("soul_trial");
-    EXPECT_FALSE(g->role->role_data.contains("soul_trial"));
-    json& st = *g->role->get_soul_trial_data();  // created whole
+    EXPECT_FALSE(StoreTestAccess::role(*g->role).contains("soul_trial"));
+    json& st = *StoreTestAccess::soul_trial(*g->role);  // created whole
     EXPECT_EQ(st["bless"].size(), 8u);
     EXPECT_FALSE(g->role->add_soul_trial_attr(0, 1));
     EXPECT_TRUE(g->role->add_soul_trial_point(10));
@@ -320,7 +321,7 @@ TEST_F(StoresTest, SoulPointsAndReset) {
     EXPECT_EQ(st["essence"], 0);
     EXPECT_EQ(g->role->reset_soul_trial_attr()["msg"], "当前没有可重置的灵魂点");
 
-    g->role->role_data = nullptr;
+    StoreTestAccess::role(*g->role) = nullptr;
     EXPECT_EQ(g->role->get_soul_trial_data(), nullptr);
     EXPECT_EQ(g->role->reset_soul_trial_attr()["msg"], "灵魂试炼数据不存在");
     EXPECT_EQ(g->role->grant_soul_trial_reward()["msg"], "角色数据不存在");

@@ -5,6 +5,7 @@
 #include "database/GoodsDataBase.h"
 #include "database/Reward.h"
 #include "database/RoleDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "database/StoresFixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(RewardTest, GrantPaysTheRoleAndTheBagThroughTheirOperations) {
                                                         "goods": [["强化石", 2], [22, 1]]})"),
                                          reward::catalogue_of(*g->goods)))
         for (const auto& gr : line.grants) reward::grant(*g->role, *g->bag, gr);
-    const json& r = g->role->role_data;
+    const json& r = StoreTestAccess::role(*g->role);
     EXPECT_EQ(util::num(r, "gold"), 30);
     EXPECT_EQ(util::num(r, "dims"), 4);
     EXPECT_EQ(util::num(r, "skill_num"), 3);
@@ -74,11 +75,11 @@ TEST_F(RewardTest, SkillPointsAreSpentOneAtATimeAndNeverBelowZero) {
     g->role->add_skill_points(2);
     g->role->add_skill_points(-5);   // refused
     g->role->add_skill_points(std::nan(""));
-    EXPECT_EQ(util::num(g->role->role_data, "skill_num"), 2);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "skill_num"), 2);
     EXPECT_TRUE(g->role->spend_skill_point());
     EXPECT_TRUE(g->role->spend_skill_point());
     EXPECT_FALSE(g->role->spend_skill_point());
-    EXPECT_EQ(util::num(g->role->role_data, "skill_num"), 0);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "skill_num"), 0);
 }
 
 }  // namespace

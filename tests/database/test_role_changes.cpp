@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "database/RoleDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "database/StoresFixture.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(RoleChanges, EachChangeTouchesOnlyItsOwnKeys) {
             if (it.value().is_null()) expected.erase(it.key());
             else expected[it.key()] = it.value();
         }
-        EXPECT_EQ(g->role->role_data, expected);
+        EXPECT_EQ(StoreTestAccess::role(*g->role), expected);
     }
 }
 
@@ -144,7 +145,7 @@ TEST_F(RoleChanges, ChangesWithoutARoleRecordDoNothing) {
     EXPECT_FALSE(g->role->ensure_ad_keys());
     EXPECT_FALSE(g->role->turn_ad_day("2026-12-31"));
     g->role->count_ad_watched();
-    EXPECT_TRUE(g->role->role_data.is_null());
+    EXPECT_TRUE(StoreTestAccess::role(*g->role).is_null());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Support.h"
+#include "database/StoreTestAccess.h"
 
 using namespace testsupport;
 
@@ -93,7 +94,7 @@ TEST(RoleRecord, FreshHeroLoadsWithOnlySoulTrialKeysAddedAndTodaysDayKey) {
     expect["soul_trial"]["bless"] = kBlessZero;
     expect["world_boss_daily_date"] = "2025-12-31";
     EXPECT_EQ(rec, expect);
-    EXPECT_EQ(w.role.role_data, rec);
+    EXPECT_EQ(StoreTestAccess::role(w.role), rec);
     EXPECT_EQ(w.g->sqlite->posts(), posts + 1) << "the new day key asks for a save";
 }
 
@@ -160,7 +161,7 @@ TEST(RoleRecord, MissingOrUnreadableRoleTable) {
     RoleWorld w;
     w.g->settings->set_role(5555);
     EXPECT_TRUE(w.role.get_role_data().is_null());
-    EXPECT_TRUE(w.role.role_data.is_null());
+    EXPECT_TRUE(StoreTestAccess::role(w.role).is_null());
     EXPECT_TRUE(w.g->toast_log.empty());
     json rec = w.load(6666, "{\"id\":66");
     EXPECT_TRUE(rec.is_null());
@@ -275,7 +276,7 @@ TEST(WorldBoss, DailyCountersTable) {
     EXPECT_FALSE(w.role.has_world_boss_first_clear(3));
     w.role.mark_world_boss_first_clear(3);
 
-    w.role.role_data = RoleDataBase::new_role_record(1, "d", "n", 0, json::array(), 1);
+    StoreTestAccess::role(w.role) = RoleDataBase::new_role_record(1, "d", "n", 0, json::array(), 1);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(w.role.consume_world_boss_challenge(3)) << i;
     EXPECT_EQ(w.role.get_world_boss_today_remaining(3), 0);
     const uint64_t posts = w.g->sqlite->posts();
@@ -293,36 +294,36 @@ TEST(WorldBoss, DailyCountersTable) {
     EXPECT_EQ(w.role.consume_world_boss_challenges(4, 2.9), 2);
     EXPECT_EQ(w.role.consume_world_boss_challenges(5, std::nan("")), 0);
     EXPECT_EQ(w.role.consume_world_boss_challenges(5, 1e300), 10);
-    EXPECT_EQ(w.role.role_data["world_boss_daily_count"], json::parse(R"({"3":10,"霸王":10,"4":2,"5":10})"));
+    EXPECT_EQ(StoreTestAccess::role(w.role)["world_boss_daily_count"], json::parse(R"({"3":10,"霸王":10,"4":2,"5":10})"));
 
     // The next day every boss has ten again.
     w.g->platform.clock.pin_unix_ms(kDay2 + 1000);
     EXPECT_EQ(w.role.get_world_boss_today_remaining(3), 10);
-    EXPECT_EQ(w.role.role_data["world_boss_daily_date"], "2026-01-01");
-    EXPECT_EQ(w.role.role_data["world_boss_daily_count"], json::object());
+    EXPECT_EQ(StoreTestAccess::role(w.role)["world_boss_daily_date"], "2026-01-01");
+    EXPECT_EQ(StoreTestAccess::role(w.role)["world_boss_daily_count"], json::object());
 
     // No date: never reset, the stored date stays.
     EXPECT_TRUE(w.role.consume_world_boss_challenge(3));
     w.g->platform.clock.pin_unix_ms(kDay2 + 5 * 86400000LL);
     w.g->platform.clock.set_date_available(false);
     EXPECT_EQ(w.role.get_world_boss_today_remaining(3), 9);
-    EXPECT_EQ(w.role.role_data["world_boss_daily_date"], "2026-01-01");
+    EXPECT_EQ(StoreTestAccess::role(w.role)["world_boss_daily_date"], "2026-01-01");
 }
 
 TEST(WorldBoss, FirstClears) {
     RoleWorld w;
-    w.role.role_data = RoleDataBase::new_role_record(1, "d", "n", 0, json::array(), 1);
+    StoreTestAccess::role(w.role) = RoleDataBase::new_role_record(1, "d", "n", 0, json::array(), 1);
     EXPECT_FALSE(w.role.has_world_boss_first_clear(3));
     const uint64_t posts = w.g->sqlite->posts();
     w.role.mark_world_boss_first_clear(3);
     w.role.mark_world_boss_first_clear("3");
     EXPECT_EQ(w.g->sqlite->posts(), posts + 1);
     EXPECT_TRUE(w.role.has_world_boss_first_clear("3"));
-    EXPECT_EQ(w.role.role_data["world_boss_first_clear"], json::parse(R"(["3"])"));
+    EXPECT_EQ(StoreTestAccess::role(w.role)["world_boss_first_clear"], json::parse(R"(["3"])"));
     // A list of the wrong type is replaced without a save request.
-    w.role.role_data["world_boss_first_clear"] = "3";
+    StoreTestAccess::role(w.role)["world_boss_first_clear"] = "3";
     EXPECT_FALSE(w.role.has_world_boss_first_clear(3));
-    EXPECT_EQ(w.role.role_data["world_boss_first_clear"], json::array());
+    EXPECT_EQ(StoreTestAccess::role(w.role)["world_boss_first_clear"], json::array());
     EXPECT_EQ(w.g->sqlite->posts(), posts + 1);
 }
 
@@ -334,7 +335,7 @@ TEST(SoulTrialFix, ResetsOnceAndShowsTheNoticeOnce) {
     const uint64_t posts = w.g->sqlite->posts();
     w.role.apply_soul_trial_cap_fix_if_needed();
     EXPECT_EQ(w.g->sqlite->posts(), posts + 1);
-    const json& st = w.role.role_data["soul_trial"];
+    const json& st = StoreTestAccess::role(w.role)["soul_trial"];
     EXPECT_EQ(st["layer"], 1);
     EXPECT_EQ(st["max_layer"], 1);
     EXPECT_EQ(st["rebirth_count"], 0);
@@ -342,24 +343,24 @@ TEST(SoulTrialFix, ResetsOnceAndShowsTheNoticeOnce) {
     EXPECT_EQ(st["attr"], json::parse("[0,0,0,0,0]"));
     EXPECT_EQ(st["essence"], 900);
     EXPECT_EQ(st["bless"], json::parse(R"({"edge":4,"tide":1})"));
-    EXPECT_EQ(w.role.role_data[RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK], true);
+    EXPECT_EQ(StoreTestAccess::role(w.role)[RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK], true);
     EXPECT_TRUE(w.role.should_show_soul_trial_fix_notice());
 
     // Progress made after the repair is not reset again.
-    w.role.role_data["soul_trial"]["layer"] = 30;
+    StoreTestAccess::role(w.role)["soul_trial"]["layer"] = 30;
     w.role.apply_soul_trial_cap_fix_if_needed();
-    EXPECT_EQ(w.role.role_data["soul_trial"]["layer"], 30);
+    EXPECT_EQ(StoreTestAccess::role(w.role)["soul_trial"]["layer"], 30);
     EXPECT_EQ(w.g->sqlite->posts(), posts + 1);
 
     w.role.mark_soul_trial_fix_notice_seen();
     EXPECT_FALSE(w.role.should_show_soul_trial_fix_notice());
-    EXPECT_EQ(w.role.role_data[RoleDataBase::SOUL_TRIAL_CAP_FIX_NOTICE_MARK], true);
+    EXPECT_EQ(StoreTestAccess::role(w.role)[RoleDataBase::SOUL_TRIAL_CAP_FIX_NOTICE_MARK], true);
     EXPECT_EQ(w.g->sqlite->posts(), posts + 2);
 
     // A record without a soul trial is left alone and unmarked.
-    w.role.role_data = json{{"id", 1}};
+    StoreTestAccess::role(w.role) = json{{"id", 1}};
     w.role.apply_soul_trial_cap_fix_if_needed();
-    EXPECT_FALSE(w.role.role_data.contains(RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK));
+    EXPECT_FALSE(StoreTestAccess::role(w.role).contains(RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK));
 }
 
 TEST(SoulTrialFix, TheNoticeIsDueOnlyWhenTheRepairResetSomething) {
@@ -381,16 +382,16 @@ TEST(SoulTrialFix, TheNoticeIsDueOnlyWhenTheRepairResetSomething) {
     for (const auto& c : cases) {
         RoleWorld w;
         w.load(1650000000002.0, fixture("role_partial_ach.json"));
-        w.role.role_data.erase(RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK);
-        w.role.role_data.erase(RoleDataBase::SOUL_TRIAL_CAP_FIX_NOTICE_MARK);
-        w.role.role_data["soul_trial"] = json::parse(c.trial);
-        w.role.role_data["soul_trial"]["essence"] = 900;
+        StoreTestAccess::role(w.role).erase(RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK);
+        StoreTestAccess::role(w.role).erase(RoleDataBase::SOUL_TRIAL_CAP_FIX_NOTICE_MARK);
+        StoreTestAccess::role(w.role)["soul_trial"] = json::parse(c.trial);
+        StoreTestAccess::role(w.role)["soul_trial"]["essence"] = 900;
         const uint64_t posts = w.g->sqlite->posts();
         w.role.apply_soul_trial_cap_fix_if_needed();
         EXPECT_EQ(w.g->sqlite->posts(), posts + 1) << c.what;
-        EXPECT_EQ(w.role.role_data[RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK], true) << c.what;
+        EXPECT_EQ(StoreTestAccess::role(w.role)[RoleDataBase::SOUL_TRIAL_CAP_FIX_MARK], true) << c.what;
         EXPECT_EQ(w.role.should_show_soul_trial_fix_notice(), c.notice) << c.what;
-        const json& st = w.role.role_data["soul_trial"];
+        const json& st = StoreTestAccess::role(w.role)["soul_trial"];
         EXPECT_EQ(st["layer"], 1) << c.what;
         EXPECT_EQ(st["max_layer"], 1) << c.what;
         EXPECT_EQ(st["rebirth_count"], 0) << c.what;

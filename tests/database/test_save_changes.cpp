@@ -45,7 +45,7 @@ protected:
     std::filesystem::path file(const std::string& table) { return *g->sqlite->get_save_file_path(table, 42); }
     std::string on_disk(const std::string& table) { return plat::read_file(file(table)).value_or("<missing>"); }
     const json* live(const std::string& table) {
-        if (table == "role_table") return &g->role->role_data;
+        if (table == "role_table") return &StoreTestAccess::role(*g->role);
         if (table == "map_table") return &g->maps->map_data();
         if (table == "bag_table") return &std::as_const(*g->bag).bag_data();
         if (table == "ys_table") return &g->role->role_hq();
@@ -113,7 +113,7 @@ TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
              plat::write_atomic(file("equ_table"), R"({"role_id":42,"equ_array":[{"id":77,"on_body":false}]})");
              bag.get_equdata();
          }},
-        {"role record", [&] { g->role->role_data["gold"] = 12345; }},
+        {"role record", [&] { StoreTestAccess::role(*g->role)["gold"] = 12345; }},
         {"element record", [&] { g->role->add_hq(json{{"id", 1}}); }},
         {"map record replaced", [&] {
              json m = g->maps->map_data();
@@ -155,7 +155,7 @@ TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
 TEST_F(SaveChanges, FilesWrittenByChangedTablesEqualAFullSaveAndLoadBack) {
     // A run of posts with a few changes each, then the same state written by a full save.
     for (int i = 0; i < 5; ++i) {
-        g->role->role_data["gold"] = 100 + i;
+        StoreTestAccess::role(*g->role)["gold"] = 100 + i;
         if (i % 2 == 0) g->bag->append_bag(20 + i, 1);
         if (i == 3) { ASSERT_TRUE(g->bag->addEqu(body(2000 + i))); }
         post();
@@ -178,7 +178,7 @@ TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
                  map_before = file_id(file("map_table"));
     const uint64_t serialised = g->sqlite->tables_serialised();
     const uint64_t files = g->sqlite->files_written();
-    g->role->role_data["gold"] = 11;
+    StoreTestAccess::role(*g->role)["gold"] = 11;
     post();
     // Only the tables without a change mark are serialised.
     EXPECT_EQ(g->sqlite->tables_serialised() - serialised, kUnmarked);
@@ -208,7 +208,7 @@ TEST_F(SaveChanges, AFileRemovedOrReplacedSinceItWasWrittenIsWrittenAgain) {
     const std::string equ = on_disk("equ_table");
     std::filesystem::remove(file("equ_table"));
     plat::write_atomic(file("bag_table"), R"({"item_array":[]})");
-    g->role->role_data["gold"] = 12;
+    StoreTestAccess::role(*g->role)["gold"] = 12;
     post();
     EXPECT_EQ(on_disk("equ_table"), equ);
     expect_files_match_stores();
@@ -229,11 +229,11 @@ TEST_F(SaveChanges, QueuedPostsAreWrittenAsTheNewestOne) {
     {
         std::unique_lock<std::recursive_mutex> hold(db.mutex());
         for (int i = 1; i <= 6; ++i) {
-            g->role->role_data["gold"] = i;
+            StoreTestAccess::role(*g->role)["gold"] = i;
             g->bag->append_bag(30 + i, i);
             db.post();
         }
-        g->role->role_data["gold"] = -1;  // after the last post: not part of any save
+        StoreTestAccess::role(*g->role)["gold"] = -1;  // after the last post: not part of any save
     }
     db.wait_idle();
     const uint64_t written = db.full_saves_written() - saves;
@@ -249,7 +249,7 @@ TEST_F(SaveChanges, PiecesAddedToTheListExtendItsLastTextAsAFullSaveWouldWriteIt
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(g->bag->addEqu(body(3000 + i, "鞋子", "史诗")));  // posts by itself
         db.wait_idle();
-        g->role->role_data["gold"] = 200 + i;
+        StoreTestAccess::role(*g->role)["gold"] = 200 + i;
         post();
         expect_files_match_stores();
     }
@@ -329,14 +329,14 @@ TEST_F(SaveChanges, ABackupThatIsAnotherNameOfSomeFileIsNeverWrittenThrough) {
     int gold = 500;
     for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);
-        g->role->role_data["gold"] = ++gold;
+        StoreTestAccess::role(*g->role)["gold"] = ++gold;
         post();
         const std::string before = on_disk("role_table");
         make();
         const std::string bak_before = plat::read_file(bak).value_or("");
-        g->role->role_data["gold"] = ++gold;
+        StoreTestAccess::role(*g->role)["gold"] = ++gold;
         post();
-        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(g->role->role_data));
+        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(StoreTestAccess::role(*g->role)));
         EXPECT_EQ(plat::read_file(bak).value_or(""), before) << "the backup is the file the main one was";
         if (std::filesystem::exists(outside)) { EXPECT_EQ(plat::read_file(outside).value_or(""), "outside"); }
         EXPECT_NE(bak_before, "") << "the case did make a backup";
@@ -351,16 +351,16 @@ TEST_F(SaveChanges, TheBackupASaveDropsCarriesTheNextSavesText) {
     const auto spare = std::filesystem::path(role.string() + ".old.bak");
     int gold = 700;
     for (int i = 0; i < 3; ++i) {
-        g->role->role_data["gold"] = ++gold;
+        StoreTestAccess::role(*g->role)["gold"] = ++gold;
         post();
     }
     ASSERT_TRUE(std::filesystem::exists(spare));
     for (int i = 0; i < 3; ++i) {
         const FileId spare_before = file_id(spare), main_before = file_id(role);
         const std::string before = on_disk("role_table");
-        g->role->role_data["gold"] = ++gold;
+        StoreTestAccess::role(*g->role)["gold"] = ++gold;
         post();
-        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(g->role->role_data));
+        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(StoreTestAccess::role(*g->role)));
         EXPECT_EQ(file_id(role).ino, spare_before.ino) << "the new main file is the spare written over";
         EXPECT_EQ(plat::read_file(bak).value_or(""), before);
         EXPECT_EQ(file_id(bak).ino, main_before.ino);
@@ -398,16 +398,16 @@ TEST_F(SaveChanges, ASpareThatIsAnotherNameOfSomeFileIsNeverWrittenThrough) {
     int gold = 900;
     for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);
-        g->role->role_data["gold"] = ++gold;
+        StoreTestAccess::role(*g->role)["gold"] = ++gold;
         post();
-        g->role->role_data["gold"] = ++gold;
+        StoreTestAccess::role(*g->role)["gold"] = ++gold;
         post();
         const std::string before = on_disk("role_table");
         const std::string bak_before = plat::read_file(bak).value_or("");
         make();
-        g->role->role_data["gold"] = ++gold;
+        StoreTestAccess::role(*g->role)["gold"] = ++gold;
         post();
-        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(g->role->role_data));
+        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(StoreTestAccess::role(*g->role)));
         EXPECT_EQ(plat::read_file(bak).value_or(""), before) << "the backup is the file the main one was";
         EXPECT_NE(bak_before, before);
         if (std::filesystem::exists(outside)) { EXPECT_EQ(plat::read_file(outside).value_or(""), "outside"); }
@@ -423,7 +423,7 @@ TEST_F(SaveChanges, TheCommitFileIsWrittenOverTheLastOne) {
     const auto outside = dir / "outside.txt";
     int gold = 1100;
     auto two_tables = [&] {
-        g->role->role_data["gold"] = ++gold;
+        StoreTestAccess::role(*g->role)["gold"] = ++gold;
         g->bag->append_bag(5, 1);
         post();
         expect_files_match_stores();
@@ -475,11 +475,11 @@ TEST(SaveCheckEntry, AListPassesExactlyWhenEveryEntryDoes) {
 TEST_F(SaveChanges, PostsGatherWhileTheSaverRestsAndAWaiterCutsTheRestShort) {
     auto& db = *g->sqlite;
     db.set_gather_time(std::chrono::seconds(30));
-    g->role->role_data["gold"] = 1;
+    StoreTestAccess::role(*g->role)["gold"] = 1;
     post();  // written at once; the saver then rests
     const uint64_t saves = db.full_saves_written(), superseded = db.saves_superseded();
     for (int i = 2; i <= 20; ++i) {
-        g->role->role_data["gold"] = i;
+        StoreTestAccess::role(*g->role)["gold"] = i;
         db.post();
     }
     const auto t0 = std::chrono::steady_clock::now();
@@ -490,11 +490,11 @@ TEST_F(SaveChanges, PostsGatherWhileTheSaverRestsAndAWaiterCutsTheRestShort) {
     EXPECT_EQ(util::parse(on_disk("role_table")).value()["gold"], 20);
 
     // Posts still gathering when the game ends are written, the newest.
-    g->role->role_data["gold"] = 21;
+    StoreTestAccess::role(*g->role)["gold"] = 21;
     post();
-    g->role->role_data["gold"] = 22;
+    StoreTestAccess::role(*g->role)["gold"] = 22;
     db.post();
-    g->role->role_data["gold"] = 23;
+    StoreTestAccess::role(*g->role)["gold"] = 23;
     db.post();
     const auto role_file = file("role_table");
     g.reset();

@@ -4,6 +4,7 @@
 
 #include "Support.h"
 #include "database/BagDataBase.h"
+#include "database/StoreTestAccess.h"
 
 using namespace testsupport;
 
@@ -79,7 +80,7 @@ TEST(SaveStoreRepair, DamagedEquipmentListStopsSavingThatHero) {
     const fs::path main = w.file("equ_table");
     write_raw(main, "{broken");
     write_raw(plat::bak_path(main), "");
-    ASSERT_TRUE(db.save("role_table", w.id, w.g->role->role_data));
+    ASSERT_TRUE(db.save("role_table", w.id, StoreTestAccess::role(*w.g->role)));
     const std::string role_before = read_raw(w.file("role_table"));
 
     EXPECT_TRUE(db.LoadData("equ_table", w.id).is_null());
@@ -91,7 +92,7 @@ TEST(SaveStoreRepair, DamagedEquipmentListStopsSavingThatHero) {
     db.open_save();
     EXPECT_FALSE(db.is_save_start());
     EXPECT_EQ(w.g->toast_log.size(), 2u);
-    w.g->role->role_data["gold"] = 5;
+    StoreTestAccess::role(*w.g->role)["gold"] = 5;
     db.post();
     db.wait_idle();
     EXPECT_FALSE(db.save_all_for_role(w.id));
@@ -202,10 +203,10 @@ TEST(SaveStoreSaver, TenPostsKeepTheStateAtEachPostAndRewriteOnlyWhatChanged) {
     auto& db = *w.g->sqlite;
     db.open_save();
     for (int i = 1; i <= 10; ++i) {
-        w.g->role->role_data["gold"] = i;
+        StoreTestAccess::role(*w.g->role)["gold"] = i;
         db.post();
         // Changes after the post are not part of that save.
-        w.g->role->role_data["gold"] = -1;
+        StoreTestAccess::role(*w.g->role)["gold"] = -1;
     }
     db.wait_idle();
     // Each post is written, or left out because a newer one queued behind it holds every table.
@@ -241,15 +242,15 @@ TEST(SaveStoreSaver, DirectFullSaveAndSaverNeverWriteAtOnceAndNewestWins) {
     auto& db = *w.g->sqlite;
     db.open_save();
     for (int i = 1; i <= 60; ++i) {
-        w.g->role->role_data["gold"] = i;
+        StoreTestAccess::role(*w.g->role)["gold"] = i;
         db.post();
         db.post();
         if (i % 3 == 0) {
-            w.g->role->role_data["gold"] = i * 1000;
+            StoreTestAccess::role(*w.g->role)["gold"] = i * 1000;
             ASSERT_TRUE(db.save_all_for_role(w.id));
         }
     }
-    w.g->role->role_data["gold"] = 777;
+    StoreTestAccess::role(*w.g->role)["gold"] = 777;
     ASSERT_TRUE(db.save_all_for_role(w.id));
     db.wait_idle();
     EXPECT_EQ(db.max_concurrent_writes(), 1);
@@ -306,7 +307,7 @@ TEST(SaveStoreGuard, EquipmentIsWrittenOnlyOnceLoadedAndThenAsItStandsEvenEmpty)
     ASSERT_TRUE(g->sqlite->save("equ_table", id, stored));
     const fs::path file = *g->sqlite->get_save_file_path("equ_table", id);
     const std::string text = read_raw(file);
-    g->role->role_data = json{{"id", id}, {"role_lv", 1}};
+    StoreTestAccess::role(*g->role) = json{{"id", id}, {"role_lv", 1}};
     g->sqlite->open_save();
 
     // Not loaded yet: nothing of the bag store's is the hero's list, stored equipment stays. A
@@ -340,7 +341,7 @@ TEST(SaveStoreEncrypted, PhoneBuildRoundTripAndRefusalOfPlainFiles) {
     HeroWorld w("phone", "Android");
     auto& db = *w.g->sqlite;
     db.open_save();
-    w.g->role->role_data["role_name"] = "雪";
+    StoreTestAccess::role(*w.g->role)["role_name"] = "雪";
     db.post();
     db.wait_idle();
     const std::string raw = read_raw(w.file("role_table"));

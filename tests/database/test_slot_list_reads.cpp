@@ -82,7 +82,7 @@ TEST(SlotListReads, TheListSkipsAVouchedEquipmentListAndEntryReadsEachTableOnce)
         login->press_tile(1);
         for (int n = 0; n < 600 && !dynamic_cast<MainScene*>(g.tree.current_scene()); ++n) g.tree.step(1.0 / 60);
         ASSERT_NE(dynamic_cast<MainScene*>(g.tree.current_scene()), nullptr);
-        EXPECT_EQ(util::whole(g.role->role_data, "id", -1), p.hero);
+        EXPECT_EQ(util::whole(StoreTestAccess::role(*g.role), "id", -1), p.hero);
         ASSERT_NE(g.bag->equ_list(), nullptr);
         EXPECT_FALSE(g.bag->equ_list()->empty());
         for (const char* t : {"role_table", "equ_table", "bag_table", "map_table", "ys_table", "skill_table"})

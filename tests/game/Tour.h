@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "HeadlessPlay.h"
+#include "database/StoreTestAccess.h"
 #include "game/ShellApp.h"
 #include "asset/main/GameEnv.h"
 #include "asset/main/MainScene.h"
@@ -193,7 +194,7 @@ struct HeroRun {
     // How far the hero has got: distance walked, kills and experience.
     double progress() {
         const BattleColumn* col = shell::playing_column(g());
-        const util::json& r = g().role->role_data;
+        const util::json& r = StoreTestAccess::role(*g().role);
         return (col && col->walk ? col->walk->walked : 0) + 1000 * util::num(r["ach"]["ach_count"], "kill_count") +
                util::num(r, "role_exp") + util::num(r, "role_lv") * 1e6;
     }

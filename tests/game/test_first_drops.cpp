@@ -8,6 +8,7 @@
 #include "ScriptedRun.h"
 #include "database/BagDataBase.h"
 #include "database/RoleDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "util/Json.h"
 
 TEST(FirstDrops, ANewHeroFindsEquipmentInItsFirstEightMinutes) {
@@ -16,7 +17,7 @@ TEST(FirstDrops, ANewHeroFindsEquipmentInItsFirstEightMinutes) {
         ScriptedRun r(dir.user(), "play;close=tip;new_player;wait=480", 1'800'000'000,
                       [seed](game::App& a) { a.game().platform.random.seed(seed); });
         ASSERT_TRUE(r.finish(600)) << seed;
-        const util::json& role = r.g->role->role_data;
+        const util::json& role = StoreTestAccess::role(*r.g->role);
         const double kills = util::num(role["ach"]["ach_count"], "kill_count");
         const double luck = util::num(role["role_attr"][5]);
         const util::json* list = r.g->bag->equ_list();

@@ -112,7 +112,7 @@ TEST_F(Main, StartStepsOfANewHero) {
     EXPECT_TRUE(m->is_in_group("role_data"));
     EXPECT_TRUE(m->is_in_group("main"));
     EXPECT_TRUE(m->is_in_group("setting"));
-    EXPECT_EQ(g.role->role_data.value("soul_trial_cap_1000_fixed", false), true);
+    EXPECT_EQ(StoreTestAccess::role(*g.role).value("soul_trial_cap_1000_fixed", false), true);
 }
 
 TEST_F(Main, FirstRunTipCloseWaitsTwoSecondsAndIsRememberedForEveryHero) {
@@ -182,15 +182,15 @@ TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
     m->press_lv_gif();
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"需要10级才可以领取"});
     EXPECT_EQ(m->lv_gif()["name"], "十级礼包");
-    g.role->role_data["role_lv"] = 25;
-    double gold = util::num(g.role->role_data, "gold");
+    StoreTestAccess::role(*g.role)["role_lv"] = 25;
+    double gold = util::num(StoreTestAccess::role(*g.role), "gold");
     const size_t pieces = g.bag->equ_list()->size();
     m->press_lv_gif();
     frame();
     auto* box = dynamic_cast<bag::CdkBox*>(m->find_node("CdkBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "绿宝石 +1\n\n\n");
-    EXPECT_EQ(util::num(g.role->role_data, "gold"), gold + 1);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "gold"), gold + 1);
     // The equipment reward comes from the generator, named as a reward, into the bag.
     ASSERT_EQ(g.bag->equ_list()->size(), pieces + 1);
     const json& made = g.bag->equ_list()->back()["last_equ"];
@@ -203,11 +203,11 @@ TEST_F(Main, LevelGiftsAreOfferedInOrderUntilClaimed) {
     g.toast_log.clear();
     m->press_lv_gif();  // the level-20 gift warns first
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"技能点是非常珍贵的东西哦！！"});
-    EXPECT_EQ(g.role->role_data["lvgif"], json::parse(R"(["十级礼包","二十级礼包"])"));
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["lvgif"], json::parse(R"(["十级礼包","二十级礼包"])"));
     g.toast_log.clear();
     m->press_lv_gif();
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"需要30级才可以领取"});
-    g.role->role_data["role_lv"] = 30;
+    StoreTestAccess::role(*g.role)["role_lv"] = 30;
     m->press_lv_gif();
     EXPECT_FALSE(m->lv_gif_visible());
 }
@@ -235,9 +235,9 @@ TEST_F(Main, OldPlayerGoesToLevelThousandAndTheChoiceIsNotOfferedAgain) {
     auto* m = enter_new_hero();
     m->press_old_player();
     EXPECT_FALSE(m->new_role_choose_visible());
-    EXPECT_EQ(g.role->role_data["new_role_choose"], false);
-    EXPECT_EQ(util::whole(g.role->role_data, "role_lv"), 1000);
-    EXPECT_EQ(util::whole(g.role->role_data, "skill_num"), 13);
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["new_role_choose"], false);
+    EXPECT_EQ(util::whole(StoreTestAccess::role(*g.role), "role_lv"), 1000);
+    EXPECT_EQ(util::whole(StoreTestAccess::role(*g.role), "skill_num"), 13);
 }
 
 TEST_F(Main, SettingsMessagesDriveMusicAndTheAdIcon) {
@@ -256,7 +256,7 @@ TEST_F(Main, QuitWritesEveryTableOfTheHeroThenQuitsAfterAShortWhile) {
     auto* m = enter_new_hero();
     g.sqlite->wait_idle();
     // Changes that no autosave has written yet.
-    g.role->role_data["gold"] = 123456;
+    StoreTestAccess::role(*g.role)["gold"] = 123456;
     g.maps->set_distance(77);
     g.platform.clock.pin_unix_ms(1'800'000'000'000);
     g.toast_log.clear();
@@ -301,7 +301,7 @@ TEST_F(Main, TheQuitButtonAsksOnceBeforeLeaving) {
 
 TEST_F(Main, ContinueLoadsTheSameHeroAndState) {
     auto* m = enter_new_hero();
-    g.role->role_data["gold"] = 4242;
+    StoreTestAccess::role(*g.role)["gold"] = 4242;
     m->on_close_request();
     int64_t id = hero;
     // A new run of the game on the same files (a copy: the first game still holds its folder).
@@ -321,8 +321,8 @@ TEST_F(Main, ContinueLoadsTheSameHeroAndState) {
     for (int i = 0; i < 30 && !g2.tree.find_node("MainScene"); ++i) g2.tree.step(1.0 / 60);
     ASSERT_NE(g2.tree.find_node("MainScene"), nullptr);
     EXPECT_EQ(g2.settings->role(), id);
-    EXPECT_EQ(util::whole(g2.role->role_data, "gold"), 4242);
-    EXPECT_EQ(g2.role->role_data["role_name"], "测试");
+    EXPECT_EQ(util::whole(StoreTestAccess::role(*g2.role), "gold"), 4242);
+    EXPECT_EQ(StoreTestAccess::role(*g2.role)["role_name"], "测试");
 }
 
 TEST_F(Main, AutosavePostsOneFullSavePerPeriodOnceSavingIsOpen) {
@@ -436,9 +436,9 @@ TEST_F(Main, WindowCloseAndFocusLossReachTheMainScenesSaving) {
     g.sqlite->wait_idle();
     EXPECT_EQ(g.sqlite->full_saves_written(), before + 1);
     // The stored time is the one counted on play, not the moved device clock.
-    EXPECT_EQ(disk_of(42, "role_table")["last_offline_sync_unix"], g.role->role_data["last_offline_sync_unix"]);
-    EXPECT_LT(util::num(g.role->role_data, "last_offline_sync_unix"), 1'900'000'000);
-    g.role->role_data["gold"] = 31337;
+    EXPECT_EQ(disk_of(42, "role_table")["last_offline_sync_unix"], StoreTestAccess::role(*g.role)["last_offline_sync_unix"]);
+    EXPECT_LT(util::num(StoreTestAccess::role(*g.role), "last_offline_sync_unix"), 1'900'000'000);
+    StoreTestAccess::role(*g.role)["gold"] = 31337;
     g.tree.on_quit_request();  // the window's close button: saved before the game ends
     EXPECT_EQ(disk_of(42, "role_table")["gold"], 31337);
     EXPECT_TRUE(g.tree.quitting());
@@ -449,7 +449,7 @@ TEST_F(Main, TheBattlefieldHeroShowsAttributeChangesAndReportsItsDungeonRun) {
     ASSERT_NE(m, nullptr);
     frame();
     // More strength points: the refresh that follows shows the changes over the game.
-    json& r = g.role->role_data;
+    json& r = StoreTestAccess::role(*g.role);
     for (const char* key : {"role_attr", "base_attr"})
         if (r.contains(key) && r[key].is_array()) r[key][0] = util::num(r[key][0]) + 50;
     g.role->refresh();

@@ -82,7 +82,7 @@ TEST(MainPlay, TimeAwayPaysOfflineEarningsOnceAndAClockSetBackPaysNothing) {
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(dialogs[0]->time_text(), away_text(3600));
         EXPECT_GT(dialogs[0]->gold_granted(), 0);
-        EXPECT_GE(util::num(r.g->role->role_data, "gold"), gold0 + dialogs[0]->gold_granted());
+        EXPECT_GE(util::num(StoreTestAccess::role(*r.g->role), "gold"), gold0 + dialogs[0]->gold_granted());
         ASSERT_TRUE(r.then("close=offline"));
         r.seconds(0.1);
         EXPECT_TRUE(all_of<LoginGifs>(r.main()).empty());
@@ -96,14 +96,14 @@ TEST(MainPlay, TimeAwayPaysOfflineEarningsOnceAndAClockSetBackPaysNothing) {
     {  // The device clock set two hours back: nothing paid, the stored time follows the clock.
         ScriptedRun r(dir.user(), "play", left2 - 7200);
         ASSERT_TRUE(r.finish());
-        const double gold = util::num(r.g->role->role_data, "gold");
+        const double gold = util::num(StoreTestAccess::role(*r.g->role), "gold");
         r.seconds(2);
         EXPECT_TRUE(all_of<LoginGifs>(r.main()).empty());
         // The two hours it went back are held: a clock put right later pays only the real stretch away.
-        const json& rec = r.g->role->role_data;
+        const json& rec = StoreTestAccess::role(*r.g->role);
         EXPECT_LT(util::whole(rec, OfflineSync::kKey), left2);
         EXPECT_EQ(util::whole(rec, OfflineSync::kKey) + util::whole(rec, OfflineSync::kHeldKey), left2);
-        EXPECT_GE(util::num(r.g->role->role_data, "gold"), gold);
+        EXPECT_GE(util::num(StoreTestAccess::role(*r.g->role), "gold"), gold);
     }
     const json back = disk(dir.user(), "role_table");
     const int64_t held_until = util::whole(back, OfflineSync::kKey) + util::whole(back, OfflineSync::kHeldKey);
@@ -131,7 +131,7 @@ TEST(MainPlay, AutosaveWritesTheHeroAtEveryPeriod) {
         r.seconds(0.2);
         EXPECT_GT(r.g->sqlite->posts(), posts);
         r.g->sqlite->wait_idle();
-        EXPECT_EQ(util::dump(disk(dir.user(), "role_table")), util::dump(r.g->role->role_data));
+        EXPECT_EQ(util::dump(disk(dir.user(), "role_table")), util::dump(StoreTestAccess::role(*r.g->role)));
     }
 }
 
@@ -157,7 +157,7 @@ TEST(MainPlay, PauseCloseAndFocusLossSaveTheHero) {
         ASSERT_NE(r.main(), nullptr);
         r.seconds(1);
         r.g->sqlite->wait_idle();
-        r.g->role->role_data["gold"] = 424242;
+        StoreTestAccess::role(*r.g->role)["gold"] = 424242;
         EXPECT_NE(util::num(disk(dir.user(), "role_table"), "gold"), 424242);
         c.act(*r.g);
         if (!c.at_once) r.g->sqlite->wait_idle();
@@ -176,11 +176,11 @@ TEST(MainPlay, LevelGiftsAreClaimedInOrderFromTheLevelTheyNeedAndStayClaimed) {
         ASSERT_TRUE(r.then("lv_gift"));
         EXPECT_TRUE(r.toasted("需要10级才可以领取"));
         EXPECT_TRUE(all_of<bag::CdkBox>(r.main()).empty());
-        r.g->role->role_data["role_lv"] = 35;
-        const double skills = util::num(r.g->role->role_data, "skill_num");
+        StoreTestAccess::role(*r.g->role)["role_lv"] = 35;
+        const double skills = util::num(StoreTestAccess::role(*r.g->role), "skill_num");
         ASSERT_TRUE(r.then("lv_gift;close=reward;lv_gift;close=reward"));
-        EXPECT_EQ(util::dump(r.g->role->role_data["lvgif"]), R"(["10级礼包","30级礼包"])");
-        EXPECT_GE(util::num(r.g->role->role_data, "skill_num"), skills);
+        EXPECT_EQ(util::dump(StoreTestAccess::role(*r.g->role)["lvgif"]), R"(["10级礼包","30级礼包"])");
+        EXPECT_GE(util::num(StoreTestAccess::role(*r.g->role), "skill_num"), skills);
         EXPECT_EQ(util::str(r.main()->lv_gif(), "name"), "50级礼包");
         ASSERT_TRUE(r.then("lv_gift"));  // level 35 is not enough for the next
         EXPECT_TRUE(r.toasted("需要50级才可以领取"));
@@ -206,14 +206,14 @@ TEST(MainPlay, ChosenCardKindsAreUsedOnTheNextWalkingTickAndOthersWait) {
     potion["card_name"] = "体力药水";
     potion["card_type"] = "药水";
     chest->set_event(potion);
-    const double gold = util::num(r.g->role->role_data, "gold");
-    const double strength = util::num(r.g->role->role_data, "strength");
+    const double gold = util::num(StoreTestAccess::role(*r.g->role), "gold");
+    const double strength = util::num(StoreTestAccess::role(*r.g->role), "strength");
     // Used on a walking tick (the slot may be dealt a new card in the same tick).
     auto purse_held = [&] { return purse->is_card_event() && purse->name_text() == "遗落的钱袋"; };
     for (int i = 0; i < 10 * 60 && purse_held(); ++i) r.app->frame();
     EXPECT_FALSE(purse_held());
-    EXPECT_GT(util::num(r.g->role->role_data, "gold"), gold);
-    EXPECT_LE(util::num(r.g->role->role_data, "strength"), strength - MainCard::kStaminaCost);
+    EXPECT_GT(util::num(StoreTestAccess::role(*r.g->role), "gold"), gold);
+    EXPECT_LE(util::num(StoreTestAccess::role(*r.g->role), "strength"), strength - MainCard::kStaminaCost);
     r.seconds(5);
     EXPECT_EQ(chest->name_text(), "体力药水");  // potions were not chosen
 }
@@ -244,7 +244,7 @@ TEST(MainPlay, TheOfflineSyncMeasuresTimeAwayOnTheStandInServersClock) {
     auto dialogs = all_of<LoginGifs>(r.main());
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0]->time_text(), away_text(double(kNow - left)));
-    EXPECT_EQ(util::whole(r.g->role->role_data, OfflineSync::kKey), kNow);
+    EXPECT_EQ(util::whole(StoreTestAccess::role(*r.g->role), OfflineSync::kKey), kNow);
     // The user channel connects on its own thread: the dialog can come first.
     while (server.user_connections() == 0 && std::chrono::steady_clock::now() < deadline) {
         r.app->frame();

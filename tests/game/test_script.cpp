@@ -28,6 +28,7 @@
 #include "asset/main/Setting.h"
 #include "asset/net/GiftCode.h"
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "util/Utils.h"
 #include "engine/UiInput.h"
 #include "util/Json.h"
@@ -48,7 +49,7 @@ size_t count_of(eng::Node* n) {
     return k;
 }
 
-json& role(ScriptedRun& r) { return r.g->role->role_data; }
+json& role(ScriptedRun& r) { return StoreTestAccess::role(*r.g->role); }
 
 }  // namespace
 

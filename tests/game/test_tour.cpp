@@ -16,6 +16,7 @@
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/CardDataBase.h"
+#include "database/StoreTestAccess.h"
 
 using namespace tour;
 
@@ -103,7 +104,7 @@ void give_event_card(HeroRun& run, const std::string& name) {
     for (const auto& c : run.g().cards->card_data)
         if (util::str(c, "card_name") == name) slot->set_event(c);
     ASSERT_EQ(util::str(slot->card_data(), "card_name"), name);
-    auto& role = run.g().role->role_data;
+    auto& role = StoreTestAccess::role(*run.g().role);
     if (util::num(role, "strength") < 10) role["strength"] = 10;
 }
 
@@ -215,7 +216,7 @@ TEST_P(Tour, EveryButtonOnceAndClosedByItsOwnButton) {
     ASSERT_TRUE(run.r->finish(40)) << "entering play";
     ASSERT_NE(run.main(), nullptr);
     if (gr.camp && !run.g().camp->camp_data().is_object()) {
-        if (util::num(run.g().role->role_data, "dims") < 100) run.g().role->addGold("红宝石", 100);
+        if (util::num(StoreTestAccess::role(*run.g().role), "dims") < 100) run.g().role->addGold("红宝石", 100);
         ASSERT_TRUE(run.r->then("camp_create;close=camp", 30)) << "creating the camp by its button";
         ASSERT_TRUE(run.g().camp->camp_data().is_object()) << "no camp after 创建营地";
     }
@@ -378,8 +379,8 @@ TEST_P(CreateTour, EveryButtonAndPopupOnceThenTheNewHeroPlays) {
     EXPECT_TRUE(met.count("难度提示")) << "no difficulty notice for mode " << create_mode;
     EXPECT_TRUE(met.count("新手选择")) << "no new or old player question";
     if (st.hours == 0) { EXPECT_TRUE(met.count("提示")) << "no first-run tip on a new device"; }
-    EXPECT_EQ(util::str(run.g().role->role_data, "role_name"), "巡游者");
-    EXPECT_EQ(util::num(run.g().role->role_data, "attr_count"), 0);
+    EXPECT_EQ(util::str(StoreTestAccess::role(*run.g().role), "role_name"), "巡游者");
+    EXPECT_EQ(util::num(StoreTestAccess::role(*run.g().role), "attr_count"), 0);
     EXPECT_EQ(shell::find_save(run.g()).size(), heroes + 1);
     run.expect_fits("in play");
     EXPECT_TRUE(run.moves_on(run.titles())) << "the new hero walks or fights on within 10 s";

@@ -39,7 +39,7 @@ protected:
         rec["equ_2"] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
         RoleDataBase::migrate(rec);
         rec["role_attr"] = fixture["role"]["role_attr"];
-        g->role->role_data = rec;
+        StoreTestAccess::role(*g->role) = rec;
         g->bag->put_equ({{"equ_array", fixture["equ"]}, {"role_id", 42}});
     }
 };
@@ -67,7 +67,7 @@ TEST_F(RoleRefresh, RefreshComputesCopiesAndBroadcasts) {
     // A refresh during a fight recomputes but keeps the battle copy.
     r.role_in_atk_attr.hp = 1;
     r.set_walk_status(Utils::ATK);
-    r.role_data["role_attr"][0] = 500;
+    StoreTestAccess::role(r)["role_attr"][0] = 500;
     r.refresh();
     EXPECT_EQ(flush(), (std::vector<std::string>{"role_data/roleDataUpdate"}));
     EXPECT_EQ(r.role_in_atk_attr.hp, 1);
@@ -79,7 +79,7 @@ TEST_F(RoleRefresh, RefreshComputesCopiesAndBroadcasts) {
     EXPECT_GT(r.role_in_atk_attr.hp, 1);
 
     // Another preset: its (empty) slots feed the pipeline.
-    r.role_data["equ_index"] = 2;
+    StoreTestAccess::role(r)["equ_index"] = 2;
     r.refresh();
     EXPECT_TRUE(r.role_equ.empty());
     EXPECT_TRUE(r.role_quality.empty());
@@ -102,22 +102,22 @@ TEST_F(RoleRefresh, WornPiecesFollowEveryChangeOfTheListOrThePreset) {
              e["equ_array"][2]["last_equ"]["lv"] = 779;
              bag.put_equ(e);
          }},
-        {"the preset holds other pieces", [&] { r.role_data["equ_1"] = {11, 12, nullptr, nullptr, nullptr, nullptr}; }},
-        {"another preset", [&] { r.role_data["equ_index"] = 2; }},
-        {"back to the first", [&] { r.role_data["equ_index"] = 1; }},
+        {"the preset holds other pieces", [&] { StoreTestAccess::role(r)["equ_1"] = {11, 12, nullptr, nullptr, nullptr, nullptr}; }},
+        {"another preset", [&] { StoreTestAccess::role(r)["equ_index"] = 2; }},
+        {"back to the first", [&] { StoreTestAccess::role(r)["equ_index"] = 1; }},
     };
     for (auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         change();
         r.refresh();
         // The pieces the pipeline used are those a fresh look-up finds now.
-        const std::string preset = "equ_" + std::to_string(util::whole(r.role_data, "equ_index", 1));
-        EXPECT_EQ(r.role_equ, bag.find_equ_array_id(r.role_data[preset]));
+        const std::string preset = "equ_" + std::to_string(util::whole(StoreTestAccess::role(r), "equ_index", 1));
+        EXPECT_EQ(r.role_equ, bag.find_equ_array_id(StoreTestAccess::role(r)[preset]));
     }
     EXPECT_EQ(r.role_equ.size(), 2u);
     EXPECT_EQ(r.role_equ[0]["last_equ"]["lv"], 777);
     // The first list and preset again, refreshed twice: the first result.
-    r.role_data["equ_1"] = {11, 12, 13, 14, 15, 16};
+    StoreTestAccess::role(r)["equ_1"] = {11, 12, 13, 14, 15, 16};
     bag.put_equ({{"equ_array", fixture["equ"]}, {"role_id", 42}});
     r.refresh();
     r.refresh();
@@ -164,7 +164,7 @@ TEST_F(RoleRefresh, GameGeneratorStoresInTheBag) {
     }
 
     StoreTestAccess::settings(*g->settings)["hp_array"] = {"普通"};
-    double gold = util::num(g->role->role_data, "gold");
+    double gold = util::num(StoreTestAccess::role(*g->role), "gold");
     EXPECT_TRUE(g->equ->createEqu("野外掉落的", "普通").is_null());
-    EXPECT_EQ(util::num(g->role->role_data, "gold"), gold + 1000);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "gold"), gold + 1000);
 }

@@ -28,7 +28,7 @@ void DungeonEntryScene::reload() {
             r.name = name;
             r.boss = util::str(rec, "boss_name");
             r.debuff = FbBroad::debuff_line(rec.contains("debuff") ? rec["debuff"] : json());
-            r.finished = dungeon::finished(g_.role->role_data, name);
+            r.finished = dungeon::finished(g_.role->role_data(), name);
             r.last_clear = g_.role->get_fb_last_clear_time(name);
             rows_.push_back(std::move(r));
         }

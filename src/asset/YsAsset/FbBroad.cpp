@@ -40,7 +40,7 @@ std::string FbBroad::debuff_line(const json& debuff) {
 }
 
 void FbBroad::_ready() {
-    const json& role = g_.role->role_data;
+    const json& role = g_.role->role_data();
     if (role.is_object() && role.contains("trans")) title_ = "地狱模式副本";
     add_to_group(groups::fb_broad::group);
     const json& fb = g_.fb->now_fb;

@@ -20,7 +20,7 @@ const std::vector<std::string>& FbScene::filter_grades() {
 }
 
 void FbScene::_ready() {
-    const json& role = g_.role->role_data;
+    const json& role = g_.role->role_data();
     if (role.is_object()) {
         if (!role.contains("fb1") || !role["fb1"].is_object()) {
             g_.fb->get_fb(kKind);
@@ -39,13 +39,13 @@ void FbScene::show_labels() {
 }
 
 std::string FbScene::lock_text() const {
-    const double lv = util::num(g_.role->role_data, "role_lv");
+    const double lv = util::num(g_.role->role_data(), "role_lv");
     if (lv >= kNeedLevel) return "";
     return "1000级解锁熔岩副本（当前" + util::number_text(lv) + "级）";
 }
 
 void FbScene::press_enter() {
-    const json& role = g_.role->role_data;
+    const json& role = g_.role->role_data();
     if (util::num(role, "role_lv") < kNeedLevel) {
         g_.toast("1000级解锁熔岩副本");
         return;
@@ -93,7 +93,7 @@ void FbScene::press_sweep() {
         g_.toast("请等待扫荡结束");
         return;
     }
-    if (!dungeon::finished(g_.role->role_data, util::str(g_.fb->now_fb, "name"))) {
+    if (!dungeon::finished(g_.role->role_data(), util::str(g_.fb->now_fb, "name"))) {
         add_log("请先通关一次副本");
         return;
     }

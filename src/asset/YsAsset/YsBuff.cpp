@@ -64,7 +64,7 @@ void YsBuff::apply(bool start) {
     if (sb.value("is_debuff", false) || util::str(sb, "buff") != "speed") return;
     double& speed = g_.role->role_in_atk_attr.speed;
     speed += start ? amount() : -amount();  // the end works the sum out again
-    const double fps = Utils::get_role_atk_speed(speed, util::whole(g_.role->role_data, "role_job"));
+    const double fps = Utils::get_role_atk_speed(speed, util::whole(g_.role->role_data(), "role_job"));
     g_.broadcast(groups::player_hurt::speed_update, {fps});
 }
 

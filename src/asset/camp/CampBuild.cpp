@@ -122,7 +122,7 @@ void BuildDialog::press_remove_worker() {
 // ---- the five dialogs --------------------------------------------------------------------------
 
 void BuildMain::fill(const json& b) {
-    const json& role = camp_.shell().g.role->role_data;
+    const json& role = camp_.shell().g.role->role_data();
     const double E = camp_rates::main_city_exp(num(b, "count"), num(role, "role_lv"), num(b, "lv"));
     lines_ = {util::str(b, "info"), "主城等级：" + text(num(b, "lv")), "经验收益：" + text(std::trunc(E)) + "/分钟"};
     cost_text_ = stone_wood_iron_cost(b);

@@ -159,7 +159,7 @@ void CampSence::campWorkThread() {
 void CampSence::mainWork() {
     game::Game& g = shell_.g;
     const json* city = building(g, "主城");
-    const json& role = g.role->role_data;
+    const json& role = g.role->role_data();
     if (!city || !role.is_object()) return;
     const double L = num(role, "role_lv");
     if (L >= 1000) return;

@@ -22,7 +22,7 @@ double max_attr_point(game::Game& g) {
     return a.empty() ? 0.0 : *std::max_element(a.begin(), a.end());
 }
 
-double role_level(game::Game& g) { return util::num(g.role->role_data, "role_lv", 1); }
+double role_level(game::Game& g) { return util::num(g.role->role_data(), "role_lv", 1); }
 
 json goods_entry(game::Game& g, const std::string& name, double num) {
     json rec = g.goods->getGoods(name);

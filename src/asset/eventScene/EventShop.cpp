@@ -163,7 +163,7 @@ void TempEventScene::press_shop() { open_shop(g_, kTitle, offers_); }
 double RebirthScene::remake_count() const { return g_.role->get_remake_count(); }
 
 void RebirthScene::press_rebirth() {
-    const json& r = g_.role->role_data;
+    const json& r = g_.role->role_data();
     if (!r.is_object()) return;
     if (util::num(r, "role_lv") < kNeedLevel) {
         g_.toast(AssociationEvent::kRebirthLevel);

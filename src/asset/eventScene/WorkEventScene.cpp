@@ -110,7 +110,7 @@ void WorkEventScene::offer(const json& goods) {
 void WorkEventScene::press_forge() {
     if (!forge_enabled_) return;
     if (level_text_.empty()) return g_.toast(kNoLevel);
-    const json& role = g_.role->role_data;
+    const json& role = g_.role->role_data();
     if (util::num(role, "gold") < kGold) return g_.toast(kNoGold);
     json cost = json::array();
     bool any = false, only_parts = true;

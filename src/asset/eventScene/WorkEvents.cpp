@@ -97,7 +97,7 @@ void DoingEventScene::pay() {
         g_.role->addExp(k);
         floating("人物经验 + " + util::number_text(k));
     } else {
-        const double adv_lv = util::num(field(g_.role->role_data, "adv_attr"), "adv_lv", 1);
+        const double adv_lv = util::num(field(g_.role->role_data(), "adv_attr"), "adv_lv", 1);
         const double k = draw_over(rng, field(cj, "card_adv")) * adv_lv * 3.3;
         g_.role->addAdvExp(k);
         floating("勋章经验 + " + util::number_text(k));

@@ -46,7 +46,12 @@ GameBattleEnv::GameBattleEnv(game::Game& game) : g(game), combat(std::make_share
 eng::SceneTree& GameBattleEnv::tree() { return g.tree; }
 plat::Random& GameBattleEnv::random() { return g.platform.random; }
 void GameBattleEnv::toast(const std::string& text) { g.toast(text); }
-json& GameBattleEnv::role() { return g.role->role_data; }
+const json& GameBattleEnv::role() { return g.role->role_data(); }
+void GameBattleEnv::add_strength(double n) { g.role->add_strength(n); }
+void GameBattleEnv::mark_fb_over(const std::string& name) { g.role->mark_fb_over(name); }
+void GameBattleEnv::count_kill() { g.role->count_kill(); }
+void GameBattleEnv::advance_dark_map() { g.role->advance_dark_map(); }
+void GameBattleEnv::count_abyss_layer() { g.role->count_abyss_layer(); }
 const json& GameBattleEnv::map() { return g.maps->map_data(); }
 const json& GameBattleEnv::map_rows() { return g.maps->base_data.is_array() ? g.maps->base_data : empty_list_; }
 const json& GameBattleEnv::cards() { return g.cards->card_data.is_array() ? g.cards->card_data : empty_list_; }
@@ -177,7 +182,7 @@ std::optional<json> GameBattleEnv::create_equ_tz(const std::string& set, const s
     return item;
 }
 
-json* GameBattleEnv::soul_trial_data() { return g.role->get_soul_trial_data(); }
+const json* GameBattleEnv::soul_trial_data() { return g.role->get_soul_trial_data(); }
 bool GameBattleEnv::can_rebirth_soul_trial() { return g.role->can_rebirth_soul_trial(); }
 json GameBattleEnv::grant_soul_trial_reward() { return g.role->grant_soul_trial_reward(); }
 int64_t GameBattleEnv::world_boss_today_remaining(const json& key) { return g.role->get_world_boss_today_remaining(key); }

@@ -42,7 +42,7 @@ public:
     eng::SceneTree& tree() override;
     plat::Random& random() override;
     void toast(const std::string& text) override;
-    json& role() override;
+    const json& role() override;
     const json& map() override;
     const json& map_rows() override;
     const json& cards() override;
@@ -69,6 +69,11 @@ public:
     void grant(const reward::Grant& g) override;
     std::optional<json> create_equ(const std::string& prefix, const std::string& quality) override;
     bool has_equipment_generator() const;
+    void add_strength(double n) override;
+    void mark_fb_over(const std::string& name) override;
+    void count_kill() override;
+    void advance_dark_map() override;
+    void count_abyss_layer() override;
     void post_save() override;
     void save_map() override;
     void add_distance(double d) override;
@@ -92,7 +97,7 @@ public:
     const attrs::BuffMap& derived_buff() override;
     std::optional<json> create_equ_tz(const std::string& set, const std::string& quality, int64_t bonus,
                                       const json& discard, int64_t fb_id) override;
-    json* soul_trial_data() override;
+    const json* soul_trial_data() override;
     bool can_rebirth_soul_trial() override;
     json grant_soul_trial_reward() override;
     int64_t world_boss_today_remaining(const json& key) override;

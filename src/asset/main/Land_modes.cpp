@@ -53,13 +53,7 @@ void Land::is_fb_next() {
     }
     env_.set_hero_in_fb(false);
     env_.clear_hero_load_skill();
-    json& role = env_.role();
-    if (role.is_object() && !name.empty()) {
-        if (!role.contains("fb_over") || !role["fb_over"].is_array()) role["fb_over"] = json::array();
-        bool known = false;
-        for (const auto& n : role["fb_over"]) known = known || (n.is_string() && n.get<std::string>() == name);
-        if (!known) role["fb_over"].push_back(name);
-    }
+    env_.mark_fb_over(name);
     env_.post_save();
     env_.set_walk_status(WalkStatus::WALK);
     // The boss's hurt_over came while the run still held the hero, so it kept the run's copy
@@ -119,7 +113,7 @@ bool Land::go_soul_trial() {
         env_.toast("当前无法进入灵魂试炼");
         return false;
     }
-    json* st = env_.soul_trial_data();
+    const json* st = env_.soul_trial_data();
     if (!st || !st->is_object()) {
         env_.toast("灵魂试炼数据错误");
         return false;

@@ -98,7 +98,7 @@ void MainCard::_on_Panel_pressed() {
     anim_->play("scale");
     if (!is_card_event_) return;
     game::Game& g = shell_.g;
-    const json& role = g.role->role_data;
+    const json& role = g.role->role_data();
     if (util::num(role, "strength") < kStaminaCost) return g.toast("体力不足！");
     const json card = card_data_;
     const std::string type = util::str(card, "card_type");
@@ -117,7 +117,7 @@ void MainCard::_on_Panel_pressed() {
 
 void MainCard::use_effect(const json& card) {
     game::Game& g = shell_.g;
-    const json& role = g.role->role_data;
+    const json& role = g.role->role_data();
     const std::string type = util::str(card, "card_type");
     const json& target = field(card, "card_json");
     const double a = std::trunc(count_at(card, 0)), b = std::trunc(count_at(card, 1));

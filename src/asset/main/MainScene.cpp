@@ -47,7 +47,7 @@ using shell::json;
 
 // ---- store glue: every call into the stores made by this scene ----------------------------------
 namespace {
-const json& role_record(game::Game& g) { return g.role->role_data; }
+const json& role_record(game::Game& g) { return g.role->role_data(); }
 
 // The hero's tables, in the order each relies on the ones before it.
 bool load_stage(game::Game& g, int stage, std::string& failure) {

@@ -30,13 +30,13 @@ std::string MoreFunctions::caption(int entry) const {
                                              "召唤史莱姆", "剑王副本", "转职",     "每日奖励", "火神副本",
                                              "排行榜",   "传奇副本", "天使之怒", "灵魂试炼", "世界BOSS"};
     if (entry < 1 || entry > kEntries) return "";
-    if (entry == 8 && shell_.g.role->role_data.is_object() && shell_.g.role->role_data.contains("trans"))
+    if (entry == 8 && shell_.g.role->role_data().is_object() && shell_.g.role->role_data().contains("trans"))
         return "转职技能";
     return captions[entry - 1];
 }
 
 std::string MoreFunctions::lock_note(int entry) const {
-    if (entry == 5 && util::num(shell_.g.role->role_data, "role_lv") < FbScene::kNeedLevel)
+    if (entry == 5 && util::num(shell_.g.role->role_data(), "role_lv") < FbScene::kNeedLevel)
         return std::to_string(FbScene::kNeedLevel) + "级解锁";
     return "";
 }

@@ -56,7 +56,7 @@ int64_t LoginGifs::mithril_chests(plat::Random& random, int64_t chests) {
 
 void LoginGifs::showWinBox(int64_t S) {
     if (S <= 0) return;
-    const json& role = g_.role->role_data;
+    const json& role = g_.role->role_data();
     if (!role.is_object()) return;
     time_text_ = "本次离线时长：" + Utils::get_time_string(static_cast<double>(S));
 

@@ -53,7 +53,7 @@ void OfflineSync::setup() {
     started_ = true;
     entry_mono_ = g_.platform.clock.monotonic();
     if (!ensure_key()) return;
-    entry_last_ = stored_time(g_.role->role_data);
+    entry_last_ = stored_time(g_.role->role_data());
     if (in_progress_) return;
     in_progress_ = true;
     bool sent = request_ && request_([this](int64_t t) {
@@ -73,7 +73,7 @@ void OfflineSync::complete(int64_t t) {
     // A reading outside the plausible window is a failed one; the device clock is judged the same.
     if (!util::plausible_time(t)) t = g_.platform.clock.unix_time();
     measured_ = true;
-    const util::json& r = g_.role->role_data;
+    const util::json& r = g_.role->role_data();
     if (util::plausible_time(t)) {
         // The reply may come late: the time away ends at the moment of entry, not of the reply.
         const int64_t at_entry = t - elapsed_seconds();
@@ -118,7 +118,7 @@ int64_t OfflineSync::estimate() const {
 }
 
 void OfflineSync::store(bool forced) {
-    const util::json& r = g_.role->role_data;
+    const util::json& r = g_.role->role_data();
     if (r.is_object()) {
         int64_t e = estimate();
         if (e > 0) g_.role->set_offline_sync_time(e);

@@ -211,7 +211,7 @@ bool SoulTrialScene::in_trial() {
 
 void SoulTrialScene::refresh() {
     RoleDataBase& role = *shell_.g.role;
-    json* st = role.get_soul_trial_data();
+    const json* st = role.get_soul_trial_data();
     if (!st || !st->is_object()) return;
     const int64_t layer = util::whole(*st, "layer", 1);
     const int64_t cleared = layer - 1 < 0 ? 0 : layer - 1;
@@ -292,7 +292,7 @@ void SoulTrialScene::auto_attempt() {
 void SoulTrialScene::soul_trial_auto_stop() { stop_auto(); }
 
 void SoulTrialScene::press_add(int index) {
-    json* st = shell_.g.role->get_soul_trial_data();
+    const json* st = shell_.g.role->get_soul_trial_data();
     if (!st || !st->is_object()) return;
     const int64_t count = add_num == -1 ? util::whole(*st, "point") : add_num;
     if (count <= 0) {
@@ -338,7 +338,7 @@ void SoulTrialScene::press_bless_open() {
 }
 
 void SoulTrialScene::refresh_bless() {
-    json* st = shell_.g.role->get_soul_trial_data();
+    const json* st = shell_.g.role->get_soul_trial_data();
     if (!st || !st->is_object()) return;
     essence_label_ = fill("灵魂精华：%s", {fmt(static_cast<double>(util::whole(*st, "essence")))});
     bool on_page = false;

@@ -25,7 +25,7 @@ void SySence::_exit_tree() {
 }
 
 void SySence::reload() {
-    layer_label_ = "当前深渊层数 " + util::number_text(static_cast<double>(util::whole(shell_.g.role->role_data, "sy")));
+    layer_label_ = "当前深渊层数 " + util::number_text(static_cast<double>(util::whole(shell_.g.role->role_data(), "sy")));
 }
 
 void SySence::press_toggle() {

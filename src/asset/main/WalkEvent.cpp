@@ -75,13 +75,12 @@ void WalkEvent::roleDataUpdate() {
 }
 
 void WalkEvent::tick() {
-    json& role = env_.role();
+    const json& role = env_.role();
     if (role.is_object()) {
-        double strength = util::num(role, "strength");
-        if (strength < 200) {
+        if (util::num(role, "strength") < 200) {
             if (++strength_count >= 60) {
                 strength_count = 0;
-                role["strength"] = strength + 2;
+                env_.add_strength(2);
             }
         }
     }

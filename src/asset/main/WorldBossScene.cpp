@@ -78,7 +78,7 @@ bool WorldBossScene::may_challenge(const json& boss) {
     game::Game& g = shell_.g;
     const HeroFlags h = hero_flags(g);
     // Each refusal says why: what runs now, and the level the boss needs when the hero lacks it.
-    const int64_t lv = util::whole(g.role->role_data, "role_lv"), need = util::whole(boss, "need_lv");
+    const int64_t lv = util::whole(g.role->role_data(), "role_lv"), need = util::whole(boss, "need_lv");
     const std::string level_note = lv < need ? "需要等级" + std::to_string(need) + "，当前" + std::to_string(lv) : "";
     if (!h.exists || h.in_fb || h.atk) {
         std::string why = h.exists ? hero_busy_reason(g) : std::string();

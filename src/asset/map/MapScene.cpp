@@ -19,7 +19,7 @@ const json kNoRow;
 constexpr const char* kDarkToast = "玩家达到1000级后可以进入此区域";
 constexpr const char* kAnimPrefix = "textrue/anim/";
 
-double hero_level(game::Game& g) { return util::num(g.role->role_data, "role_lv", 1); }
+double hero_level(game::Game& g) { return util::num(g.role->role_data(), "role_lv", 1); }
 }  // namespace
 
 namespace mapui {

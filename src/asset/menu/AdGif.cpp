@@ -49,7 +49,7 @@ void AdGif::ensure_keys() {
 }
 
 int64_t AdGif::remaining() const {
-    const json& r = shell_.g.role->role_data;
+    const json& r = shell_.g.role->role_data();
     return std::max<int64_t>(0, MAX_DAILY_AD_COUNT - util::whole(r, "ad_daily_count"));
 }
 
@@ -134,7 +134,7 @@ void AdGif::_on_video_closed() { ad_request_ = false; }
 
 void AdGif::grant() {
     game::Game& g = shell_.g;
-    if (!g.role->role_data.is_object()) return;
+    if (!g.role->role_data().is_object()) return;
     ensure_keys();
     g.role->count_ad_watched();
     const Choice& c = choice(chosen_);

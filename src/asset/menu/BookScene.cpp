@@ -13,7 +13,7 @@
 using shell::json;
 
 namespace {
-json& role(game::Game& g) { return g.role->role_data; }
+const json& role(game::Game& g) { return g.role->role_data(); }
 
 const json& book_of(const json& r) {
     static const json none = json::object();
@@ -51,7 +51,7 @@ bool BookSkillItem::held() const { return has_skill(role(shell_.g), name()); }
 
 void BookSkillItem::press_learn() {
     game::Game& g = shell_.g;
-    json& r = role(g);
+    const json& r = role(g);
     if (!r.is_object()) return;
     if (held()) {
         g.toast("已领悟该技能");
@@ -66,10 +66,7 @@ void BookSkillItem::press_learn() {
         g.toast("道具不足！");
         return;
     }
-    json& b = r["book"];
-    if (!b.is_object()) b = json{{"lv", 0}, {"skill", json::array()}};
-    if (!b.contains("skill") || !b["skill"].is_array()) b["skill"] = json::array();
-    b["skill"].push_back(name());
+    g.role->learn_book_skill(name());
     g.toast("已领悟：" + name());
     g.sqlite->post();
 }
@@ -93,17 +90,13 @@ BookScene::BookScene(shell::Shell& s, std::function<void()> hide_menus)
     bind("_on_show", [this](const eng::Args&) { _on_show(); });
 }
 
-json& BookScene::book() {
-    json& r = role(shell_.g);
-    if (!r.contains("book") || !r["book"].is_object()) r["book"] = json{{"lv", 0}, {"skill", json::array()}};
-    return r["book"];
-}
+const json& BookScene::book() { return shell_.g.role->ensure_book(); }
 
 void BookScene::_ready() {
     seen_visible_ = visible;
-    json& r = role(shell_.g);
+    const json& r = role(shell_.g);
     if (!r.is_object()) return;
-    if (!r.contains("book_prg")) r["book_prg"] = 0.0;
+    shell_.g.role->ensure_book_progress();
     const json& all = shell_.g.skills->all_book();
     const int64_t job = util::whole(r, "role_job");
     if (!all.is_object() || job < 0 || static_cast<size_t>(job) >= all.size()) return;
@@ -166,9 +159,8 @@ std::string BookScene::attr_text() const { return util::number_text(static_cast<
 
 void BookScene::press_upgrade() {
     game::Game& g = shell_.g;
-    json& r = role(g);
-    if (!r.is_object()) return;
-    json& b = book();
+    if (!role(g).is_object()) return;
+    const json& b = book();
     const double lv = util::num(b, "lv");
     if (lv >= kMaxLv) {
         g.toast("当前传奇之书等级已达上限");
@@ -180,11 +172,10 @@ void BookScene::press_upgrade() {
     }
     const double draw = g.platform.random.randf_range(0, 100);
     if (draw < success_chance(lv) + book_prg()) {
-        b["lv"] = lv + 1;
-        r["book_prg"] = 0.0;
+        g.role->raise_book_level();
     } else {
         g.toast("升级失败！");
         // Kept to one decimal so that twenty failures read 2, not 2.0000000000000004.
-        if (lv >= kPrgFrom) r["book_prg"] = std::round((book_prg() + kPrgStep) * 10) / 10;
+        if (lv >= kPrgFrom) g.role->set_book_progress(std::round((book_prg() + kPrgStep) * 10) / 10);
     }
 }

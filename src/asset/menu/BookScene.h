@@ -65,7 +65,7 @@ public:
     void press_upgrade();
 
 private:
-    shell::json& book();
+    const shell::json& book();
     void close_now();
 
     shell::Shell& shell_;

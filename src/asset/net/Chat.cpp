@@ -31,7 +31,7 @@ std::string Chat::plain(const std::string& text) {
 }
 
 void Chat::_ready() {
-    const json& r = game_.role ? game_.role->role_data : json(nullptr);
+    const json& r = game_.role ? game_.role->role_data() : json(nullptr);
     message = {{"nick_name", r.is_object() && r.contains("role_name") ? r["role_name"] : json("")},
                {"level", r.is_object() && r.contains("role_lv") ? r["role_lv"] : json(1)},
                {"content", ""}};

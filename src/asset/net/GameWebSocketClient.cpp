@@ -51,8 +51,8 @@ void GameWebSocketClient::_process(double) {
     for (auto& ev : ws_.poll(kEventsPerFrame)) {
         switch (ev.kind) {
             case net::WsClient::Kind::Established: {
-                json id = game_.role && game_.role->role_data.is_object() && game_.role->role_data.contains("id")
-                              ? game_.role->role_data["id"]
+                json id = game_.role && game_.role->role_data().is_object() && game_.role->role_data().contains("id")
+                              ? game_.role->role_data()["id"]
                               : json(nullptr);
                 json msg = {{"msg", "info"}, {"data", {{"uuid", game_.platform.device_id()}, {"role_id", id}}}};
                 ws_.send(util::dump(msg));
@@ -105,7 +105,7 @@ bool GameWebSocketClient::request_time(std::function<void(int64_t)> done) {
 }
 
 void GameWebSocketClient::finish_sign_in(const std::string& day_key) {
-    if (day_key.empty() || !game_.role || !game_.role->role_data.is_object()) {
+    if (day_key.empty() || !game_.role || !game_.role->role_data().is_object()) {
         on_day_gifs.emit(nullptr);
         return;
     }

@@ -86,7 +86,7 @@ void GiftCode::press_redeem(const std::string& code) {
         g_.toast("请输入兑换码");
         return;
     }
-    const json& r = g_.role->role_data;
+    const json& r = g_.role->role_data();
     if (r.is_object() && r.contains("cdk") && r["cdk"].is_array()) {
         for (const json& used : r["cdk"])
             if (used.is_string() && used.get<std::string>() == code) {

@@ -32,11 +32,11 @@ void TapTapLeaderboardScene::submit(const Board& b, int64_t score) {
 
 void TapTapLeaderboardScene::_ready() {
     RoleDataBase& role = *shell_.g.role;
-    if (role.role_data.is_object()) {
-        submit(config_[0], util::whole(role.role_data, "dark_map_max"));
-        submit(config_[2], util::whole(role.role_data, "sy"));
+    if (role.role_data().is_object()) {
+        submit(config_[0], util::whole(role.role_data(), "dark_map_max"));
+        submit(config_[2], util::whole(role.role_data(), "sy"));
     }
-    if (util::json* st = role.get_soul_trial_data()) submit(config_[1], util::whole(*st, "max_layer"));
+    if (const util::json* st = role.get_soul_trial_data()) submit(config_[1], util::whole(*st, "max_layer"));
 }
 
 bool TapTapLeaderboardScene::button_enabled(int i) const {

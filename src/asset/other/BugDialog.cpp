@@ -31,7 +31,7 @@ std::string BugDialog::reward_text() const {
 
 void BugDialog::press_claim() {
     if (is_queued_for_deletion()) return;
-    const json& r = g_.role->role_data;
+    const json& r = g_.role->role_data();
     if (!r.is_object()) return g_.toast("角色数据异常");
     if (r.contains("dark_bug")) {
         g_.toast(kTaken);

@@ -14,7 +14,7 @@ std::vector<std::pair<std::string, std::string>> RoleAchievement::counters() con
     static const std::pair<const char*, const char*> kRows[] = {
         {"kill_count", "击杀怪物"}, {"login_count", "累计登录"}, {"ad_count", "观看广告"}, {"remake_count", "累计重生"}};
     const json* counts = nullptr;
-    const json& r = g_.role->role_data;
+    const json& r = g_.role->role_data();
     if (r.is_object() && r.contains("ach") && r["ach"].is_object() && r["ach"].contains("ach_count") &&
         r["ach"]["ach_count"].is_object())
         counts = &r["ach"]["ach_count"];

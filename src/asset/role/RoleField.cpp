@@ -57,7 +57,7 @@ void RoleField::press_tab(int i) {
 // list is not a list, or whose kind is not text or names no field of the catalogue is kept as it
 // is and not written over.
 bool RoleField::damaged() const {
-    const json& r = shell_.g.role->role_data;
+    const json& r = shell_.g.role->role_data();
     if (!r.is_object()) return true;
     const json* f = field_record(r);
     if (!f) return false;
@@ -74,7 +74,7 @@ bool RoleField::damaged() const {
 
 int RoleField::chosen() const {
     if (damaged()) return -1;
-    const json* f = field_record(shell_.g.role->role_data);
+    const json* f = field_record(shell_.g.role->role_data());
     const std::string type = f ? util::str(*f, "type") : "";
     if (type.empty()) return -1;
     for (size_t i = 0; i < fields().size(); ++i)
@@ -83,7 +83,7 @@ int RoleField::chosen() const {
 }
 
 bool RoleField::learned(const std::string& name) const {
-    const json* f = field_record(shell_.g.role->role_data);
+    const json* f = field_record(shell_.g.role->role_data());
     if (!f || !f->is_object() || !f->contains("array") || !(*f)["array"].is_array()) return false;
     for (const json& n : (*f)["array"])
         if (n.is_string() && n.get_ref<const std::string&>() == name) return true;
@@ -119,7 +119,7 @@ bool RoleField::choose_visible() const {
 void RoleField::press_choose() {
     if (!choose_visible()) return;
     const json& f = fields()[static_cast<size_t>(shown_)];
-    if (util::num(shell_.g.role->role_data, "role_lv") < util::num(f, "lv")) {
+    if (util::num(shell_.g.role->role_data(), "role_lv") < util::num(f, "lv")) {
         shell_.g.toast("需要" + amount(util::num(f, "lv")) + "级才可以选择领域");
         return;
     }
@@ -138,7 +138,7 @@ void RoleField::press_confirm() {
     if (damaged()) return g.toast(kDamaged);
     if (!choose_visible()) return;
     const json& f = fields()[static_cast<size_t>(shown_)];
-    if (util::num(g.role->role_data, "role_lv") < util::num(f, "lv"))
+    if (util::num(g.role->role_data(), "role_lv") < util::num(f, "lv"))
         return g.toast("需要" + amount(util::num(f, "lv")) + "级才可以选择领域");
     g.role->choose_field(util::str(f, "name"));
     g.toast("已选择领域：" + util::str(f, "name"));
@@ -177,7 +177,7 @@ void RoleField::press_learn(int index) {
     if (chosen() < 0) return g.toast(kNotChosen);
     if (chosen() != shown_) return g.toast(kOtherField);
     if (learned(name)) return g.toast(kLearned);
-    const json& r = g.role->role_data;
+    const json& r = g.role->role_data();
     if (util::num(r, "role_lv") < util::num(t, "lv")) return g.toast("需要" + amount(util::num(t, "lv")) + "级才可以学习");
     if (t.contains("need") && t["need"].is_array())
         for (const json& n : t["need"])

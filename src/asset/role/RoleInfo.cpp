@@ -38,7 +38,7 @@ RoleInfo::~RoleInfo() {
     if (attr_buff_) remove_child(attr_buff_);
 }
 
-json& RoleInfo::record() { return shell_.g.role->role_data; }
+const json& RoleInfo::record() const { return shell_.g.role->role_data(); }
 
 void RoleInfo::_ready() {
     attr_buff_ = make_child<hero::AttrBuff>(*hero_env_);
@@ -226,10 +226,8 @@ void RoleInfo::press_attr_minus(int i) {
 
 void RoleInfo::press_attr_save() {
     if (!attr_open_ || attr_panel_closing()) return;
-    json& r = record();
     // The hero fights on while the panel is open: points of a level gained meanwhile stay unspent.
-    r["attr_count"] = util::num(r, "attr_count") - (open_pool_ - pool_);
-    r["role_attr"] = pending_;
+    shell_.g.role->spend_attr_points(open_pool_ - pool_, pending_);
     shell_.g.role->refresh();
     shell_.g.sqlite->post();
     press_attr_close();
@@ -238,9 +236,8 @@ void RoleInfo::press_attr_save() {
 void RoleInfo::press_attr_reset() {
     if (!attr_open_ || attr_panel_closing()) return;
     game::Game& g = shell_.g;
-    json& r = record();
-    r["attr_count"] = (util::whole(r, "role_lv", 1) - 1) * 5;
-    r["role_attr"] = r.contains("base_attr") && r["base_attr"].is_array() ? r["base_attr"] : json::array();
+    g.role->reset_attr_points();
+    const json& r = record();
     pending_ = saved_attr(r);
     while (pending_.size() < 5) pending_.push_back(0);
     pool_ = open_pool_ = util::num(r, "attr_count");

@@ -103,7 +103,7 @@ public:
     void press_seal_backdrop() { seal_open_ = false; }
 
 private:
-    shell::json& record();
+    const shell::json& record() const;
     void fresh() const {
         if (stale_) const_cast<RoleInfo*>(this)->refill();
     }

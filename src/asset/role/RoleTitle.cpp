@@ -43,7 +43,7 @@ std::vector<std::string> attr_lines(const json& attr) {
 RoleTitle::RoleTitle(shell::Shell& s) : eng::Screen("RoleTitle"), shell_(s) {}
 
 std::vector<RoleTitle::Row> RoleTitle::rows() const {
-    const json& r = shell_.g.role->role_data;
+    const json& r = shell_.g.role->role_data();
     const json& worn = worn_id(r);
     auto make = [this, &worn](const json& id) {
         Row row;
@@ -76,7 +76,7 @@ std::string RoleTitle::worn_text() const {
 }
 
 std::string RoleTitle::notice() const {
-    const json& r = shell_.g.role->role_data;
+    const json& r = shell_.g.role->role_data();
     if (!r.is_object() || (r.contains("title") && !r["title"].is_array())) return kDamaged;
     return rows().empty() ? kEmpty : "";
 }
@@ -95,7 +95,7 @@ void RoleTitle::press_wear(int index) {
 
 void RoleTitle::press_take_off() {
     game::Game& g = shell_.g;
-    if (worn_id(g.role->role_data).is_null()) return g.toast("当前未佩戴称号");
+    if (worn_id(g.role->role_data()).is_null()) return g.toast("当前未佩戴称号");
     g.role->take_off_title();
     g.toast("已卸下称号");
     write_done();

@@ -10,13 +10,13 @@
 using shell::json;
 
 std::unique_ptr<eng::Node> make_transfer_screen(shell::Shell& s) {
-    const bool done = s.g.role->role_data.is_object() && s.g.role->role_data.contains("trans");
+    const bool done = s.g.role->role_data().is_object() && s.g.role->role_data().contains("trans");
     if (done) return std::make_unique<RoleTransferSkill>(s);
     return std::make_unique<RoleTransfer>(s);
 }
 
 RoleTransfer::RoleTransfer(shell::Shell& s) : eng::Screen("RoleTransfer"), shell_(s) {
-    const json& r = s.g.role->role_data;
+    const json& r = s.g.role->role_data();
     if (!r.is_object()) return;
     for (int64_t id : transfer::skill_ids(util::whole(r, "role_job", -1))) {
         json rec = s.g.skills->find_in_trans(id);
@@ -27,7 +27,7 @@ RoleTransfer::RoleTransfer(shell::Shell& s) : eng::Screen("RoleTransfer"), shell
 }
 
 std::string RoleTransfer::job_text() const {
-    const json& r = shell_.g.role->role_data;
+    const json& r = shell_.g.role->role_data();
     return "当前职业：" + Utils::get_job_string(r.is_object() ? util::whole(r, "role_job", -1) : -1);
 }
 
@@ -38,7 +38,7 @@ std::string RoleTransfer::need_text() const { return "转职条件：无"; }
 
 void RoleTransfer::press_transfer() {
     game::Game& g = shell_.g;
-    const json& r = g.role->role_data;
+    const json& r = g.role->role_data();
     if (!r.is_object()) {
         g.toast("角色数据异常");
         return;

@@ -19,7 +19,7 @@ std::string RoleTransferSkill::crystal_text() const {
 
 std::vector<RoleTransferSkill::Line> RoleTransferSkill::lines() const {
     std::vector<Line> out;
-    const json& r = shell_.g.role->role_data;
+    const json& r = shell_.g.role->role_data();
     if (!r.is_object()) return out;
     for (int64_t id : transfer::skill_ids(util::whole(r, "role_job", -1))) {
         Line l;
@@ -63,7 +63,7 @@ std::vector<RoleTransferSkill::Line> RoleTransferSkill::lines() const {
 
 void RoleTransferSkill::press_upgrade(int index) {
     game::Game& g = shell_.g;
-    const json& r = g.role->role_data;
+    const json& r = g.role->role_data();
     if (!r.is_object() || !r.contains("trans") || !r["trans"].is_array()) {
         g.toast("角色数据异常");
         return;

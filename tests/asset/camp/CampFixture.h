@@ -34,7 +34,7 @@ struct CampFixture : ShellFixture {
 
     void SetUp() override {
         ShellFixture::SetUp();
-        g.role->role_data = json{{"id", 1}, {"role_lv", 100}, {"role_exp", 0}, {"gold", 0}, {"dims", 100}};
+        StoreTestAccess::role(*g.role) = json{{"id", 1}, {"role_lv", 100}, {"role_exp", 0}, {"gold", 0}, {"dims", 100}};
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
         land = g.tree.root()->make_child<GroupRecorder>("land", std::vector<std::string>{"showTv"});
         bag_views = g.tree.root()->make_child<GroupRecorder>("bag_data", std::vector<std::string>{"bagDataUpdate"});
@@ -42,7 +42,7 @@ struct CampFixture : ShellFixture {
     }
     // A camp founded through the screen.
     void found() {
-        g.role->role_data["dims"] = 100;
+        StoreTestAccess::role(*g.role)["dims"] = 100;
         cs->press_create();
         ASSERT_TRUE(cs->has_camp());
     }
@@ -55,7 +55,7 @@ struct CampFixture : ShellFixture {
     }
     void give(int64_t id, int64_t n) { g.bag->append_bag(id, n); }
     std::string last_toast() const { return g.toast_log.empty() ? std::string() : g.toast_log.back(); }
-    double exp() const { return util::num(g.role->role_data, "role_exp"); }
+    double exp() const { return util::num(StoreTestAccess::role(*g.role), "role_exp"); }
     template <class T>
     T* child_of(eng::Node* n, const std::string& name) {
         return dynamic_cast<T*>(n->find_node(name));

@@ -1,5 +1,6 @@
 // The building dialogs: their texts, workers and upgrades.
 #include "CampFixture.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 struct Buildings : CampFixture {
@@ -27,7 +28,7 @@ struct Buildings : CampFixture {
 }  // namespace
 
 TEST_F(Buildings, TextsOfEveryDialog) {
-    g.role->role_data["role_lv"] = 100;
+    StoreTestAccess::role(*g.role)["role_lv"] = 100;
     auto* main = open<BuildMain>("主城");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->lines(), (std::vector<std::string>{util::str(build("主城"), "info"), "主城等级：1",

@@ -3,6 +3,7 @@
 
 #include "asset/camp/CampRates.h"
 #include "asset/camp/Groups.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 struct Camp : CampFixture {};
@@ -23,7 +24,7 @@ TEST_F(Camp, FoundingWithExactly100RubiesLeavesNoneAndOpensTheBuildings) {
 
     cs->press_create();
     ASSERT_TRUE(cs->has_camp());
-    EXPECT_EQ(util::num(g.role->role_data, "dims"), 0);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "dims"), 0);
     EXPECT_FALSE(cs->create_visible());
     EXPECT_FALSE(cs->cover_visible());
     EXPECT_EQ(cs->camp_text(), kText100);
@@ -38,21 +39,21 @@ TEST_F(Camp, FoundingWithExactly100RubiesLeavesNoneAndOpensTheBuildings) {
     EXPECT_NEAR(cs->garden_left(), 56, 1e-9);
 
     cs->press_create();  // a second founding is not offered
-    EXPECT_EQ(util::num(g.role->role_data, "dims"), 0);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "dims"), 0);
 }
 
 TEST_F(Camp, FoundingWithTooFewRubiesChangesNothing) {
-    g.role->role_data["dims"] = 99;
+    StoreTestAccess::role(*g.role)["dims"] = 99;
     cs->press_create();
     EXPECT_EQ(last_toast(), "红宝石不足，无法创建营地");
     EXPECT_FALSE(cs->has_camp());
-    EXPECT_EQ(util::num(g.role->role_data, "dims"), 99);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "dims"), 99);
     EXPECT_EQ(cs->find_node("Title"), nullptr);
 }
 
 TEST_F(Camp, MainCityExperienceBelowLevel1000Only) {
     found();
-    g.role->role_data["role_lv"] = 101;
+    StoreTestAccess::role(*g.role)["role_lv"] = 101;
     build("主城")["lv"] = 1;
     cs->mainWork();
     // 10 * 101^2 * 1 * (101 / 250) + 1000, cut for the hero, shown as computed.
@@ -61,8 +62,8 @@ TEST_F(Camp, MainCityExperienceBelowLevel1000Only) {
     ASSERT_EQ(land->calls.size(), 1u);
     EXPECT_EQ(land->calls[0], "showTv:主城收益EXP +42212.04");
 
-    g.role->role_data["role_lv"] = 1000;
-    g.role->role_data["role_exp"] = 0;
+    StoreTestAccess::role(*g.role)["role_lv"] = 1000;
+    StoreTestAccess::role(*g.role)["role_exp"] = 0;
     cs->mainWork();
     frame();
     EXPECT_EQ(exp(), 0);

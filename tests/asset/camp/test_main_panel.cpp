@@ -6,6 +6,7 @@
 #include "asset/main/MainScene.h"
 #include "asset/role/RoleCreate.h"
 #include "database/StoreSupport.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 struct CampPanel : ShellFixture {
@@ -30,11 +31,11 @@ TEST_F(CampPanel, TheMenuBarOpensTheCampAndFoundingIsSavedWithTheHero) {
     camp->_on_show();
     EXPECT_TRUE(camp->visible);
 
-    g.role->role_data["dims"] = 150;
+    StoreTestAccess::role(*g.role)["dims"] = 150;
     camp->press_create();
     ASSERT_TRUE(camp->has_camp());
-    EXPECT_EQ(util::num(g.role->role_data, "dims"), 50);
-    EXPECT_EQ(util::num(g.camp->camp_data(), "role_id"), util::num(g.role->role_data, "id"));
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "dims"), 50);
+    EXPECT_EQ(util::num(g.camp->camp_data(), "role_id"), util::num(StoreTestAccess::role(*g.role), "id"));
     EXPECT_NEAR(camp->garden_left(), 56, 1e-9);
     m->forced_save();
     json disk = stores::load_table(g, "camp_table");
@@ -46,7 +47,7 @@ TEST_F(CampPanel, AContinuedHeroFindsItsCampProducingInTheBattleLog) {
     MainScene* m = enter_new_hero();
     ASSERT_NE(m, nullptr);
     auto* camp = dynamic_cast<CampSence*>(m->menu_array()[2]);
-    g.role->role_data["dims"] = 100;
+    StoreTestAccess::role(*g.role)["dims"] = 100;
     camp->press_create();
     m->forced_save();
 

@@ -33,7 +33,7 @@ struct EventsFixture : ShellFixture {
 
     void SetUp() override {
         ShellFixture::SetUp();
-        g.role->role_data = json{{"id", 1},      {"role_name", "测试"}, {"role_lv", 100}, {"role_exp", 0},
+        StoreTestAccess::role(*g.role) = json{{"id", 1},      {"role_name", "测试"}, {"role_lv", 100}, {"role_exp", 0},
                                  {"gold", 0},    {"dims", 0},           {"skill_num", 0},
                                  {"adv_attr", {{"adv_lv", 2}, {"adv_grade", 1}, {"adv_exp", 0}}},
                                  {"ach", {{"ach_count", {{"kill_count", 0}, {"ad_count", 0}}}, {"ach_array", json::array()}}}};
@@ -50,7 +50,7 @@ struct EventsFixture : ShellFixture {
         if (main) g.tree.root()->remove_child(main);
         main = nullptr;
     }
-    json& role() { return g.role->role_data; }
+    json& role() { return StoreTestAccess::role(*g.role); }
     json& settings() { return StoreTestAccess::settings(*g.settings); }
     int64_t held(int64_t id) {
         const json* p = g.bag->find_in_bag(id);

@@ -53,7 +53,7 @@ struct FakeEnv : BattleEnv {
     eng::SceneTree& tree() override { return t; }
     plat::Random& random() override { return rng; }
     void toast(const std::string& s) override { toasts.push_back(s); }
-    json& role() override { return role_rec; }
+    const json& role() override { return role_rec; }
     const json& map() override { return map_rec; }
     const json& map_rows() override { return rows; }
     const json& cards() override { return card_rows; }
@@ -110,6 +110,26 @@ struct FakeEnv : BattleEnv {
         ++equ_made;
         return json{{"name", prefix + "武器"}, {"quality", quality}};
     }
+    // The role store's battle changes, on role_rec.
+    void add_strength(double n) override { role_rec["strength"] = util::num(role_rec, "strength") + n; }
+    void mark_fb_over(const std::string& name) override {
+        if (name.empty()) return;
+        json& over = role_rec["fb_over"];
+        if (!over.is_array()) over = json::array();
+        if (std::find(over.begin(), over.end(), json(name)) == over.end()) over.push_back(name);
+    }
+    void count_kill() override {
+        json& ach = role_rec["ach"];
+        if (!ach.is_object()) ach = json::object();
+        json& cnt = ach["ach_count"];
+        if (!cnt.is_object()) cnt = json::object();
+        cnt["kill_count"] = util::num(cnt, "kill_count") + 1;
+    }
+    void advance_dark_map() override {
+        role_rec["dark_map_max"] = util::num(role_rec, "dark_map_max", 1) + 1;
+        role_rec["dark_map"] = role_rec["dark_map_max"];
+    }
+    void count_abyss_layer() override { role_rec["sy"] = util::num(role_rec, "sy") + 1; }
     void post_save() override { ++saves; }
     void save_map() override { ++map_saves; ++saves; }
     void add_distance(double d) override {
@@ -163,7 +183,7 @@ struct FakeEnv : BattleEnv {
         if (equ_tz_refused) return std::nullopt;
         return json{{"name", set + " - 白金级"}};
     }
-    json* soul_trial_data() override { return soul.is_object() ? &soul : nullptr; }
+    const json* soul_trial_data() override { return soul.is_object() ? &soul : nullptr; }
     bool can_rebirth_soul_trial() override { return rebirth_due; }
     json grant_soul_trial_reward() override {
         double layer = util::num(soul, "layer", 1);

@@ -16,6 +16,7 @@
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "engine/Node.h"
 #include "game/Game.h"
 #include "util/Json.h"
@@ -36,11 +37,11 @@ struct OfflineFixture : ::testing::Test {
         g.platform.random.seed(11);
         g.platform.clock.pin_unix_ms(kStart * 1000);
         g.platform.clock.pin_monotonic(500.0);
-        g.role->role_data = json{{"id", 1}, {"role_lv", 10}, {"role_exp", 0}, {"gold", 0}, {"dims", 0},
+        StoreTestAccess::role(*g.role) = json{{"id", 1}, {"role_lv", 10}, {"role_exp", 0}, {"gold", 0}, {"dims", 0},
                                  {"strength", 100}};
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
     }
-    int64_t key() const { return util::whole(g.role->role_data, OfflineSync::kKey, -1); }
+    int64_t key() const { return util::whole(StoreTestAccess::role(*g.role), OfflineSync::kKey, -1); }
     int64_t now() const { return g.platform.clock.unix_time(); }
     // The device clock alone, moved by `s` seconds (set forward or back by the player).
     void shift_device_clock(int64_t s) { g.platform.clock.pin_unix_ms((now() + s) * 1000); }

@@ -9,6 +9,7 @@
 #include "asset/main/ChallengeField.h"
 #include "asset/script/player/Player.h"
 #include "database/GoodsDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "util/Utils.h"
 
 // Records what the screens ask of the battlefield; answers as told.
@@ -73,7 +74,7 @@ struct TrialFixture : HeroInfoFixture {
     ChallengeFieldFinder finder() {
         return [this]() -> ChallengeField* { return field_present ? &fake : nullptr; };
     }
-    json& trial() { return *g.role->get_soul_trial_data(); }
+    json& trial() { return *StoreTestAccess::soul_trial(*g.role); }
     int64_t held(int64_t id) {
         const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;

@@ -31,22 +31,22 @@ TEST_F(Earnings, MapRewardsStaminaChestsAndEssenceForAnHourAndAMinute) {
     LoginGifs* b = open(3600);
     EXPECT_EQ(b->time_text(), "本次离线时长：1小时");
     EXPECT_EQ(b->exp_granted(), 37800);  // 2*3*floor(500/991*10) = 30 a minute, + 10 a second
-    EXPECT_EQ(util::num(g.role->role_data, "gold"), 72000);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "gold"), 72000);
     EXPECT_EQ(b->info_text(), "  Exp +37.8K  绿宝石 +72K  ");
-    EXPECT_EQ(util::num(g.role->role_data, "strength"), 200);  // 100 + 120 capped
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "strength"), 200);  // 100 + 120 capped
     EXPECT_EQ(listed(*b), (Pairs{{4, 360}, {35, 36}, {23, 15}, {24, 3}}));
     EXPECT_EQ(held(4), 360);
     EXPECT_EQ(held(24), 3);
     EXPECT_EQ(b->items()[0].name, util::str(g.goods->getGoodsId(4), "name"));
     EXPECT_TRUE(b->note_visible());
 
-    g.role->role_data["strength"] = 250;
-    g.role->role_data["role_lv"] = 10;  // the hour above levelled the hero up
+    StoreTestAccess::role(*g.role)["strength"] = 250;
+    StoreTestAccess::role(*g.role)["role_lv"] = 10;  // the hour above levelled the hero up
     { json b = g.bag->bag_data(); b["item_array"] = json::array(); g.bag->put_bag(b); }
     LoginGifs* m = open(59);
     EXPECT_EQ(m->time_text(), "本次离线时长：59秒");
     EXPECT_EQ(m->exp_granted(), 619);
-    EXPECT_EQ(util::num(g.role->role_data, "strength"), 200);  // above the cap comes down
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "strength"), 200);  // above the cap comes down
     EXPECT_EQ(listed(*m), (Pairs{{4, 3}}));                    // no chest, no essence
 }
 
@@ -70,7 +70,7 @@ TEST_F(Earnings, CampProductionWithPartialSmeltingAndNoMap) {
     EXPECT_FALSE(b->note_visible());
     EXPECT_EQ(b->exp_granted(), 64800);  // main city 1080 a minute, no map
     EXPECT_EQ(b->info_text(), "  Exp +64.8K  ");
-    EXPECT_EQ(util::num(g.role->role_data, "gold"), 0);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "gold"), 0);
     // 67 iron blocks wanted, ore for 25; the rest of the ore stays.
     EXPECT_EQ(listed(*b), (Pairs{{1, 25}, {3, 135}, {53, 43}, {35, 36}, {23, 18}}));
     const json& c = g.camp->camp_data()["build"]["矿洞"]["count"];
@@ -104,16 +104,16 @@ TEST_F(Earnings, TransferCrystalsDarkFragmentsAndHighLevels) {
         SCOPED_TRACE(c.level);
         SetUp();
         map(1, 1, 100);
-        if (c.trans) g.role->role_data["trans"] = 1;
-        g.role->role_data["dark_map_max"] = c.dark_max;
-        g.role->role_data["dark_map"] = c.dark_map;
-        g.role->role_data["role_lv"] = c.level;
-        const double gold_before = util::num(g.role->role_data, "gold");
+        if (c.trans) StoreTestAccess::role(*g.role)["trans"] = 1;
+        StoreTestAccess::role(*g.role)["dark_map_max"] = c.dark_max;
+        StoreTestAccess::role(*g.role)["dark_map"] = c.dark_map;
+        StoreTestAccess::role(*g.role)["role_lv"] = c.level;
+        const double gold_before = util::num(StoreTestAccess::role(*g.role), "gold");
         LoginGifs* b = open(86400);
         EXPECT_EQ(held(72), c.crystals);
         EXPECT_EQ(held(54), c.fragments);
         EXPECT_EQ(b->exp_granted(), c.exp);
-        EXPECT_EQ(util::num(g.role->role_data, "gold") - gold_before, 892800);
+        EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "gold") - gold_before, 892800);
         EXPECT_EQ(b->info_text(), c.info);
         g.tree.step(1.0 / 60);
     }
@@ -132,7 +132,7 @@ TEST_F(Earnings, TheMainCityPaysExperienceOfflineAtLevelThousandAndAbove) {
     for (const Case& c : {Case{1000, 4800060000.0, "  Exp +48亿  "}, Case{1500, 16200060000.0, "  Exp +162亿  "}}) {
         SCOPED_TRACE(c.level);
         SetUp();
-        g.role->role_data["role_lv"] = c.level;
+        StoreTestAccess::role(*g.role)["role_lv"] = c.level;
         g.camp->create();
         StoreTestAccess::camp(*g.camp)["build"]["主城"]["lv"] = 2;
         LoginGifs* b = open(3600);
@@ -141,7 +141,7 @@ TEST_F(Earnings, TheMainCityPaysExperienceOfflineAtLevelThousandAndAbove) {
         EXPECT_EQ(b->info_text(), c.info);
         EXPECT_EQ(held(53), 42);
         EXPECT_EQ(held(35), 36);
-        EXPECT_EQ(util::num(g.role->role_data, "gold"), 0);
+        EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "gold"), 0);
         g.tree.step(1.0 / 60);
     }
 }
@@ -177,6 +177,6 @@ TEST_F(Earnings, AgesAwayAreGrantedAtOnceAndEveryChestCounted) {
     LoginGifs* b = open(S);
     EXPECT_EQ(held(23) + held(24), S / 200);
     EXPECT_GT(held(24), 0);
-    EXPECT_EQ(util::num(g.role->role_data, "strength"), 200);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "strength"), 200);
     EXPECT_FALSE(b->items().empty());
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "database/StoreTestAccess.h"
 #include "game/ShellApp.h"
 #include "asset/main/GameEnv.h"
 #include "asset/main/Groups.h"
@@ -85,7 +86,7 @@ struct Loop {
             ++counts[calls.back()];
         });
     }
-    json& role() { return g->role->role_data; }
+    json& role() { return StoreTestAccess::role(*g->role); }
     double kills() { return util::num(role()["ach"]["ach_count"], "kill_count"); }
     bool run_until(const std::function<bool()>& done, double max_seconds) {
         for (long i = 0; i < std::lround(max_seconds * 60); ++i) {

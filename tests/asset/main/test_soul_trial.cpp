@@ -5,6 +5,7 @@
 #include "asset/main/Groups.h"
 #include "asset/main/SoulTrialScene.h"
 #include "database/Groups.h"
+#include "database/StoreTestAccess.h"
 
 struct SoulTrialTest : TrialFixture {
     SoulTrialScene* st = nullptr;
@@ -34,7 +35,7 @@ TEST_F(SoulTrialTest, ANewHeroSeesLayerZeroAndNoResetNotice) {
     EXPECT_EQ(st->current_page, 1);
     EXPECT_EQ(st->current_bless_id, "edge");
     // The repair ran on entering (the mark is set) but had nothing to reset.
-    EXPECT_EQ(g.role->role_data.value("soul_trial_cap_1000_fixed", false), true);
+    EXPECT_EQ(StoreTestAccess::role(*g.role).value("soul_trial_cap_1000_fixed", false), true);
     EXPECT_FALSE(st->notice_visible());
 }
 
@@ -42,8 +43,8 @@ TEST_F(SoulTrialTest, AHeroWhoseProgressWasResetSeesTheNoticeOnce) {
     // An older hero: progress and no repair mark when it reaches the main scene.
     st->press_close();
     frame();
-    g.role->role_data.erase("soul_trial_cap_1000_fixed");
-    g.role->role_data.erase("soul_trial_cap_fix_notice_seen");
+    StoreTestAccess::role(*g.role).erase("soul_trial_cap_1000_fixed");
+    StoreTestAccess::role(*g.role).erase("soul_trial_cap_fix_notice_seen");
     trial()["layer"] = 800;
     trial()["max_layer"] = 800;
     trial()["rebirth_count"] = 3;

@@ -1,10 +1,11 @@
 // The offline-time sync: one payment per stretch away, never for play, never for a clock set back.
 #include "OfflineFixture.h"
+#include "database/StoreTestAccess.h"
 
 using Sync = OfflineFixture;
 
 TEST_F(Sync, NewHeroThenAwayThenReturnAtOncePaysEachStretchOnce) {
-    g.role->role_data.erase(OfflineSync::kKey);
+    StoreTestAccess::role(*g.role).erase(OfflineSync::kKey);
     {
         Entry e(g, true);
         EXPECT_EQ(key(), 0);  // the key is added on entry
@@ -36,7 +37,7 @@ TEST_F(Sync, NewHeroThenAwayThenReturnAtOncePaysEachStretchOnce) {
 }
 
 TEST_F(Sync, PlayTimeAndDeviceClockChangesWhilePlayingAreNeverPaid) {
-    g.role->role_data[OfflineSync::kKey] = kStart - 600;
+    StoreTestAccess::role(*g.role)[OfflineSync::kKey] = kStart - 600;
     const int64_t real_entry = now();
     {
         Entry e(g, true);
@@ -62,7 +63,7 @@ TEST_F(Sync, PlayTimeAndDeviceClockChangesWhilePlayingAreNeverPaid) {
 }
 
 TEST_F(Sync, QuitBeforeTheReplyKeepsTheStretchForTheNextEntry) {
-    g.role->role_data[OfflineSync::kKey] = kStart - 1000;
+    StoreTestAccess::role(*g.role)[OfflineSync::kKey] = kStart - 1000;
     {
         Entry e(g, true);
         play(5);
@@ -77,7 +78,7 @@ TEST_F(Sync, QuitBeforeTheReplyKeepsTheStretchForTheNextEntry) {
 }
 
 TEST_F(Sync, ClockSetBackPaysNothingAndPuttingItRightPaysOnlyTheRealStretches) {
-    g.role->role_data[OfflineSync::kKey] = kStart;
+    StoreTestAccess::role(*g.role)[OfflineSync::kKey] = kStart;
     away(120);
     shift_device_clock(-10 * 86400);
     {
@@ -107,7 +108,7 @@ TEST_F(Sync, ClockSetBackPaysNothingAndPuttingItRightPaysOnlyTheRealStretches) {
 
 TEST_F(Sync, AReadingFarAheadDoesNotStopTheRealDateFromPaying) {
     const int64_t y2106 = 4'300'000'000;  // a device clock run past 32 bits
-    g.role->role_data[OfflineSync::kKey] = kStart;
+    StoreTestAccess::role(*g.role)[OfflineSync::kKey] = kStart;
     const int64_t ahead = y2106 - now();
     shift_device_clock(ahead);
     {
@@ -158,7 +159,7 @@ TEST_F(Sync, ReadingsOffThePlausibleWindowAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g.role->role_data = json{{"id", 1}, {"role_lv", 10}, {OfflineSync::kKey, kStart}};
+        StoreTestAccess::role(*g.role) = json{{"id", 1}, {"role_lv", 10}, {OfflineSync::kKey, kStart}};
         g.platform.clock.pin_unix_ms(c.device * 1000);
         Entry e(g, c.network != 0);
         if (c.network != 0) e.reply(c.network);
@@ -211,7 +212,7 @@ TEST_F(Sync, ServerSecondsOpenOnceAndNeverPayMoreThanTheMeasuredStretch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.server);
-        g.role->role_data[OfflineSync::kKey] = now() - 1800;
+        StoreTestAccess::role(*g.role)[OfflineSync::kKey] = now() - 1800;
         Entry e(g, true);
         if (c.before_reply) e.sync->role_login_gifs(static_cast<double>(c.server));
         e.reply(now());
@@ -227,7 +228,7 @@ TEST_F(Sync, ServerSecondsOpenOnceAndNeverPayMoreThanTheMeasuredStretch) {
 }
 
 TEST_F(Sync, FailedReplyUsesDeviceClockAndStoresPostOrWrite) {
-    g.role->role_data[OfflineSync::kKey] = kStart - 50;
+    StoreTestAccess::role(*g.role)[OfflineSync::kKey] = kStart - 50;
     Entry e(g, true);
     uint64_t posts = g.sqlite->posts();
     e.reply(0);  // failed request, bad status or no Date header
@@ -242,10 +243,10 @@ TEST_F(Sync, FailedReplyUsesDeviceClockAndStoresPostOrWrite) {
 }
 
 TEST_F(Sync, NoRoleRecordReadsAndWritesNothing) {
-    g.role->role_data = nullptr;
+    StoreTestAccess::role(*g.role) = nullptr;
     Entry e(g, false);
     e.sync->store(true);
     e.sync->store(false);
     EXPECT_TRUE(e.paid.empty());
-    EXPECT_TRUE(g.role->role_data.is_null());
+    EXPECT_TRUE(StoreTestAccess::role(*g.role).is_null());
 }

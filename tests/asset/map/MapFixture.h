@@ -15,6 +15,7 @@
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "engine/SceneTree.h"
 #include "game/Game.h"
 #include "game/ShellFixture.h"
@@ -67,7 +68,7 @@ struct MapFixture : ::testing::Test {
 
     void SetUp() override {
         g.platform.random.seed(11);
-        g.role->role_data = json{{"id", 1}, {"role_lv", 1}, {"strength", 200}, {"mode", 1}, {"gold", 0}, {"dims", 0}};
+        StoreTestAccess::role(*g.role) = json{{"id", 1}, {"role_lv", 1}, {"strength", 200}, {"mode", 1}, {"gold", 0}, {"dims", 0}};
         g.maps->put_map(MapDataBase::new_map_record(1));
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", 1}});
         main = g.tree.change_scene_to(std::make_unique<eng::Node>("MainScene"));
@@ -85,7 +86,7 @@ struct MapFixture : ::testing::Test {
         change(m);
         g.maps->put_map(std::move(m));
     }
-    json& role() { return g.role->role_data; }
+    json& role() { return StoreTestAccess::role(*g.role); }
     template <class T>
     std::vector<T*> all_of() const {
         std::vector<T*> out;

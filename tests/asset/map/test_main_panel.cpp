@@ -11,6 +11,7 @@
 #include "database/CardDataBase.h"
 #include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "util/Utils.h"
 
 using shell::json;
@@ -51,7 +52,7 @@ TEST_F(Panel, FromTheDarkWorldTheCurrentLevelTakesTheHeroBack) {
     ASSERT_NE(m, nullptr);
     auto* maps = dynamic_cast<MapScene*>(m->menu_array()[4]);
     ASSERT_NE(maps, nullptr);
-    g.role->role_data["role_lv"] = 1000;
+    StoreTestAccess::role(*g.role)["role_lv"] = 1000;
     maps->_on_show();
     maps->press_dark();
     maps->press_confirm_enter();
@@ -89,10 +90,10 @@ TEST_F(Panel, TheJourneyHoldsFourCardSlotsWiredToItsRolls) {
     walk->tick();
     EXPECT_TRUE(cards[0]->is_card_event());
     EXPECT_EQ(cards[0]->card_data(), g.cards->card_data[0]);
-    const double before = util::num(g.role->role_data, "strength");
+    const double before = util::num(StoreTestAccess::role(*g.role), "strength");
     g.platform.random.script({3});
     cards[0]->_on_Panel_pressed();
-    EXPECT_DOUBLE_EQ(util::num(g.role->role_data, "strength"), before - 2);
+    EXPECT_DOUBLE_EQ(util::num(StoreTestAccess::role(*g.role), "strength"), before - 2);
     EXPECT_FALSE(cards[0]->is_card_event());
     EXPECT_TRUE(walk->card_slots[0].is_null());
 }

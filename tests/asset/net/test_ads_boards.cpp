@@ -5,6 +5,7 @@
 #include "asset/net/TapTapLeaderboardScene.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "platform/sdk/AdPlugin.h"
 
 namespace {
@@ -103,7 +104,7 @@ struct BoardTest : OnlineFixture {
     void SetUp() override {
         OnlineFixture::SetUp();
         phone();
-        g.role->role_data = RoleDataBase::new_role_record(5, "dev", "勇者", 0,
+        StoreTestAccess::role(*g.role) = RoleDataBase::new_role_record(5, "dev", "勇者", 0,
                                                          shell::json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 1);
     }
     TapTapLeaderboardScene* open(TapTapLeaderboardScene::Config c = TapTapLeaderboardScene::BOARD_CONFIG()) {
@@ -126,9 +127,9 @@ TEST_F(BoardTest, ANewHeroSubmitsDarkAndSoulTrialButNotAZeroAbyss) {
 
 TEST_F(BoardTest, ScoresAreSubmittedInOrderAndEveryConfiguredButtonOpensItsBoard) {
     const auto& c = TapTapLeaderboardScene::BOARD_CONFIG();
-    g.role->role_data["dark_map_max"] = 9;
-    g.role->role_data["sy"] = 4;
-    (*g.role->get_soul_trial_data())["max_layer"] = 30;
+    StoreTestAccess::role(*g.role)["dark_map_max"] = 9;
+    StoreTestAccess::role(*g.role)["sy"] = 4;
+    (*StoreTestAccess::soul_trial(*g.role))["max_layer"] = 30;
     auto* p = open();
     EXPECT_EQ(fake->calls, (std::vector<std::string>{"submitSingleScore:" + c[0].id + ",9",
                                                      "submitSingleScore:" + c[2].id + ",4",

@@ -7,11 +7,12 @@
 #include "asset/net/Chat.h"
 #include "asset/net/Groups.h"
 #include "database/RoleDataBase.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 
 struct ChatTest : NetFixture {
-    void SetUp() override { g.role->role_data = util::json{{"id", 1}, {"role_name", "阿[b]"}, {"role_lv", 12}}; }
+    void SetUp() override { StoreTestAccess::role(*g.role) = util::json{{"id", 1}, {"role_name", "阿[b]"}, {"role_lv", 12}}; }
     Chat* open() { return static_cast<Chat*>(g.tree.root()->add_child(std::make_unique<Chat>(g, config()))); }
     static std::string shown(const std::string& name_line, const std::string& content) {
         return "\n\n [b]" + name_line + "[/b]\n[indent]" + content + "[/indent]";

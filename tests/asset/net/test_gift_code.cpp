@@ -6,6 +6,7 @@
 #include "asset/net/GiftCode.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ struct GiftTest : OnlineFixture {
     void SetUp() override {
         OnlineFixture::SetUp();
         g.settings->set_role(1700000000123);
-        g.role->role_data = RoleDataBase::new_role_record(1700000000123, shell::device_id(g), "勇者", 0,
+        StoreTestAccess::role(*g.role) = RoleDataBase::new_role_record(1700000000123, shell::device_id(g), "勇者", 0,
                                                          shell::json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 1);
-        g.role->role_data["cdk"] = shell::json::array({"USED1"});
+        StoreTestAccess::role(*g.role)["cdk"] = shell::json::array({"USED1"});
         holder = g.tree.root()->make_child<eng::Node>("holder");
         gift = holder->make_child<GiftCode>(g, kClient, [](const std::string&, const std::string&) {
             return shell::json();
@@ -51,7 +52,7 @@ TEST(GiftSign, IsTheSha1OfTimestampNonceAndClient) {
 
 TEST_F(GiftTest, TheRequestIsSignedAndTheRewardsAreGranted) {
     service.set_reply(200, R"({"content_obj":[{"name":"gold","number":150},{"name":"mg","number":1},{"name":"soul_essence","number":7}]})");
-    const double gold = util::num(g.role->role_data, "gold");
+    const double gold = util::num(StoreTestAccess::role(*g.role), "gold");
     ASSERT_TRUE(redeem("GIFT2026"));
     auto reqs = service.requests();
     ASSERT_EQ(reqs.size(), 1u);
@@ -76,10 +77,10 @@ TEST_F(GiftTest, TheRequestIsSignedAndTheRewardsAreGranted) {
 
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->text(), "绿宝石 +150\n本机全存档免广告特权\n灵魂精华 +7\n");
-    EXPECT_EQ(util::num(g.role->role_data, "gold"), gold + 150);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "gold"), gold + 150);
     EXPECT_EQ(g.settings->setting_data()["mg"], true);
     // The redeemed code is not added: the service decides about a second try.
-    EXPECT_EQ(g.role->role_data["cdk"], shell::json::array({"USED1"}));
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["cdk"], shell::json::array({"USED1"}));
 }
 
 TEST_F(GiftTest, RefusalsShowTheServiceMessage) {
@@ -114,7 +115,7 @@ TEST_F(GiftTest, RepliesThatFailTheirChecksGrantNothingAndSaySo) {
         R"({"content_obj":[{"name":"gold","number":10},{"number":3}]})",
         R"({"content_obj":[{"name":"equ","number":5}]})",
     };
-    const shell::json before = g.role->role_data;
+    const shell::json before = StoreTestAccess::role(*g.role);
     for (const auto& b : bodies) {
         seconds(kGiftReenable);  // the button works again
         g.toast_log.clear();
@@ -129,7 +130,7 @@ TEST_F(GiftTest, RepliesThatFailTheirChecksGrantNothingAndSaySo) {
     service.set_reply(400, R"({"code":7})");
     ASSERT_TRUE(redeem("CODE"));
     EXPECT_EQ(g.toast_log, std::vector<std::string>{cdk::kBadReply});
-    EXPECT_EQ(g.role->role_data, before);
+    EXPECT_EQ(StoreTestAccess::role(*g.role), before);
     EXPECT_EQ(g.settings->setting_data()["mg"], false);
 }
 

@@ -29,7 +29,7 @@ TEST_F(SocialFixture, WithoutAServerTheSceneStaysOfflineAndPlaysOn) {
     EXPECT_FALSE(net->retry_timer_active());  // nothing to retry
     EXPECT_EQ(server.user_connections(), 0u);
     EXPECT_TRUE(m->offline_sync()->synced());  // the device clock stood in at once
-    EXPECT_EQ(util::whole(g.role->role_data, "last_offline_sync_unix"), kNow);
+    EXPECT_EQ(util::whole(StoreTestAccess::role(*g.role), "last_offline_sync_unix"), kNow);
     EXPECT_TRUE(g.toast_log.empty());
 }
 
@@ -74,7 +74,7 @@ TEST_F(SocialFixture, AnUnreachableServerIsRetriedWhileTheGamePlaysOn) {
     ASSERT_NE(more, nullptr);
     more->press_entry(4);
     EXPECT_FALSE(more->is_in_day_gif());
-    EXPECT_FALSE(g.role->role_data["daily_sign_in_date"].get<std::string>().empty());
+    EXPECT_FALSE(StoreTestAccess::role(*g.role)["daily_sign_in_date"].get<std::string>().empty());
 }
 
 TEST_F(SocialFixture, TheOfflineSyncMeasuresAgainstTheNetworkTime) {
@@ -85,7 +85,7 @@ TEST_F(SocialFixture, TheOfflineSyncMeasuresAgainstTheNetworkTime) {
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(pump_until([&] { return dialog(m) != nullptr; }));
     EXPECT_EQ(dialog(m)->time_text(), away_text(3600));
-    EXPECT_EQ(util::whole(g.role->role_data, "last_offline_sync_unix"), kNow);
+    EXPECT_EQ(util::whole(StoreTestAccess::role(*g.role), "last_offline_sync_unix"), kNow);
 }
 
 TEST_F(SocialFixture, TheSignInEntryTakesTheNetworkDayAndGrantsOnce) {
@@ -95,15 +95,15 @@ TEST_F(SocialFixture, TheSignInEntryTakesTheNetworkDayAndGrantsOnce) {
     auto* m = enter();
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(pump_until([&] { return !m->offline_sync()->request_in_progress(); }));
-    const double logins = util::num(g.role->role_data["ach"]["ach_count"], "login_count");
+    const double logins = util::num(StoreTestAccess::role(*g.role)["ach"]["ach_count"], "login_count");
     m->press_more();
     auto* more = dynamic_cast<MoreFunctions*>(m->get_child("more_bg"));
     ASSERT_NE(more, nullptr);
     more->press_entry(4);
     EXPECT_TRUE(more->is_in_day_gif());
     ASSERT_TRUE(pump_until([&] { return !more->is_in_day_gif(); }));
-    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2023-11-15");
-    EXPECT_EQ(util::num(g.role->role_data["ach"]["ach_count"], "login_count"), logins + 1);
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["daily_sign_in_date"], "2023-11-15");
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role)["ach"]["ach_count"], "login_count"), logins + 1);
     EXPECT_NE(m->get_child("CdkBox"), nullptr);
     EXPECT_FALSE(more->visible);
 
@@ -112,7 +112,7 @@ TEST_F(SocialFixture, TheSignInEntryTakesTheNetworkDayAndGrantsOnce) {
     ASSERT_TRUE(pump_until([&] { return !more->is_in_day_gif(); }));
     EXPECT_EQ(g.toast_log, std::vector<std::string>{"今日已经领取过了，明天再来吧"});
     EXPECT_TRUE(more->visible);
-    EXPECT_EQ(util::num(g.role->role_data["ach"]["ach_count"], "login_count"), logins + 1);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role)["ach"]["ach_count"], "login_count"), logins + 1);
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ TEST_F(RelayTest, TheLoginReplyReachesTheOfflineSync) {
     ASSERT_TRUE(pump_until([&] { return !m->offline_sync()->request_in_progress(); }));
     pump_ms(50);
     EXPECT_EQ(dialogs(m), 1u);
-    EXPECT_EQ(util::whole(g.role->role_data, "last_offline_sync_unix"), kNow);
+    EXPECT_EQ(util::whole(StoreTestAccess::role(*g.role), "last_offline_sync_unix"), kNow);
 }
 
 }  // namespace

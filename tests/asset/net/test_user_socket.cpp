@@ -3,6 +3,7 @@
 #include "NetFixture.h"
 #include "asset/net/GameWebSocketClient.h"
 #include "database/RoleDataBase.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ struct UserSocket : NetFixture {
 
     void SetUp() override {
         g.platform.clock.pin_unix_ms(1'700'000'000'000);
-        g.role->role_data = util::json{{"id", 1234}, {"role_name", "hero"}, {"role_lv", 3}};
+        StoreTestAccess::role(*g.role) = util::json{{"id", 1234}, {"role_name", "hero"}, {"role_lv", 3}};
     }
     GameWebSocketClient* open(net::ServerConfig cfg) {
         auto owned = std::make_unique<GameWebSocketClient>(g, cfg);
@@ -97,7 +98,7 @@ TEST_F(UserSocket, SignInGrantsOncePerNetworkDay) {
     pump_ms(50);
     ASSERT_EQ(gifts.size(), 1u);
     EXPECT_EQ(gifts[0], GameWebSocketClient::DAILY_SIGN_REWARDS());
-    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2025-12-31");
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["daily_sign_in_date"], "2025-12-31");
 
     c->sign_in();  // same network day
     ASSERT_TRUE(pump_until([&] { return gifts.size() == 2; }));
@@ -108,7 +109,7 @@ TEST_F(UserSocket, SignInGrantsOncePerNetworkDay) {
     c->sign_in();
     ASSERT_TRUE(pump_until([&] { return gifts.size() == 3; }));
     EXPECT_EQ(gifts[2], GameWebSocketClient::DAILY_SIGN_REWARDS());
-    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2026-01-01");
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["daily_sign_in_date"], "2026-01-01");
     const auto goods = GameWebSocketClient::DAILY_SIGN_REWARDS()["goods"];
     EXPECT_EQ(goods, (util::json{{72, 20}, {53, 200}, {54, 500}, {35, 1000}, {32, 5}}));
 }
@@ -120,7 +121,7 @@ TEST_F(UserSocket, SignInWithoutNetworkUsesTheLocalDay) {
     c->sign_in();
     ASSERT_TRUE(pump_until([&] { return gifts.size() == 1; }));
     EXPECT_FALSE(gifts[0].is_null());
-    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], net::local_day_key(g));
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["daily_sign_in_date"], net::local_day_key(g));
 
     // A source that is no address at all finishes at once, on the local day: already taken.
     cfg.time_url = "nonsense";
@@ -140,7 +141,7 @@ TEST_F(UserSocket, SignInWithoutAHeroOrDateGrantsNothing) {
     ASSERT_EQ(gifts.size(), 1u);
     EXPECT_TRUE(gifts[0].is_null());
     g.platform.clock.set_date_available(true);
-    g.role->role_data = nullptr;
+    StoreTestAccess::role(*g.role) = nullptr;
     c->sign_in();
     ASSERT_EQ(gifts.size(), 2u);
     EXPECT_TRUE(gifts[1].is_null());
@@ -167,13 +168,13 @@ TEST_F(UserSocket, SignInTakesNoSecondGiftWhenTheDayKeyTurnsBack) {
         ASSERT_TRUE(pump_until([&] { return gifts.size() == n + 1; }));
         EXPECT_TRUE(gifts.back().is_null()) << "sign-in " << n + 1;
     }
-    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2023-11-15");
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["daily_sign_in_date"], "2023-11-15");
     // The next network day grants again.
     server.set_date("Wed, 15 Nov 2023 16:00:00 GMT");
     online->sign_in();
     ASSERT_TRUE(pump_until([&] { return gifts.size() == 5; }));
     EXPECT_EQ(gifts.back(), GameWebSocketClient::DAILY_SIGN_REWARDS());
-    EXPECT_EQ(g.role->role_data["daily_sign_in_date"], "2023-11-16");
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["daily_sign_in_date"], "2023-11-16");
 }
 TEST_F(UserSocket, ADeviceDateFarAheadLocksTheSignInForOneRealDayAtMost) {
     auto cfg = config();

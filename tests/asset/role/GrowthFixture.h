@@ -16,7 +16,7 @@ struct GrowthFixture : ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
         g.settings->set_role(1001);
-        g.role->role_data =
+        StoreTestAccess::role(*g.role) =
             RoleDataBase::new_role_record(1001, "dev", "阿尔", 0, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
         g.role->put_hq(json{{"role_id", 1001}, {"hq_array", json::array()}});
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
@@ -24,7 +24,7 @@ struct GrowthFixture : ShellFixture {
         StoreTestAccess::skills(*g.skills) = json::array();
         g.role->refresh();
     }
-    json& role() { return g.role->role_data; }
+    json& role() { return StoreTestAccess::role(*g.role); }
     int64_t held(int64_t id) {
         const json* p = g.bag->find_in_bag(id);
         return p ? util::whole((*p)[1]) : 0;

@@ -11,6 +11,7 @@
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SqLiteDataBase.h"
+#include "database/StoreTestAccess.h"
 
 using shell::json;
 
@@ -37,7 +38,7 @@ struct HeroInfoFixture : ShellFixture {
         g.toast_log.clear();
         return m;
     }
-    json& role() { return g.role->role_data; }
+    json& role() { return StoreTestAccess::role(*g.role); }
     // The role table as written to disk once every posted save is done.
     json disk_role() {
         g.sqlite->wait_idle();

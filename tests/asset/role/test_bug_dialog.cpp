@@ -5,6 +5,7 @@
 #include "asset/other/BugDialog.h"
 #include "asset/script/bag/RewardBox.h"
 #include "database/GoodsDataBase.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 struct BugTest : HeroInfoFixture {
@@ -68,10 +69,10 @@ TEST_F(BugTest, AReloadedRecordStillHoldsTheMark) {
     game::Game g2{game::Game::Options{dir.path, shell_res_root(), {}}};
     g2.settings->set_role(hero);
     ASSERT_TRUE(g2.role->get_role_data().is_object());
-    EXPECT_TRUE(g2.role->role_data.contains("dark_bug"));
+    EXPECT_TRUE(StoreTestAccess::role(*g2.role).contains("dark_bug"));
     auto* d = g2.tree.root()->make_child<BugDialog>(g2);
     d->press_claim();
     EXPECT_EQ(g2.toast_log.back(), "已经领取过了！");
-    EXPECT_EQ(util::num(g2.role->role_data, "gold"), gold);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g2.role), "gold"), gold);
     EXPECT_EQ(g2.tree.find_node("CdkBox"), nullptr);
 }

@@ -16,6 +16,7 @@
 #include "asset/role/RoleTransferSkill.h"
 #include "asset/script/bag/RewardBox.h"
 #include "asset/script/player/Player.h"
+#include "database/StoreTestAccess.h"
 #include "util/Utils.h"
 
 struct MoreTest : HeroInfoFixture {
@@ -150,10 +151,10 @@ TEST_F(MoreTest, TheAbyssRefusesOnlyInTheElementDomain) {
 }
 
 TEST_F(MoreTest, TheLavaDungeonEntryShowsItsLevelLock) {
-    g.role->role_data["role_lv"] = 32;
+    StoreTestAccess::role(*g.role)["role_lv"] = 32;
     EXPECT_EQ(more->lock_note(5), "1000级解锁");
     for (int e : {1, 7, 10, 12, 13, 14, 15}) EXPECT_EQ(more->lock_note(e), "") << e;
-    g.role->role_data["role_lv"] = 1000;
+    StoreTestAccess::role(*g.role)["role_lv"] = 1000;
     EXPECT_EQ(more->lock_note(5), "");
 }
 

@@ -13,6 +13,7 @@
 #include "asset/script/adventurer/AdventurerLV.h"
 #include "database/GoodsDataBase.h"
 #include "database/RoleDataBase.h"
+#include "database/StoreTestAccess.h"
 
 using util::json;
 
@@ -28,7 +29,7 @@ TEST_F(GrowthPanels, TheBookIsTheFourthMenuAndTogglesAfterHidingTheOthers) {
     auto* book = dynamic_cast<BookScene*>(m->menu_array()[3]);
     ASSERT_NE(book, nullptr);
     EXPECT_FALSE(book->visible);
-    EXPECT_EQ(util::num(g.role->role_data, "book_prg"), 0);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "book_prg"), 0);
     m->press_menu(2);
     m->press_menu(3);
     EXPECT_TRUE(book->visible);

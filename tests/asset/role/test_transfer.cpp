@@ -39,7 +39,7 @@ struct Transfer : ShellFixture {
     }
     void make_hero(int64_t job) {
         g.settings->set_role(1001);
-        g.role->role_data =
+        StoreTestAccess::role(*g.role) =
             RoleDataBase::new_role_record(1001, "dev", "阿尔", job, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
         g.role->put_hq(json{{"role_id", 1001}, {"hq_array", json::array()}});
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
@@ -47,7 +47,7 @@ struct Transfer : ShellFixture {
         StoreTestAccess::skills(*g.skills) = json::array();
         g.role->refresh();
     }
-    json& role() { return g.role->role_data; }
+    json& role() { return StoreTestAccess::role(*g.role); }
     int64_t crystals() {
         const json* p = g.bag->find_in_bag(RoleTransferSkill::kCrystal);
         return p ? util::whole((*p)[1]) : 0;
@@ -184,7 +184,7 @@ TEST_F(Transfer, ATransferThatCannotBeCompletedIsRefusedWithoutMarkingItDone) {
     g.skills->load();
     make_hero(0);
     auto* t = dynamic_cast<RoleTransfer*>(open());
-    g.role->role_data = nullptr;
+    StoreTestAccess::role(*g.role) = nullptr;
     t->press_transfer();
     EXPECT_EQ(last_toast(), "角色数据异常");
 }

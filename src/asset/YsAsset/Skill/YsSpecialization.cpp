@@ -19,7 +19,7 @@ bool learned(const json& r, const std::string& name) {
 void YsSpecialization::_ready() {
     rows_.clear();
     json data = Utils::FileLoad(g_.platform, kFile);
-    const std::string job = std::to_string(util::whole(g_.role->role_data, "role_job"));
+    const std::string job = std::to_string(util::whole(g_.role->role_data(), "role_job"));
     if (!data.is_object() || !data.contains(job) || !data[job].is_object()) return;
     for (const auto& e : data[job])
         if (e.is_object()) rows_.emplace_back(g_, e, [this] { if (reloadRoleAttr) reloadRoleAttr(); });
@@ -28,7 +28,7 @@ void YsSpecialization::_ready() {
 void YsSzItem::setData(json entry) {
     entry_ = std::move(entry);
     name_ = util::str(entry_, "name");
-    if (learned(g_.role->role_data, name_)) name_ += " 已学习";
+    if (learned(g_.role->role_data(), name_)) name_ += " 已学习";
     text_ = util::str(entry_, "info") + "\n学习要求：" + "领域层数：" + util::number_text(util::num(entry_, "lv")) +
             "层" + "\n学习花费：";
     const json& cost = entry_.value("lean_array", json::object());
@@ -40,7 +40,7 @@ void YsSzItem::setData(json entry) {
 }
 
 void YsSzItem::press_learn() {
-    const json& r = g_.role->role_data;
+    const json& r = g_.role->role_data();
     if (!r.is_object()) return;
     const std::string name = util::str(entry_, "name");
     if (learned(r, name)) return g_.toast(kLearned);

@@ -27,7 +27,7 @@ void YsGif::_ready() {
 }
 
 bool YsGifItem::claimed() const {
-    const json& r = g_.role->role_data;
+    const json& r = g_.role->role_data();
     if (!r.is_object() || !r.contains("ys_task") || !r["ys_task"].is_array()) return false;
     for (const auto& n : r["ys_task"])
         if (n == name_) return true;
@@ -54,7 +54,7 @@ void YsGifItem::press_claim() {
     }
     const json task = entry_.value("task", json::object());
     if (!task.is_object() || util::str(task, "type") != "ys_lv") return;
-    if (highest_layer(g_.role->role_data) < util::num(task, "task_num")) {
+    if (highest_layer(g_.role->role_data()) < util::num(task, "task_num")) {
         g_.toast(kRefused);
         return;
     }

@@ -17,13 +17,13 @@ void Breach::_ready() {
 double Breach::shown_for() const { return shell_.g.tree.time() - shown_at_; }
 
 void Breach::fill() {
-    const json& r = shell_.g.role->role_data;
+    const json& r = shell_.g.role->role_data();
     count_ = r.is_object() && r.contains("tp") ? "突破次数:" + util::number_text(util::num(r, "tp")) : "";
 }
 
 void Breach::press_breach() {
     game::Game& g = shell_.g;
-    const json& r = g.role->role_data;
+    const json& r = g.role->role_data();
     if (!r.is_object() || is_queued_for_deletion()) return;
     if (util::num(r, "role_lv") < kNeedLv) {
         g.toast("等级不足200");

@@ -45,7 +45,7 @@ bool SkillLeanItem::learned() const { return shell_.g.skills->findSkill_Role(nam
 
 void SkillLeanItem::press_learn() {
     game::Game& g = shell_.g;
-    const json& r = g.role->role_data;
+    const json& r = g.role->role_data();
     if (!r.is_object()) return;
     if (learned()) {
         g.toast("已学习该技能");
@@ -109,5 +109,5 @@ void SkillLean::rebuild() {
 }
 
 std::string SkillLean::points_text() const {
-    return "技能点：" + util::number_text(std::trunc(util::num(shell_.g.role->role_data, "skill_num")));
+    return "技能点：" + util::number_text(std::trunc(util::num(shell_.g.role->role_data(), "skill_num")));
 }

@@ -18,14 +18,14 @@ Talent::Talent(shell::Shell& s) : eng::Screen("Talent"), shell_(s) {
             if (list.is_array()) catalogue_.push_back(list);
 }
 
-json& Talent::record() { return shell_.g.role->role_data; }
+const json& Talent::record() const { return shell_.g.role->role_data(); }
 
 std::string Talent::points_text() const {
-    return "可用天赋点：" + util::number_text(std::trunc(util::num(shell_.g.role->role_data, "talent_num")));
+    return "可用天赋点：" + util::number_text(std::trunc(util::num(shell_.g.role->role_data(), "talent_num")));
 }
 
 bool Talent::learned(const std::string& name) const {
-    const json& r = shell_.g.role->role_data;
+    const json& r = shell_.g.role->role_data();
     if (!r.is_object() || !r.contains("talent_array") || !r["talent_array"].is_array()) return false;
     for (const json& t : r["talent_array"])
         if (t.is_string() && t.get_ref<const std::string&>() == name) return true;
@@ -57,7 +57,7 @@ void Talent::press_backdrop() { queue_free(); }
 
 void Talent::press_learn() {
     const json* e = selected();
-    json& r = record();
+    const json& r = record();
     if (!e || !r.is_object()) return;
     game::Game& g = shell_.g;
     const std::string name = util::str(*e, "name");
@@ -73,9 +73,7 @@ void Talent::press_learn() {
         g.toast("等级不足无法学习！");
         return;
     }
-    if (!r.contains("talent_array") || !r["talent_array"].is_array()) r["talent_array"] = json::array();
-    r["talent_array"].push_back(name);
-    r["talent_num"] = util::num(r, "talent_num") - 1;
+    g.role->learn_talent(name);
     g.toast("已学习天赋 " + name);
     g.sqlite->post();
     selected_.reset();
@@ -88,7 +86,7 @@ void Talent::press_reset() {
 }
 
 void Talent::do_reset() {
-    json& r = record();
+    const json& r = record();
     if (!r.is_object() || !r.contains("talent_array") || !r["talent_array"].is_array() || r["talent_array"].empty())
         return;
     game::Game& g = shell_.g;
@@ -96,8 +94,7 @@ void Talent::do_reset() {
         g.toast("需要天赋重置药水*1");
         return;
     }
-    r["talent_num"] = util::num(r, "talent_num") + static_cast<double>(r["talent_array"].size());
-    r["talent_array"] = json::array();
+    g.role->reset_talents();
     g.toast("已重置天赋");
     g.sqlite->post();
     selected_.reset();

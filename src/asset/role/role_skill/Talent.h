@@ -40,7 +40,7 @@ public:
     int reset_presses() const { return presses_; }
 
 private:
-    shell::json& record();
+    const shell::json& record() const;
     void do_reset();
 
     shell::Shell& shell_;

@@ -28,7 +28,7 @@ std::string AdventurerLV::grade_name(double grade) {
 }
 
 void AdventurerLV::reload() {
-    const json& r = shell_.g.role->role_data;
+    const json& r = shell_.g.role->role_data();
     if (!r.is_object()) return;
     static const json none = json::object();
     const json& a = r.contains("adv_attr") && r["adv_attr"].is_object() ? r["adv_attr"] : none;

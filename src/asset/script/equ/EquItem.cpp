@@ -76,13 +76,7 @@ json EquItem::data() const {
     return e && e->contains("last_equ") ? e->at("last_equ") : json::object();
 }
 
-json* EquItem::slot_set() {
-    json* role = stores::role_record(g_);
-    if (!role || !role->is_object()) return nullptr;
-    const std::string key = "equ_" + std::to_string(util::whole(*role, "equ_index", 1));
-    if (!role->contains(key) || !(*role)[key].is_array()) return nullptr;
-    return &(*role)[key];
-}
+const json* EquItem::slot_set() { return stores::role_record(g_) ? g_.role->worn_preset() : nullptr; }
 
 int64_t EquItem::forge_level() {
     if (!g_.camp || g_.camp->camp_data().is_null()) return 0;
@@ -223,22 +217,22 @@ void EquItem::closeEqu() {
 void EquItem::press_equip() {
     const json* live = entry();
     if (!live || closing_) return;
-    json* set = slot_set();
+    const json* set = slot_set();
     const int64_t t = util::whole(*live, "type");
     if (!set || t < 0 || t >= static_cast<int64_t>(set->size())) return;
-    json& slot = (*set)[static_cast<size_t>(t)];
+    const json& slot = (*set)[static_cast<size_t>(t)];
     auto wear = [this](int64_t id, bool on) { g_.bag->update_equ(id, [on](json& e) { e["on_body"] = on; }); };
     if (live->value("on_body", false) != true) {
-        if (util::num(data(), "lv") > util::num(g_.role->role_data, "role_lv")) {
+        if (util::num(data(), "lv") > util::num(g_.role->role_data(), "role_lv")) {
             g_.toast("装备超出人物等级！");
             return;
         }
         if (slot.is_number()) wear(util::whole(slot), false);
         wear(entry_id_, true);
-        slot = live->at("id");
+        g_.role->set_preset_slot(static_cast<size_t>(t), live->at("id"));
     } else {
         wear(entry_id_, false);
-        slot = nullptr;
+        g_.role->set_preset_slot(static_cast<size_t>(t), nullptr);
     }
     refresh();
     g_.broadcast(groups::equ_bag::equ_update);
@@ -336,7 +330,7 @@ void EquItem::press_reroll() {
     if (!entry()) return;
     const double n = double(cc_array_.size());
     const json* stones = g_.bag->find_in_bag(WHETSTONE_ID);
-    if (!stones || util::num(g_.role->role_data, "dims") < 500 * n) return g_.toast("磨刀石或红宝石数量不足！");
+    if (!stones || util::num(g_.role->role_data(), "dims") < 500 * n) return g_.toast("磨刀石或红宝石数量不足！");
     // Nothing is paid for a piece whose level has no attribute band to roll from.
     if (!gen_ || !gen_->findAttr(util::num(data(), "lv"))) return;
     g_.bag->use_from_id(WHETSTONE_ID, 1);
@@ -389,7 +383,7 @@ void EquItem::press_compare_close() {
 
 void EquItem::press_compare() {
     if (compare_shown_) return press_compare_close();
-    json* set = slot_set();
+    const json* set = slot_set();
     const json* live = entry();
     if (!live || !set) return;
     const int64_t t = util::whole(*live, "type");

@@ -105,7 +105,7 @@ public:
 
 private:
     json data() const;     // last_equ of the stored entry (a copy)
-    json* slot_set();      // the role record's current "equ_N" list
+    const json* slot_set();  // the role record's current "equ_N" list
     int64_t forge_level();
     void save();
     void refresh();

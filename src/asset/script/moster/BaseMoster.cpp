@@ -452,15 +452,14 @@ void BaseMoster::clear() { queue_free(); }
 void BaseMoster::m_death() {
     moster_status = MosterStatus::DIE;
     count_kill();
-    json& role = env_.role();
+    const json& role = env_.role();
     auto& tree = env_.tree();
     tree.call_group(groups::land::win, {data});
     if (util::str(data, "quality") == "领主级") {
         if (env_.hero_world() == World::DARK) {
             double lv = util::num(data, "lv");
             if (role.is_object() && util::num(role, "dark_map_max", 1) == (lv - 1000) / 10) {
-                role["dark_map_max"] = util::num(role, "dark_map_max", 1) + 1;
-                role["dark_map"] = role["dark_map_max"];
+                env_.advance_dark_map();
                 env_.toast("前往下一层进度！");
                 tree.call_group(groups::walk_event::reload);
             }
@@ -474,15 +473,7 @@ void BaseMoster::m_death() {
     tree.call_group(groups::land::removeAllBuff);
 }
 
-void BaseMoster::count_kill() {
-    json& role = env_.role();
-    if (!role.is_object()) return;
-    json& ach = role["ach"];
-    if (!ach.is_object()) ach = json::object();
-    json& cnt = ach["ach_count"];
-    if (!cnt.is_object()) cnt = json::object();
-    cnt["kill_count"] = util::num(cnt, "kill_count") + 1;
-}
+void BaseMoster::count_kill() { env_.count_kill(); }
 
 void BaseMoster::player_death() {
     moster_status = MosterStatus::DIE;

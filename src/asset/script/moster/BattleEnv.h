@@ -60,6 +60,13 @@ public:
     virtual void append_bag(int64_t id, int64_t count) = 0;
     virtual void grant(const reward::Grant& g) = 0;  // one part of a reward dictionary
     virtual std::optional<json> create_equ(const std::string& prefix, const std::string& quality) = 0;
+    // What a battle changes in the role record: stamina regained while walking (no cap), a
+    // dungeon finished, a kill counted, the next dark level opened, one more abyss layer.
+    virtual void add_strength(double n) = 0;
+    virtual void mark_fb_over(const std::string& name) = 0;
+    virtual void count_kill() = 0;
+    virtual void advance_dark_map() = 0;
+    virtual void count_abyss_layer() = 0;
     virtual void post_save() = 0;
     virtual void save_map() = 0;  // save of MapDataBase
     // The hero's journey (MapDataBase's operations): metres on, at metres, the level cleared.
@@ -91,8 +98,8 @@ public:
     // One dungeon set piece (createEqu_tz); nullopt when sold, filtered or refused by the bag.
     virtual std::optional<json> create_equ_tz(const std::string& set, const std::string& quality, int64_t bonus,
                                               const json& discard, int64_t fb_id) = 0;
-    // Soul trial record of the role store (the live record); nullptr without a role record.
-    virtual json* soul_trial_data() = 0;
+    // Soul trial record of the role store (missing parts added); nullptr without a role record.
+    virtual const json* soul_trial_data() = 0;
     virtual bool can_rebirth_soul_trial() = 0;
     virtual json grant_soul_trial_reward() = 0;
     // World boss daily state; the key is a boss's id, or its name when it has none.

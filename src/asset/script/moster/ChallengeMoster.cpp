@@ -118,8 +118,7 @@ std::string SyMoster::draw_box() {
 
 void SyMoster::m_death() {
     moster_status = MosterStatus::DIE;
-    json& role = env_.role();
-    if (role.is_object()) role["sy"] = util::num(role, "sy") + 1;
+    env_.count_abyss_layer();
     env_.toast("挑战成功！深渊层数+1");
     auto& tree = env_.tree();
     tree.call_group(groups::land::win, {data});

@@ -32,8 +32,8 @@ const attrs::CombatAttr& StoreHeroEnv::pipeline_attr() {
 const attrs::BuffMap& StoreHeroEnv::role_buff() { return role().role_buff; }
 const attrs::HitData& StoreHeroEnv::hit() { return role().hit; }
 
-double StoreHeroEnv::role_lv() { return util::num(role().role_data, "role_lv", 1); }
-int StoreHeroEnv::job() { return static_cast<int>(util::whole(role().role_data, "role_job", 0)); }
+double StoreHeroEnv::role_lv() { return util::num(role().role_data(), "role_lv", 1); }
+int StoreHeroEnv::job() { return static_cast<int>(util::whole(role().role_data(), "role_job", 0)); }
 
 double StoreHeroEnv::role_attr(int k) {
     const auto& a = role().role_attr;
@@ -42,7 +42,7 @@ double StoreHeroEnv::role_attr(int k) {
 
 const json& StoreHeroEnv::talent_array() {
     static const json empty = json::array();
-    const json& r = role().role_data;
+    const json& r = role().role_data();
     if (!r.is_object()) return empty;
     auto it = r.find("talent_array");
     return it != r.end() && it->is_array() ? *it : empty;

@@ -110,7 +110,7 @@ Skill* Skill::showSkill(game::Game& g, eng::Node* parent) {
 }
 
 int64_t Skill::limit() const {
-    const json* role = game_.role && game_.role->role_data.is_object() ? &game_.role->role_data : nullptr;
+    const json* role = game_.role && game_.role->role_data().is_object() ? &game_.role->role_data() : nullptr;
     double adv = 0;
     if (role) {
         auto a = role->find("adv_attr");
@@ -120,7 +120,7 @@ int64_t Skill::limit() const {
 }
 
 void Skill::show_skill_points() {
-    const json* role = game_.role && game_.role->role_data.is_object() ? &game_.role->role_data : nullptr;
+    const json* role = game_.role && game_.role->role_data().is_object() ? &game_.role->role_data() : nullptr;
     skill_num_tv = util::number_text(role ? util::num(*role, "skill_num") : 0);
 }
 

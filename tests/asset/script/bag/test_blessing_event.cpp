@@ -4,6 +4,7 @@
 #include <set>
 
 #include "database/Groups.h"
+#include "database/StoreTestAccess.h"
 #include "database/StoresFixture.h"
 #include "asset/script/bag/BagScene.h"
 #include "asset/script/equ/BlessingGodEvent.h"
@@ -42,7 +43,7 @@ protected:
         json e = {{"id", id}, {"last_equ", b}, {"local_equ", b}, {"type", slot}, {"on_body", true}, {"lock", false}, {"qh", 0}};
         if (!blessing.is_null()) e["blessing"] = blessing;
         { json q = g->bag->equ(); q["equ_array"].push_back(e); g->bag->put_equ(q); }
-        g->role->role_data["equ_1"][size_t(slot)] = id;
+        StoreTestAccess::role(*g->role)["equ_1"][size_t(slot)] = id;
     }
     equ::BlessingGodEvent* open() { return g->tree.root()->make_child<equ::BlessingGodEvent>(*g); }
 };
@@ -94,7 +95,7 @@ TEST_F(BlessingEventTest, RollsCostTheirStonesAndTheHolyRollKeepsToTheHerosJob) 
     ASSERT_EQ(s->offer().size(), 1u);
     EXPECT_EQ(s->offer()[0]["id"], "own");
 
-    g->role->role_data["role_job"] = 5;  // a job without its own blessings: the stone still goes
+    StoreTestAccess::role(*g->role)["role_job"] = 5;  // a job without its own blessings: the stone still goes
     s->_on_holy_refresh_pressed();
     EXPECT_EQ(toasts().back(), "当前职业没有可用赐福");
     EXPECT_TRUE(s->offer().empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/Groups.h"
+#include "database/StoreTestAccess.h"
 #include "database/StoresFixture.h"
 #include "asset/script/bag/EquBag.h"
 #include "asset/script/equ/EquItem.h"
@@ -57,7 +58,7 @@ TEST_F(EquBagTest, OneSlotAtATimeBestScoreFirstWithThirtyEmptyTilesAfter) {
 
 TEST_F(EquBagTest, WornPiecesStayOutOfTheGridAndTheFilterUntilTakenOff) {
     piece(1, "武器", 10, {{"tz", "熔岩套-恶魔之眼"}}, {{"on_body", true}});
-    g->role->role_data["equ_2"][0] = 1;  // worn in another slot set
+    StoreTestAccess::role(*g->role)["equ_2"][0] = 1;  // worn in another slot set
     piece(2, "武器", 5);
     auto* p = panel();
     EXPECT_EQ(shown(*p), std::vector<int64_t>{2});
@@ -144,7 +145,7 @@ TEST_F(EquBagTest, SellingAQualityKeepsLockedAndWornPiecesAndPaysPerPiece) {
     for (int64_t id : {2, 3, 5}) EXPECT_NE(g->bag->get_equ_id(id), nullptr) << id;
     for (int64_t id : {1, 4}) EXPECT_EQ(g->bag->get_equ_id(id), nullptr) << id;
     EXPECT_EQ(held(22), 8);
-    EXPECT_EQ(util::num(g->role->role_data, "gold"), 2000);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "gold"), 2000);
     EXPECT_EQ(shown(*p), (std::vector<int64_t>{2, 5}));
 }
 

@@ -4,6 +4,7 @@
 #include "database/StoresFixture.h"
 #include "asset/script/equ/EquItem.h"
 #include "database/CampDataBase.h"
+#include "database/StoreTestAccess.h"
 
 namespace {
 
@@ -38,19 +39,19 @@ protected:
 
 TEST_F(EquItemTest, EquipSwapsTheWornPieceOfTheSlotAndTakeOffEmptiesIt) {
     piece(1, 10, {{"on_body", true}});
-    g->role->role_data["equ_1"][0] = 1;
+    StoreTestAccess::role(*g->role)["equ_1"][0] = 1;
     piece(2, 20);
     open(2)->press_equip();
-    EXPECT_EQ(g->role->role_data["equ_1"][0], 2);
+    EXPECT_EQ(StoreTestAccess::role(*g->role)["equ_1"][0], 2);
     EXPECT_EQ((*g->bag->get_equ_id(1))["on_body"], false);
     EXPECT_EQ((*g->bag->get_equ_id(2))["on_body"], true);
     flush();
     EXPECT_EQ(save_posts(), 1);  // the close requests it
     EXPECT_EQ(g->tree.root()->find_node("EquItem"), nullptr);
     open(2)->press_equip();
-    EXPECT_TRUE(g->role->role_data["equ_1"][0].is_null());
+    EXPECT_TRUE(StoreTestAccess::role(*g->role)["equ_1"][0].is_null());
     EXPECT_EQ((*g->bag->get_equ_id(2))["on_body"], false);
-    EXPECT_TRUE(g->role->role_data["equ_2"][0].is_null());
+    EXPECT_TRUE(StoreTestAccess::role(*g->role)["equ_2"][0].is_null());
 }
 
 TEST_F(EquItemTest, RefusalsChangeNothingAndSayWhy) {
@@ -58,7 +59,7 @@ TEST_F(EquItemTest, RefusalsChangeNothingAndSayWhy) {
     auto* v = open(1);
     v->press_equip();
     EXPECT_EQ(last_toast(), "装备超出人物等级！");
-    EXPECT_TRUE(g->role->role_data["equ_1"][0].is_null());
+    EXPECT_TRUE(StoreTestAccess::role(*g->role)["equ_1"][0].is_null());
 
     piece(2, 10, {{"lock", true}});
     open(2)->press_sell();
@@ -74,14 +75,14 @@ TEST_F(EquItemTest, RefusalsChangeNothingAndSayWhy) {
     EXPECT_EQ(last_toast(), "穿戴中的装备进行锁定操作");
     EXPECT_EQ((*g->bag->get_equ_id(4))["lock"], false);
     for (int64_t id : {2, 3, 4}) EXPECT_NE(g->bag->get_equ_id(id), nullptr);
-    EXPECT_EQ(util::num(g->role->role_data, "gold"), 0);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "gold"), 0);
 }
 
 TEST_F(EquItemTest, SalePaysAThousandGreenGemsAndRefundsEightyPercentOfStones) {
     piece(1, 10, {{"qh_num", 33}});
     open(1)->press_sell();
     EXPECT_EQ(g->bag->get_equ_id(1), nullptr);
-    EXPECT_EQ(util::num(g->role->role_data, "gold"), 1000);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "gold"), 1000);
     EXPECT_EQ(held(22), 26);
 }
 
@@ -100,7 +101,7 @@ TEST_F(EquItemTest, SellingTheLastPieceIsForGoodItPaysOnceAndAStartFindsTheListE
         flush();
         EXPECT_EQ(g->bag->get_equ_id(1), nullptr) << "round " << round;
     }
-    EXPECT_EQ(util::num(g->role->role_data, "gold"), 1000);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "gold"), 1000);
     EXPECT_EQ(g->sqlite->LoadData("equ_table", 42)["equ_array"], json::array());
     EXPECT_EQ(util::num(g->sqlite->LoadData("role_table", 42), "gold"), 1000);
     g->bag->get_equdata();  // the next start
@@ -161,17 +162,17 @@ TEST_F(EquItemTest, RerollRefusalKeepsTheWhetstoneAndMarksAreChecked) {
     EXPECT_EQ(last_toast(), "当前装备没用这条词条！");
     for (int i : {0, 1, 2}) v->press_mark(i);
     EXPECT_EQ(v->marks(), (std::vector<int64_t>{0, 1, 2}));
-    g->role->role_data["dims"] = 1499;
+    StoreTestAccess::role(*g->role)["dims"] = 1499;
     v->press_reroll();
     EXPECT_EQ(last_toast(), "磨刀石或红宝石数量不足！");
     EXPECT_EQ(held(21), 1);
-    EXPECT_EQ(util::num(g->role->role_data, "dims"), 1499);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "dims"), 1499);
     EXPECT_FALSE(v->undo_available());
 }
 
 TEST_F(EquItemTest, CompareShowsTheDifferenceByPositionAndNeverRepeatsLines) {
     piece(1, 10, {{"on_body", true}});
-    g->role->role_data["equ_1"][0] = 1;
+    StoreTestAccess::role(*g->role)["equ_1"][0] = 1;
     piece(2, 10);
     g->bag->update_equ(2, [](json& e) { e["last_equ"]["base_attr"][1]["def"] = 70; });
     auto* v = open(2);

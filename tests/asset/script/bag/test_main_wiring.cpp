@@ -2,6 +2,7 @@
 // equipment bag and gem bag, the item view over it, the goods store's popups and the stage-clear box.
 #include "asset/main/Groups.h"
 #include "database/Groups.h"
+#include "database/StoreTestAccess.h"
 #include "game/ShellFixture.h"
 
 #include "asset/login/Loading.h"
@@ -101,14 +102,14 @@ TEST_F(Wiring, GemAreaOpensTheGemBagViewOnlyAndGemEssenceOpensTheExchange) {
 TEST_F(Wiring, ClearingAMapStageShowsTheStageClearBoxWithTheFirstClearSkillPoints) {
     auto* m = enter_new_hero();
     ASSERT_NE(m, nullptr);
-    const double skill = util::num(g.role->role_data, "skill_num");
+    const double skill = util::num(StoreTestAccess::role(*g.role), "skill_num");
     g.broadcast(groups::walk_event::walkOver);
     frame();
     auto* box = dynamic_cast<bag::WinBox*>(m->find_node("WinBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->parent(), m);
     EXPECT_NE(box->text().find("技能点 +2"), std::string::npos);
-    EXPECT_EQ(util::num(g.role->role_data, "skill_num"), skill + 2);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g.role), "skill_num"), skill + 2);
     box->press_button();
     frame();
     EXPECT_EQ(m->find_node("WinBox"), nullptr);

@@ -34,9 +34,9 @@ TEST_F(RewardBoxTest, RewardDictionaryGrantsEveryKeyInOrderWithOneLinePerKey) {
                                          "unknown": 9, "dims": 20, "goods": [[22, 5], [23, 2]]})");
     box->showWinBox(rewards);
     EXPECT_EQ(box->text(), "绿宝石 +500\n签到奖励\n技能点 +3\n\n\n红宝石 +20\n\n");
-    EXPECT_EQ(util::num(g->role->role_data, "gold"), 500);
-    EXPECT_EQ(util::num(g->role->role_data, "dims"), 20);
-    EXPECT_EQ(util::num(g->role->role_data, "skill_num"), 3);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "gold"), 500);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "dims"), 20);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "skill_num"), 3);
     EXPECT_EQ(makes, std::vector<std::string>{"奖励获取的/史诗"});
     EXPECT_EQ(held(22), 5);
     EXPECT_EQ(held(23), 2);
@@ -75,7 +75,7 @@ TEST_F(RewardBoxTest, GiftCodeListGrantsGoodsSoulPointsAndAdFreeFlag) {
     EXPECT_EQ(held(21), 0);  // a count no whole number holds gives nothing
     EXPECT_EQ(g->settings->setting_data()["mg"], true);
     // A negative amount from outside grants nothing.
-    EXPECT_EQ(util::num(g->role->role_data, "gold"), 0);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "gold"), 0);
     EXPECT_GE(save_posts(), 1);
 }
 
@@ -98,7 +98,7 @@ TEST_F(RewardBoxTest, StageClearPaysEvenWhenHiddenAndReadsGoodsByName) {
     EXPECT_FALSE(box->visible);
     box->showWinBox(json::parse(R"({"skill": 2, "goods": [["强化石", 3]], "equ": "史诗", "info": "x"})"), false);
     EXPECT_EQ(box->text(), "技能点 +2\n\n\n\n");
-    EXPECT_EQ(util::num(g->role->role_data, "skill_num"), 2);
+    EXPECT_EQ(util::num(StoreTestAccess::role(*g->role), "skill_num"), 2);
     EXPECT_EQ(held(22), 3);
     EXPECT_EQ(save_posts(), 1);
     // Its own timer closes it after a few seconds.

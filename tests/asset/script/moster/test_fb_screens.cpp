@@ -13,6 +13,7 @@
 #include "asset/script/moster/Groups.h"
 #include "asset/script/player/Player.h"
 #include "database/FireFbDataBase.h"
+#include "database/StoreTestAccess.h"
 
 using S = std::vector<std::string>;
 
@@ -32,7 +33,7 @@ struct FbScreens : ShellFixture {
     std::vector<std::string> calls;
     void SetUp() override {
         ShellFixture::SetUp();
-        g.role->role_data = {{"id", 42}, {"role_lv", 1000}, {"mode", 1}};
+        StoreTestAccess::role(*g.role) = {{"id", 42}, {"role_lv", 1000}, {"mode", 1}};
         g.bag->put_bag({{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}, {"role_id", ""}});
         g.bag->put_equ({{"equ_array", json::array()}, {"role_id", ""}});
         g.tree.set_trace([this](const std::string& grp, const std::string& m, eng::Node*, const eng::Args&) {
@@ -53,13 +54,13 @@ struct FbScreens : ShellFixture {
 
 TEST_F(FbScreens, OpeningDrawsTheLavaDungeonOnceAndShowsTheKeys) {
     auto* s = open_scene();
-    ASSERT_TRUE(g.role->role_data.contains("fb1"));
-    const std::string name = util::str(g.role->role_data["fb1"], "name");
+    ASSERT_TRUE(StoreTestAccess::role(*g.role).contains("fb1"));
+    const std::string name = util::str(StoreTestAccess::role(*g.role)["fb1"], "name");
     EXPECT_NE(name.find("熔岩副本"), std::string::npos);
     EXPECT_EQ(s->fb_text(), "当前副本：" + name);
     EXPECT_EQ(s->key_text(), "当前拥有副本钥匙：0");  // no keys: the label keeps its text
     s->queue_free();
-    g.role->role_data["fb1"]["name"] = "上神级熔岩副本";
+    StoreTestAccess::role(*g.role)["fb1"]["name"] = "上神级熔岩副本";
     g.bag->append_bag(FbScene::kKey, 3);
     auto* again = open_scene();
     EXPECT_EQ(util::str(g.fb->now_fb, "name"), "上神级熔岩副本");
@@ -68,13 +69,13 @@ TEST_F(FbScreens, OpeningDrawsTheLavaDungeonOnceAndShowsTheKeys) {
 
 TEST_F(FbScreens, EntryTestsInOrder) {
     struct Row { const char* what; std::function<void(FbScreens&)> set; const char* toast; bool keys; } rows[] = {
-        {"below 1000", [](FbScreens& f) { f.g.role->role_data["role_lv"] = 999; }, "1000级解锁熔岩副本", true},
+        {"below 1000", [](FbScreens& f) { StoreTestAccess::role(*f.g.role)["role_lv"] = 999; }, "1000级解锁熔岩副本", true},
         {"not walking", [](FbScreens& f) { f.g.role->set_walk_status(Utils::IDLE); }, "请在空闲状态下进入副本", true},
         {"no key", [](FbScreens&) {}, "请携带副本钥匙，野外宝箱可开出！", false},
         {"enters", [](FbScreens&) {}, "进入成功", true},
     };
     for (const auto& r : rows) {
-        g.role->role_data["role_lv"] = 1000;
+        StoreTestAccess::role(*g.role)["role_lv"] = 1000;
         g.role->set_walk_status(Utils::WALK);
         if (int64_t n = held(FbScene::kKey)) g.bag->use_from_id(FbScene::kKey, n);
         if (r.keys) g.bag->append_bag(FbScene::kKey, 1);
@@ -95,10 +96,10 @@ TEST_F(FbScreens, EntryTestsInOrder) {
 }
 
 TEST_F(FbScreens, TheLevelLockShowsBeforeAnyPress) {
-    g.role->role_data["role_lv"] = 999;
+    StoreTestAccess::role(*g.role)["role_lv"] = 999;
     auto* s = open_scene();
     EXPECT_EQ(s->lock_text(), "1000级解锁熔岩副本（当前999级）");
-    g.role->role_data["role_lv"] = 1000;
+    StoreTestAccess::role(*g.role)["role_lv"] = 1000;
     EXPECT_EQ(s->lock_text(), "");
 }
 
@@ -107,12 +108,12 @@ TEST_F(FbScreens, RefreshTakesAKey) {
     s->press_refresh();
     EXPECT_EQ(g.toast_log, S{"钥匙不足！"});
     g.bag->append_bag(FbScene::kKey, 2);
-    g.role->role_data["role_lv"] = 1;  // no level test
+    StoreTestAccess::role(*g.role)["role_lv"] = 1;  // no level test
     g.toast_log.clear();
     s->press_refresh();
     EXPECT_EQ(g.toast_log, S{"刷新成功！"});
     EXPECT_EQ(held(FbScene::kKey), 1);
-    EXPECT_EQ(g.role->role_data["fb1"], g.fb->now_fb);
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["fb1"], g.fb->now_fb);
     EXPECT_EQ(s->key_text(), "当前拥有副本钥匙：1");
 }
 
@@ -120,8 +121,8 @@ TEST_F(FbScreens, SweepNeedsAFinishedDungeonAndATicket) {
     auto* s = open_scene();
     s->press_sweep();
     EXPECT_EQ(s->log(), "请先通关一次副本\n");
-    g.role->role_data["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
-    g.role->role_data["role_lv"] = 1;  // a hero whose level was reset keeps its finished list
+    StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
+    StoreTestAccess::role(*g.role)["role_lv"] = 1;  // a hero whose level was reset keeps its finished list
     s->press_sweep();
     EXPECT_EQ(s->log(), "请先通关一次副本\n需要扫荡券*1\n");
     EXPECT_FALSE(s->sweeping());
@@ -129,7 +130,7 @@ TEST_F(FbScreens, SweepNeedsAFinishedDungeonAndATicket) {
 
 TEST_F(FbScreens, TenTimesOptionRunsAsManySweepsAsTicketsPay) {
     auto* s = open_scene();
-    g.role->role_data["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
+    StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
     g.bag->append_bag(FbScene::kTicket, 3);
     s->press_ten_times(true);
     EXPECT_EQ(s->repeat_count(), 10);
@@ -163,7 +164,7 @@ TEST_F(FbScreens, TenTimesOptionRunsAsManySweepsAsTicketsPay) {
 
 TEST_F(FbScreens, ElevenSweepsFromTwentyTickets) {
     auto* s = open_scene();
-    g.role->role_data["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
+    StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
     g.bag->append_bag(FbScene::kTicket, 20);
     s->press_ten_times(true);
     s->press_sweep();
@@ -181,7 +182,7 @@ TEST_F(FbScreens, APaidSweepDeliversEveryDrawWhenItsScreenClosesMidway) {
         g.platform.random.seed(11);
         g.bag->append_bag(FbScene::kTicket, 1);
         auto* s = open_scene();
-        g.role->role_data["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
+        StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
         s->press_ten_times(true);  // the next sweeps of the chain are not paid yet
         s->press_sweep();
         EXPECT_EQ(held(FbScene::kTicket), 0);
@@ -226,7 +227,7 @@ TEST(FbBroadText, DebuffLineKeyByKey) {
 
 TEST_F(FbScreens, BoardCountsDownAndEndsTheRunAtZero) {
     g.fb->now_fb = {{"name", "普通级熔岩副本"}, {"debuff", {{"atk", 0.3}}}};
-    g.role->role_data["trans"] = json::array();
+    StoreTestAccess::role(*g.role)["trans"] = json::array();
     auto* b = g.tree.root()->make_child<FbBroad>(g);
     frame();
     EXPECT_EQ(b->title(), "地狱模式副本");
@@ -245,14 +246,14 @@ TEST_F(FbScreens, BoardCountsDownAndEndsTheRunAtZero) {
     EXPECT_TRUE(b->closing());
     seconds(0.5);
     EXPECT_EQ(g.tree.root()->find_node("FbBroad", false), nullptr);
-    EXPECT_FALSE(g.role->role_data.contains("fb_last_clear_time"));
+    EXPECT_FALSE(StoreTestAccess::role(*g.role).contains("fb_last_clear_time"));
 }
 
 TEST_F(FbScreens, BoardRecordsTheClearTimeAndOpensTheUploadForTheTopAngelDungeon) {
     struct Row { const char* name; bool upload; } rows[] = {{"上神级天使之怒", true}, {"上神级熔岩副本", false}};
     for (const auto& r : rows) {
         g.fb->now_fb = {{"name", r.name}, {"debuff", json::object()}};
-        g.role->role_data["fb_last_clear_time"] = {{r.name, 1.0}};  // an earlier, faster run
+        StoreTestAccess::role(*g.role)["fb_last_clear_time"] = {{r.name, 1.0}};  // an earlier, faster run
         auto* b = g.tree.root()->make_child<FbBroad>(g);
         frame();
         seconds(123.4);
@@ -279,7 +280,7 @@ TEST_F(FbScreens, QuitClosesWithoutARecord) {
     g.tree.call_group(groups::fb_broad::quit);
     seconds(0.5);
     EXPECT_EQ(g.tree.root()->find_node("FbBroad", false), nullptr);
-    EXPECT_FALSE(g.role->role_data.contains("fb_last_clear_time"));
+    EXPECT_FALSE(StoreTestAccess::role(*g.role).contains("fb_last_clear_time"));
 }
 
 // ---- entered from the screen into the main scene ------------------------------------------------

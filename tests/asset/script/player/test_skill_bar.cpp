@@ -29,7 +29,7 @@ json stored_skill(const std::string& name, bool on, double lv, json values, cons
 class SkillBar : public ::testing::Test {
 protected:
     void SetUp() override {
-        g.role->role_data = json{{"skill_num", 1}, {"adv_attr", {{"adv_lv", 1}}}};
+        StoreTestAccess::role(*g.role) = json{{"skill_num", 1}, {"adv_attr", {{"adv_lv", 1}}}};
         auto& S = *g.skills;
         StoreTestAccess::skills(S) = json::array({stored_skill("二连击", false, 1, {20, 3}, "{}%概率，伤害+{}%"),
                                     stored_skill("勇者重劈", true, 149, {15, 2, 5}, "{}%概率"),
@@ -107,16 +107,16 @@ TEST_F(SkillBar, LevellingSpendsAPointRescalesTheValuesAndStopsAtTheCap) {
     EXPECT_EQ(battle("勇者重劈")["lv"].get<double>(), 150);
     EXPECT_EQ(stored("勇者重劈")["lv"].get<double>(), 150);
     EXPECT_EQ(battle("勇者重劈")["json_array"], json::array({15, 300, 5})) << "2 × 150, from the stored values";
-    EXPECT_EQ(g.role->role_data["skill_num"].get<double>(), 0);
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["skill_num"].get<double>(), 0);
     EXPECT_EQ(panel->skill_num_tv, "0");
     EXPECT_EQ(c->name_line, "勇者▪勇者重劈 Lv.150");
     // At the cap: only the toast.
-    g.role->role_data["skill_num"] = 5;
+    StoreTestAccess::role(*g.role)["skill_num"] = 5;
     c->_on_skill_lvup_pressed();
     EXPECT_EQ(g.toast_log.back(), "技能已达到等级上限");
-    EXPECT_EQ(g.role->role_data["skill_num"].get<double>(), 5);
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["skill_num"].get<double>(), 5);
     // Without a point.
-    g.role->role_data["skill_num"] = 0;
+    StoreTestAccess::role(*g.role)["skill_num"] = 0;
     card("二连击")->_on_skill_lvup_pressed();
     EXPECT_EQ(g.toast_log.back(), "技能点不足");
     EXPECT_EQ(stored("二连击")["lv"].get<double>(), 1);

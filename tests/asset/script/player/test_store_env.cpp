@@ -16,7 +16,7 @@ class OnStores : public ::testing::Test {
 protected:
     void SetUp() override {
         g.platform.random.seed(3);
-        g.role->role_data = json{{"role_job", 0}, {"role_lv", 1}, {"talent_array", json::array()}};
+        StoreTestAccess::role(*g.role) = json{{"role_job", 0}, {"role_lv", 1}, {"talent_array", json::array()}};
         g.role->set_walk_status(hero::WALK);
         StoreTestAccess::settings(*g.settings)["num_show"] = false;
         StoreTestAccess::settings(*g.settings)["mute"] = false;
@@ -74,7 +74,7 @@ TEST_F(OnStores, FightsOnTheStores) {
     player->hurt_over();
     EXPECT_EQ(g.role->walk_status(), hero::WALK);
     player->set_world_mode(hero::DARK);
-    EXPECT_EQ(g.role->role_data["last_mode"], hero::DARK);
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["last_mode"], hero::DARK);
 }
 
 }  // namespace
