@@ -6,6 +6,18 @@
 
 using json = util::json;
 
+namespace {
+
+// Appends to one of the record's name lists, which starts as a list when missing or of another type.
+void append_to_list(json& record, const char* key, const json& value) {
+    if (!record.is_object()) return;
+    json& list = record[key];
+    if (!list.is_array()) list = json::array();
+    list.push_back(value);
+}
+
+}  // namespace
+
 void RoleDataBase::break_through(double attr_gain, double skill_gain, size_t talent_cap) {
     json& r = role_data_;
     if (!r.is_object()) return;
@@ -73,17 +85,9 @@ void RoleDataBase::learn_field_talent(const std::string& name) {
     rec["array"].push_back(name);
 }
 
-void RoleDataBase::learn_specialization(const std::string& name) {
-    if (!role_data_.is_object()) return;
-    if (!role_data_.contains("ys_sz") || !role_data_["ys_sz"].is_array()) role_data_["ys_sz"] = json::array();
-    role_data_["ys_sz"].push_back(name);
-}
+void RoleDataBase::learn_specialization(const std::string& name) { append_to_list(role_data_, "ys_sz", name); }
 
-void RoleDataBase::mark_ys_task_done(const std::string& name) {
-    if (!role_data_.is_object()) return;
-    if (!role_data_.contains("ys_task") || !role_data_["ys_task"].is_array()) role_data_["ys_task"] = json::array();
-    role_data_["ys_task"].push_back(name);
-}
+void RoleDataBase::mark_ys_task_done(const std::string& name) { append_to_list(role_data_, "ys_task", name); }
 
 void RoleDataBase::mark_dark_bug_taken() {
     if (role_data_.is_object()) role_data_["dark_bug"] = true;
@@ -148,11 +152,7 @@ void RoleDataBase::spend_strength(double n) {
     if (role_data_.is_object()) role_data_["strength"] = util::num(role_data_, "strength") - n;
 }
 
-void RoleDataBase::mark_level_gift_taken(const json& name) {
-    if (!role_data_.is_object()) return;
-    if (!role_data_.contains("lvgif") || !role_data_["lvgif"].is_array()) role_data_["lvgif"] = json::array();
-    role_data_["lvgif"].push_back(name);
-}
+void RoleDataBase::mark_level_gift_taken(const json& name) { append_to_list(role_data_, "lvgif", name); }
 
 void RoleDataBase::settle_new_player_choice() {
     if (role_data_.is_object()) role_data_["new_role_choose"] = false;
