@@ -61,6 +61,18 @@ namespace fs = std::filesystem;
     return r;
 }
 
+// The k-th seeded damage at `at`: a byte changed, a cut, a byte added or a run removed, in turn.
+template <size_t N>
+std::string damaged(std::string t, size_t at, int k, std::mt19937& rng, const char (&junk)[N]) {
+    switch (k % 4) {
+        case 0: t[at] = junk[rng() % N]; break;
+        case 1: t.resize(at); break;
+        case 2: t.insert(at, 1, junk[rng() % N]); break;
+        default: t.erase(at, 1 + rng() % 8); break;
+    }
+    return t;
+}
+
 }  // namespace
 
 TEST(SaveRead, EveryFormAndFaultAsTheGeneralReader) {
@@ -123,15 +135,8 @@ TEST(SaveRead, TheGamesOwnFilesAndTheirDamage) {
         json{{"role_id", 1798754743447}, {"equ_array", json(list.begin(), list.begin() + 12)}});
     const char junk[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', 'e', '.', ' ', '\0', '\x80', '\xE4', 'n'};
     for (int k = 0; k < 3000; ++k) {
-        std::string t = big;
-        const size_t at = rng() % t.size();
-        switch (k % 4) {
-            case 0: t[at] = junk[rng() % sizeof junk]; break;
-            case 1: t.resize(at); break;
-            case 2: t.insert(at, 1, junk[rng() % sizeof junk]); break;
-            default: t.erase(at, 1 + rng() % 8); break;
-        }
-        ASSERT_TRUE(reads_alike(t)) << "case " << k;
+        const size_t at = rng() % big.size();
+        ASSERT_TRUE(reads_alike(damaged(big, at, k, rng, junk))) << "case " << k;
     }
 }
 
@@ -166,14 +171,7 @@ TEST(SaveRead, MembersSpeltAlikeReadAsTheSameTrees) {
     ASSERT_NE(second, std::string::npos);
     const char junk[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', '.', ' ', '\0', '\x80', 'e'};
     for (int k = 0; k < 3000; ++k) {
-        std::string t = text;
-        const size_t at = k % 2 ? rng() % t.size() : second + rng() % 200;
-        switch (k % 4) {
-            case 0: t[at] = junk[rng() % sizeof junk]; break;
-            case 1: t.resize(at); break;
-            case 2: t.insert(at, 1, junk[rng() % sizeof junk]); break;
-            default: t.erase(at, 1 + rng() % 8); break;
-        }
-        ASSERT_TRUE(reads_alike(t)) << "case " << k;
+        const size_t at = k % 2 ? rng() % text.size() : second + rng() % 200;
+        ASSERT_TRUE(reads_alike(damaged(text, at, k, rng, junk))) << "case " << k;
     }
 }
