@@ -7,10 +7,10 @@
 #include <imgui_impl_sdlrenderer.h>
 #include <imgui_internal.h>
 
-#include <cstring>
 #include <functional>
 #include <vector>
 
+#include "SoftwareScreen.h"
 #include "engine/Canvas.h"
 #include "engine/SceneTree.h"
 #include "engine/Screen.h"
@@ -38,14 +38,12 @@ struct Panel : Screen {
 };
 
 struct FrameDrawing : ::testing::Test {
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SoftwareScreen screen;
+    SDL_Renderer* const renderer = screen.renderer;
     std::unique_ptr<Canvas> canvas;
     SceneTree tree;
 
     void SetUp() override {
-        target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(target);
         ASSERT_NE(renderer, nullptr);
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
@@ -62,8 +60,6 @@ struct FrameDrawing : ::testing::Test {
         canvas.reset();
         ImGui_ImplSDLRenderer_Shutdown();
         ImGui::DestroyContext();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(target);
     }
     void build_frame() {
         ImGui::GetIO().DeltaTime = 1.0f / 60;
@@ -74,12 +70,7 @@ struct FrameDrawing : ::testing::Test {
     std::vector<uint32_t> render(const std::function<void(ImDrawData&)>& draw) {
         clear_window(renderer);
         draw(*ImGui::GetDrawData());
-        SDL_RenderFlush(renderer);
-        std::vector<uint32_t> px(size_t(target->w) * size_t(target->h));
-        for (int y = 0; y < target->h; ++y)
-            std::memcpy(&px[size_t(y) * size_t(target->w)], static_cast<const uint8_t*>(target->pixels) + y * target->pitch,
-                        size_t(target->w) * 4);
-        return px;
+        return screen.pixels();
     }
 };
 

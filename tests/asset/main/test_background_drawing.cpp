@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "FakeEnv.h"
 #include "HeadlessImGui.h"
 #include "ScratchDir.h"
+#include "SoftwareScreen.h"
 #include "asset/main/MainBackground.h"
 #include "engine/SceneTree.h"
 
@@ -42,8 +42,8 @@ void save_picture(const fs::path& file, F alpha, bool colour = false) {
 struct BackgroundDrawing : ::testing::Test {
     const scratch::ScratchDir scratch{"bg_test"};
     const fs::path res = scratch.path;
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SoftwareScreen screen;
+    SDL_Renderer* const renderer = screen.renderer;
     std::unique_ptr<eng::Canvas> canvas;
     std::optional<HeadlessImGui> imgui;
     eng::SceneTree tree;
@@ -56,8 +56,6 @@ struct BackgroundDrawing : ::testing::Test {
         save_picture(dir / "hills.png", [](int x, int y) { return y >= 8 ? 255 : (x >= 16 && x < 24 && y >= 4) ? 255 : 0; });
         save_picture(dir / "sky.png", [](int, int) { return 255; }, true);
         save_picture(dir / "mist.png", [](int x, int y) { return (x + y) % 3 ? 90 : 0; }, true);
-        target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(target);
         ASSERT_NE(renderer, nullptr);
         canvas = std::make_unique<eng::Canvas>(renderer, res);
         imgui.emplace();
@@ -67,8 +65,6 @@ struct BackgroundDrawing : ::testing::Test {
         tree.canvas = nullptr;
         imgui.reset();
         canvas.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(target);
     }
     BgLayer* layer(const std::string& picture, double scroll = 0) {
         auto* l = tree.root()->make_child<BgLayer>("layer");
@@ -138,21 +134,16 @@ namespace {
 
 // The window's pixels (RGBA, row by row) after drawing one frame of `draw`.
 template <class F>
-std::vector<uint32_t> shown(SDL_Renderer* renderer, SDL_Surface* target, eng::Canvas& canvas, F draw) {
+std::vector<uint32_t> shown(const SoftwareScreen& screen, eng::Canvas& canvas, F draw) {
     ImGui::GetIO().DeltaTime = 1.0f / 60;
     ImGui::NewFrame();
     canvas.begin_frame();
     draw();
     canvas.end_frame();
     ImGui::Render();
-    eng::clear_window(renderer);
+    eng::clear_window(screen.renderer);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    SDL_RenderFlush(renderer);
-    std::vector<uint32_t> px(size_t(target->w) * size_t(target->h));
-    for (int y = 0; y < target->h; ++y)
-        std::memcpy(&px[size_t(y) * size_t(target->w)], static_cast<const uint8_t*>(target->pixels) + y * target->pitch,
-                    size_t(target->w) * 4);
-    return px;
+    return screen.pixels();
 }
 
 }  // namespace
@@ -180,14 +171,14 @@ TEST_F(BackgroundDrawing, TheLayersPaintedInOnePictureShowTheSamePixelsAsEachDra
         }
         canvas->alpha = 1;
     };
-    EXPECT_EQ(shown(renderer, target, *canvas, composed), shown(renderer, target, *canvas, each_on_its_own));
+    EXPECT_EQ(shown(screen, *canvas, composed), shown(screen, *canvas, each_on_its_own));
     ASSERT_NE(canvas->offscreen("MainBackground").tex, nullptr) << "painted in one picture";
     // On the screen, one screen of pixels: the picture once.
     EXPECT_DOUBLE_EQ(frame(composed).area, 540.0 * 960.0);
     // Moved, the picture is painted again.
     for (BgLayer* l : bg->layers) l->scroll -= 100.7;
-    EXPECT_EQ(shown(renderer, target, *canvas, composed), shown(renderer, target, *canvas, each_on_its_own));
+    EXPECT_EQ(shown(screen, *canvas, composed), shown(screen, *canvas, each_on_its_own));
     // Without an opaque back layer there is nothing to paint over: each layer draws on its own.
     bg->layers[0]->texture = dir + "mist.png";
-    EXPECT_EQ(shown(renderer, target, *canvas, composed), shown(renderer, target, *canvas, each_on_its_own));
+    EXPECT_EQ(shown(screen, *canvas, composed), shown(screen, *canvas, each_on_its_own));
 }
