@@ -15,9 +15,13 @@ using util::json;
 struct GrowthFixture : ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
+        make_hero(0);
+    }
+    // A fresh hero of `job` in place of the current one.
+    void make_hero(int64_t job) {
         g.settings->set_role(1001);
         StoreTestAccess::role(*g.role) =
-            RoleDataBase::new_role_record(1001, "dev", "阿尔", 0, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
+            RoleDataBase::new_role_record(1001, "dev", "阿尔", job, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
         g.role->put_hq(json{{"role_id", 1001}, {"hq_array", json::array()}});
         g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
         g.bag->put_equ(json{{"equ_array", json::array()}, {"role_id", 1001}});

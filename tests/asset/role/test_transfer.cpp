@@ -13,18 +13,17 @@
 #include "database/SqLiteDataBase.h"
 #include "database/StoreTestAccess.h"
 #include "game/HeadlessUi.h"
-#include "game/ShellFixture.h"
+#include "GrowthFixture.h"
 
 using util::json;
 
 namespace {
 
-struct Transfer : ShellFixture {
+struct Transfer : GrowthFixture {
     std::vector<std::string> calls;
 
     void SetUp() override {
-        ShellFixture::SetUp();
-        make_hero(0);
+        GrowthFixture::SetUp();
         // A hero view listening as the top bar and the hero screen do.
         auto* view = g.tree.root()->make_child<eng::Node>("hero_view");
         view->add_to_group(groups::role_data::group);
@@ -37,22 +36,7 @@ struct Transfer : ShellFixture {
         g.tree.set_trace({});
         ShellFixture::TearDown();
     }
-    void make_hero(int64_t job) {
-        g.settings->set_role(1001);
-        StoreTestAccess::role(*g.role) =
-            RoleDataBase::new_role_record(1001, "dev", "阿尔", job, json::array({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 1);
-        g.role->put_hq(json{{"role_id", 1001}, {"hq_array", json::array()}});
-        g.bag->put_bag(json{{"item_array", json::array()}, {"gems", json::array()}, {"max_size", 999}});
-        g.bag->put_equ(json{{"equ_array", json::array()}, {"role_id", 1001}});
-        StoreTestAccess::skills(*g.skills) = json::array();
-        g.role->refresh();
-    }
-    json& role() { return StoreTestAccess::role(*g.role); }
-    int64_t crystals() {
-        const json* p = g.bag->find_in_bag(RoleTransferSkill::kCrystal);
-        return p ? util::whole((*p)[1]) : 0;
-    }
-    std::string last_toast() const { return g.toast_log.empty() ? std::string() : g.toast_log.back(); }
+    int64_t crystals() { return held(RoleTransferSkill::kCrystal); }
     // The screen entry 8 would open, added under the root.
     eng::Node* open() { return g.tree.root()->add_child(make_transfer_screen(*sh)); }
     template <class T>
