@@ -32,7 +32,8 @@ json full_soul_trial() {
 }  // namespace
 
 RoleDataBase::RoleDataBase(game::Game& g) : game_(g) {
-    game_.sqlite->register_table(SqLiteDataBase::role_table, [this]() -> const json* { return &role_data_; });
+    game_.sqlite->register_table(
+        SqLiteDataBase::role_table, [this]() -> const json* { return &role_.get(); }, [this] { return role_.mark(); });
     game_.sqlite->register_table(
         SqLiteDataBase::ys_table, [this]() -> const json* { return &role_hq_; }, [this] { return ys_mark_; });
 }
@@ -105,17 +106,17 @@ void RoleDataBase::migrate(json& rec) {
 json RoleDataBase::get_role_data() {
     json rec = game_.sqlite->LoadData(SqLiteDataBase::role_table, role_id());
     if (!rec.is_object()) {
-        role_data_ = nullptr;
-        return role_data_;
+        write() = nullptr;
+        return nullptr;
     }
-    role_data_ = std::move(rec);
-    migrate(role_data_);
+    migrate(write() = std::move(rec));
     ensure_world_boss_daily_state();
-    if (!role_data_.contains("world_boss_first_clear") || !role_data_["world_boss_first_clear"].is_array()) {
-        role_data_["world_boss_first_clear"] = json::array();
+    const json& r = role_data();
+    if (!r.contains("world_boss_first_clear") || !r["world_boss_first_clear"].is_array()) {
+        write()["world_boss_first_clear"] = json::array();
         post_save();
     }
-    return role_data_;
+    return r;
 }
 
 std::string RoleDataBase::get_today_day_key() const {
@@ -134,36 +135,38 @@ std::string RoleDataBase::boss_key(const json& boss_id) {
 }
 
 void RoleDataBase::ensure_world_boss_daily_state() {
-    if (!role_data_.is_object()) return;
+    const json& r = role_data();
+    if (!r.is_object()) return;
     bool changed = false;
-    if (!role_data_.contains("world_boss_daily_date")) {
-        role_data_["world_boss_daily_date"] = "";
+    if (!r.contains("world_boss_daily_date")) {
+        write()["world_boss_daily_date"] = "";
         changed = true;
     }
-    if (!role_data_.contains("world_boss_daily_count") || !role_data_["world_boss_daily_count"].is_object()) {
-        role_data_["world_boss_daily_count"] = json::object();
+    if (!r.contains("world_boss_daily_count") || !r["world_boss_daily_count"].is_object()) {
+        write()["world_boss_daily_count"] = json::object();
         changed = true;
     }
     // A device clock off the plausible window gives no day: nothing resets.
     const std::string today =
         util::plausible_time(game_.platform.clock.unix_time()) ? get_today_day_key() : std::string();
-    const json& stored = role_data_["world_boss_daily_date"];
+    const json& stored = r["world_boss_daily_date"];
     const std::string stored_text = stored.is_string() ? stored.get<std::string>() : "";
     const char* held_key = "world_boss_daily_held";
-    const util::DayTurn turn = util::turn_day(today, stored_text, util::whole(role_data_, held_key, 0));
+    const util::DayTurn turn = util::turn_day(today, stored_text, util::whole(r, held_key, 0));
     if (turn.changed) {
-        role_data_["world_boss_daily_date"] = turn.key;
-        if (turn.held > 0 || role_data_.contains(held_key)) role_data_[held_key] = turn.held;
-        if (turn.fresh) role_data_["world_boss_daily_count"] = json::object();
+        json& w = write();
+        w["world_boss_daily_date"] = turn.key;
+        if (turn.held > 0 || w.contains(held_key)) w[held_key] = turn.held;
+        if (turn.fresh) w["world_boss_daily_count"] = json::object();
         changed = true;
     }
     if (changed) post_save();
 }
 
 int64_t RoleDataBase::get_world_boss_today_remaining(const json& boss_id) {
-    if (!role_data_.is_object()) return WORLD_BOSS_DAILY_CHALLENGE_LIMIT;
+    if (!role_data().is_object()) return WORLD_BOSS_DAILY_CHALLENGE_LIMIT;
     ensure_world_boss_daily_state();
-    const int64_t used = util::whole(role_data_["world_boss_daily_count"], boss_key(boss_id).c_str(), 0);
+    const int64_t used = util::whole(role_data()["world_boss_daily_count"], boss_key(boss_id).c_str(), 0);
     const int64_t left = WORLD_BOSS_DAILY_CHALLENGE_LIMIT - used;
     return left < 0 ? 0 : left;
 }
@@ -173,12 +176,12 @@ bool RoleDataBase::consume_world_boss_challenge(const json& boss_id) {
 }
 
 int64_t RoleDataBase::consume_world_boss_challenges(const json& boss_id, double count) {
-    if (!role_data_.is_object()) return 0;
+    if (!role_data().is_object()) return 0;
     const int64_t left = get_world_boss_today_remaining(boss_id);
     if (!std::isfinite(count) || count <= 0) return 0;
     int64_t n = count >= static_cast<double>(left) ? left : static_cast<int64_t>(count);
     if (n <= 0) return 0;
-    json& counts = role_data_["world_boss_daily_count"];
+    json& counts = write()["world_boss_daily_count"];
     const std::string key = boss_key(boss_id);
     counts[key] = util::whole(counts, key.c_str(), 0) + n;
     post_save();
@@ -186,57 +189,67 @@ int64_t RoleDataBase::consume_world_boss_challenges(const json& boss_id, double 
 }
 
 json& RoleDataBase::first_clear_list() {
-    if (!role_data_.contains("world_boss_first_clear") || !role_data_["world_boss_first_clear"].is_array())
-        role_data_["world_boss_first_clear"] = json::array();
-    return role_data_["world_boss_first_clear"];
+    json& r = write();
+    if (!r.contains("world_boss_first_clear") || !r["world_boss_first_clear"].is_array())
+        r["world_boss_first_clear"] = json::array();
+    return r["world_boss_first_clear"];
 }
 
 bool RoleDataBase::has_world_boss_first_clear(const json& boss_id) {
-    if (!role_data_.is_object()) return false;
+    const json& r = role_data();
+    if (!r.is_object()) return false;
+    auto it = r.find("world_boss_first_clear");
+    // A record without the list gets it, as when the list is changed.
+    const json& list = it != r.end() && it->is_array() ? *it : first_clear_list();
     const std::string key = boss_key(boss_id);
-    for (const auto& e : first_clear_list())
+    for (const auto& e : list)
         if (boss_key(e) == key) return true;
     return false;
 }
 
 void RoleDataBase::mark_world_boss_first_clear(const json& boss_id) {
-    if (!role_data_.is_object()) return;
+    if (!role_data().is_object()) return;
     if (has_world_boss_first_clear(boss_id)) return;
     first_clear_list().push_back(boss_key(boss_id));
     post_save();
 }
 
 void RoleDataBase::apply_soul_trial_cap_fix_if_needed() {
-    if (!role_data_.is_object()) return;
-    auto mark = role_data_.find(SOUL_TRIAL_CAP_FIX_MARK);
-    if (mark != role_data_.end() && mark->is_boolean() && mark->get<bool>()) return;
-    auto st = role_data_.find("soul_trial");
-    if (st == role_data_.end() || !st->is_object()) return;
+    const json& r = role_data();
+    if (!r.is_object()) return;
+    auto mark = r.find(SOUL_TRIAL_CAP_FIX_MARK);
+    if (mark != r.end() && mark->is_boolean() && mark->get<bool>()) return;
+    auto found = r.find("soul_trial");
+    if (found == r.end() || !found->is_object()) return;
+    const json& seen = *found;
     // A hero still at the start (every new one) loses nothing: it is marked, but has no notice due.
-    auto differs = [&](const char* key, double start) { return util::num(*st, key, start) != start; };
+    auto differs = [&](const char* key, double start) { return util::num(seen, key, start) != start; };
     bool reset = differs("layer", 1) || differs("max_layer", 1) || differs("rebirth_count", 0) || differs("point", 0);
-    if (auto a = st->find("attr"); a != st->end() && a->is_array())
+    if (auto a = seen.find("attr"); a != seen.end() && a->is_array())
         for (const auto& v : *a) reset = reset || util::num(v) != 0;
-    (*st)["layer"] = 1;
-    (*st)["max_layer"] = 1;
-    (*st)["rebirth_count"] = 0;
-    (*st)["point"] = 0;
-    (*st)["attr"] = five_zeros();
-    role_data_[SOUL_TRIAL_CAP_FIX_MARK] = true;
-    if (!reset) role_data_[SOUL_TRIAL_CAP_FIX_NOTICE_MARK] = true;
+    json& w = write();
+    json& st = w["soul_trial"];
+    st["layer"] = 1;
+    st["max_layer"] = 1;
+    st["rebirth_count"] = 0;
+    st["point"] = 0;
+    st["attr"] = five_zeros();
+    w[SOUL_TRIAL_CAP_FIX_MARK] = true;
+    if (!reset) w[SOUL_TRIAL_CAP_FIX_NOTICE_MARK] = true;
     post_save();
 }
 
 bool RoleDataBase::should_show_soul_trial_fix_notice() const {
-    if (!role_data_.is_object()) return false;
-    auto fixed = role_data_.find(SOUL_TRIAL_CAP_FIX_MARK);
-    if (fixed == role_data_.end() || !fixed->is_boolean() || !fixed->get<bool>()) return false;
-    auto seen = role_data_.find(SOUL_TRIAL_CAP_FIX_NOTICE_MARK);
-    return seen == role_data_.end() || !seen->is_boolean() || !seen->get<bool>();
+    const json& r = role_data();
+    if (!r.is_object()) return false;
+    auto fixed = r.find(SOUL_TRIAL_CAP_FIX_MARK);
+    if (fixed == r.end() || !fixed->is_boolean() || !fixed->get<bool>()) return false;
+    auto seen = r.find(SOUL_TRIAL_CAP_FIX_NOTICE_MARK);
+    return seen == r.end() || !seen->is_boolean() || !seen->get<bool>();
 }
 
 void RoleDataBase::mark_soul_trial_fix_notice_seen() {
-    if (!role_data_.is_object()) return;
-    role_data_[SOUL_TRIAL_CAP_FIX_NOTICE_MARK] = true;
+    if (!role_data().is_object()) return;
+    write()[SOUL_TRIAL_CAP_FIX_NOTICE_MARK] = true;
     post_save();
 }

@@ -33,8 +33,9 @@ public:
     static constexpr const char* SOUL_TRIAL_CAP_FIX_NOTICE_MARK = "soul_trial_cap_fix_notice_seen";
 
     // The role record of the current hero (null until loaded), read here; every change goes
-    // through the store's operations.
-    const json& role_data() const { return role_data_; }
+    // through the store's operations, each of which moves role_mark().
+    const json& role_data() const { return role_.get(); }
+    uint64_t role_mark() const { return role_.mark(); }
     json role_status = json{{"walk_status", Utils::WALK}};
     bool is_need_show = false;                                 // mode notice after creation
     eng::NodeRef _player;                                      // the hero node, once on the field
@@ -200,7 +201,7 @@ public:
     util::json upgrade_soul_trial_bless(const std::string& id);
 
     // The soul trial record, its missing parts added first; nullptr without a role record.
-    const util::json* get_soul_trial_data() { return soul_trial_rec(); }
+    const util::json* get_soul_trial_data() { return soul_trial_view(); }
     int64_t get_soul_trial_rebirth_count();
     int64_t get_soul_trial_rebirth_need_layer();
     double get_soul_trial_difficulty_multiplier();
@@ -255,8 +256,25 @@ public:
 
 private:
     friend struct StoreTestAccess;  // tests only: tests/database/StoreTestAccess.h
-    json role_data_ = nullptr;
+    // The role record: written only through write(), which moves the mark the saver compares, so a
+    // change cannot be left out of the next post.
+    class Record {
+    public:
+        const json& get() const { return rec_; }
+        json& write() { ++mark_; return rec_; }
+        uint64_t mark() const { return mark_; }
+    private:
+        json rec_ = nullptr;
+        uint64_t mark_ = 0;
+    };
+    Record role_;
+    // The record to change now; take it again after a post rather than keeping it.
+    json& write() { return role_.write(); }
+    // The soul trial record with its missing parts added: to change (moves the mark), or to read
+    // (moves it only when a part was missing).
     util::json* soul_trial_rec();
+    const util::json* soul_trial_view();
+    util::json& book_rec();  // the legend book, made when missing, to change
     json role_hq_ = nullptr;
     uint64_t ys_mark_ = 0;
     void post_save();

@@ -518,7 +518,7 @@ void RoleAttrPipeline::set_buff_attr(CombatAttr& a) {
     if (b.atk_max_hp > max_hp_cap) b.atk_max_hp = max_hp_cap;
 }
 
-CombatAttr RoleAttrPipeline::get_atk_attr(json& role, Stages& stages) {
+CombatAttr RoleAttrPipeline::get_atk_attr(const json& role, Stages& stages) {
     // Names the rules test, from the record as it stands now.
     hit.books = attrs::NameFlags::from_json(key_or_null(key_or_null(role, "book"), "skill"));
     hit.talents = attrs::NameFlags::from_json(key_or_null(role, "talent_array"));
@@ -577,7 +577,7 @@ CombatAttr RoleAttrPipeline::get_atk_attr(json& role, Stages& stages) {
     return attr;
 }
 
-void RoleAttrPipeline::compute(json& role, Stages& stages) {
+void RoleAttrPipeline::compute(const json& role, Stages& stages) {
     CombatAttr a = get_atk_attr(role, stages);
     role_atk_attr = a;
     last_attr = a;

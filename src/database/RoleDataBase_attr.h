@@ -70,9 +70,9 @@ public:
 
     // Runs every stage in order on the role record (changes only its adv_attr, through the stages)
     // and returns the new attribute set.
-    CombatAttr get_atk_attr(json& role, Stages& stages);
+    CombatAttr get_atk_attr(const json& role, Stages& stages);
     // get_atk_attr, then keeps the result as role_atk_attr and last_attr.
-    void compute(json& role, Stages& stages);
+    void compute(const json& role, Stages& stages);
 
     // A new battle copy from the last result. False (nothing changes) while a fight runs or before
     // the first result.

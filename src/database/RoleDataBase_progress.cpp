@@ -84,93 +84,93 @@ void RoleDataBase::addExp(double gain) {
 }
 
 void RoleDataBase::is_LvUp(double gain) {
-    if (!role_data_.is_object()) return;
-    if (util::num(role_data_, "role_lv") >= double(get_max_role_lv())) return;
-    const double lv = util::num(role_data_, "role_lv");
-    const double r = util::num(role_data_, "role_exp") + gain - double(get_up_lv_exp(lv));
+    if (!role_data().is_object()) return;
+    if (util::num(role_data(), "role_lv") >= double(get_max_role_lv())) return;
+    const double lv = util::num(role_data(), "role_lv");
+    const double r = util::num(role_data(), "role_exp") + gain - double(get_up_lv_exp(lv));
     if (r >= 0) {
-        role_data_["attr_count"] = util::num(role_data_, "attr_count") + 5;
-        role_data_["role_lv"] = lv + 1;
-        role_data_["role_exp"] = 0;
+        write()["attr_count"] = util::num(role_data(), "attr_count") + 5;
+        write()["role_lv"] = lv + 1;
+        write()["role_exp"] = 0;
         is_LvUp(r);
         game_.broadcast(groups::role_status::roleLVup);
     } else {
-        role_data_["role_exp"] = util::num(role_data_, "role_exp") + gain;
+        write()["role_exp"] = util::num(role_data(), "role_exp") + gain;
     }
     game_.broadcast(groups::role_data::roleDataUpdate);
 }
 
 void RoleDataBase::direct_lvup_to_1000() {
-    if (!role_data_.is_object()) return;
-    if (!role_data_.contains("skill_num")) role_data_["skill_num"] = 0;
-    const double lv = util::num(role_data_, "role_lv");
+    if (!role_data().is_object()) return;
+    if (!role_data().contains("skill_num")) write()["skill_num"] = 0;
+    const double lv = util::num(role_data(), "role_lv");
     if (lv < 1000) {
-        role_data_["attr_count"] = util::num(role_data_, "attr_count") + (1000 - lv) * 5;
-        role_data_["role_lv"] = 1000;
+        write()["attr_count"] = util::num(role_data(), "attr_count") + (1000 - lv) * 5;
+        write()["role_lv"] = 1000;
     }
-    role_data_["role_exp"] = 0;
-    role_data_["skill_num"] = util::num(role_data_, "skill_num") + 10;
+    write()["role_exp"] = 0;
+    write()["skill_num"] = util::num(role_data(), "skill_num") + 10;
     stores::refresh_role(game_);
     stores::post_save(game_);
     game_.broadcast(groups::role_data::roleDataUpdate);
 }
 
 void RoleDataBase::addGold(const std::string& type, double n) {
-    if (!role_data_.is_object() || !stores::is_amount(n)) return;
+    if (!role_data().is_object() || !stores::is_amount(n)) return;
     if (type == "绿宝石") {
-        if (auto gold = stores::add_amount(util::num(role_data_, "gold"), n)) role_data_["gold"] = *gold;
+        if (auto gold = stores::add_amount(util::num(role_data(), "gold"), n)) write()["gold"] = *gold;
         return;
     }
-    const double dims = util::num(role_data_, "dims") + n;
+    const double dims = util::num(role_data(), "dims") + n;
     if (!std::isfinite(dims) || dims > kDimsCap) {
         game_.toast("红宝石已满，请及时使用");
-        role_data_["dims"] = kDimsCap;
+        write()["dims"] = kDimsCap;
     } else {
-        role_data_["dims"] = dims;
+        write()["dims"] = dims;
     }
 }
 
 void RoleDataBase::add_skill_points(double n) {
-    if (!role_data_.is_object() || !stores::is_amount(n)) return;
-    role_data_["skill_num"] = util::num(role_data_, "skill_num") + n;
+    if (!role_data().is_object() || !stores::is_amount(n)) return;
+    write()["skill_num"] = util::num(role_data(), "skill_num") + n;
 }
 
 bool RoleDataBase::spend_skill_point() {
-    if (!role_data_.is_object() || util::num(role_data_, "skill_num") < 1) return false;
-    role_data_["skill_num"] = util::num(role_data_, "skill_num") - 1;
+    if (!role_data().is_object() || util::num(role_data(), "skill_num") < 1) return false;
+    write()["skill_num"] = util::num(role_data(), "skill_num") - 1;
     return true;
 }
 
 bool RoleDataBase::useGold(const std::string& type, double n) {
-    if (!role_data_.is_object()) return false;
+    if (!role_data().is_object()) return false;
     const char* key = type == "绿宝石" ? "gold" : type == "红宝石" ? "dims" : nullptr;
-    if (!key || !stores::is_amount(n) || util::num(role_data_, key) < n) return false;
-    role_data_[key] = util::num(role_data_, key) - n;
+    if (!key || !stores::is_amount(n) || util::num(role_data(), key) < n) return false;
+    write()[key] = util::num(role_data(), key) - n;
     return true;
 }
 
 // ---- level seal -------------------------------------------------------------------------------
 
 bool RoleDataBase::is_lv_seal_break() const {
-    if (!role_data_.is_object()) return false;
-    auto it = role_data_.find("lv_seal_break");
-    return it != role_data_.end() && it->is_boolean() && it->get<bool>();
+    if (!role_data().is_object()) return false;
+    auto it = role_data().find("lv_seal_break");
+    return it != role_data().end() && it->is_boolean() && it->get<bool>();
 }
 
 double RoleDataBase::get_remake_count() const {
-    if (!role_data_.is_object()) return 0;
-    if (auto a = role_data_.find("ach"); a != role_data_.end() && a->is_object()) {
+    if (!role_data().is_object()) return 0;
+    if (auto a = role_data().find("ach"); a != role_data().end() && a->is_object()) {
         if (auto c = a->find("ach_count"); c != a->end() && c->is_object() && c->contains("remake_count"))
             return util::num((*c)["remake_count"]);
     }
-    if (role_data_.contains("tp")) return util::num(role_data_["tp"]);
+    if (role_data().contains("tp")) return util::num(role_data()["tp"]);
     return 0;
 }
 
 std::string RoleDataBase::get_lv_seal_break_check() {
-    if (!role_data_.is_object()) return "角色数据异常";
+    if (!role_data().is_object()) return "角色数据异常";
     if (is_lv_seal_break()) return "1000级封印已解除";
-    if (!role_data_.contains("trans")) return "需要先完成转职";
+    if (!role_data().contains("trans")) return "需要先完成转职";
     if (get_remake_count() < 15) return "累计重生需要达到15次";
     if (!game_.bag || !game_.bag->find_in_bag(kSealKeyGoods)) return "缺少道具：破封之钥";
     return "";
@@ -182,7 +182,7 @@ std::string RoleDataBase::break_lv_seal() {
     std::string check = get_lv_seal_break_check();
     if (!check.empty()) return check;
     if (!game_.bag->use_from_id(kSealKeyGoods, 1)) return "缺少道具：破封之钥";
-    role_data_["lv_seal_break"] = true;
+    write()["lv_seal_break"] = true;
     stores::post_save(game_);
     stores::refresh_role(game_);
     game_.broadcast(groups::bag_data::bagDataUpdate);
@@ -196,15 +196,18 @@ int64_t RoleDataBase::get_adv_lv_exp(double rank, double grade) {
 }
 
 void RoleDataBase::addAdvExp(double gain) {
-    if (!role_data_.is_object() || !stores::is_amount(gain)) return;
-    const json& adv = role_data_["adv_attr"];
+    if (!role_data().is_object() || !stores::is_amount(gain)) return;
+    // A record without adv_attr is below the top: the gain below makes it.
+    static const json kNone;
+    auto it = role_data().find("adv_attr");
+    const json& adv = it != role_data().end() ? *it : kNone;
     if (util::num(adv, "adv_lv") >= 7 && util::num(adv, "adv_grade") >= 10) return;
     is_LvAdvUp(gain);
 }
 
 void RoleDataBase::is_LvAdvUp(double gain) {
-    if (!role_data_.is_object()) return;
-    json& adv = role_data_["adv_attr"];
+    if (!role_data().is_object()) return;
+    json& adv = write()["adv_attr"];
     if (!adv.is_object()) adv = json{{"adv_lv", 1}, {"adv_grade", 1}, {"adv_exp", 0}};
     const double rank = util::num(adv, "adv_lv", 1), grade = util::num(adv, "adv_grade", 1);
     // At the top every further gain is lost, also the rest of the gain that reached it.
@@ -231,9 +234,14 @@ void RoleDataBase::is_LvAdvUp(double gain) {
 }
 
 void RoleDataBase::advAttrUpdate() {
-    if (!role_data_.is_object()) return;
-    json& adv = role_data_["adv_attr"];
-    if (!adv.is_object()) return;
+    if (!role_data().is_object()) return;
+    auto found = role_data().find("adv_attr");
+    if (found == role_data().end()) {
+        write()["adv_attr"];  // as a lookup of the missing key leaves it: null
+        return;
+    }
+    if (!found->is_object()) return;
+    const json& adv = *found;
     static const int64_t kBase[7][4] = {
         {100, 20, 10, 5},        {220, 50, 30, 20},       {550, 150, 105, 50},     {3600, 550, 300, 120},
         {8800, 1200, 700, 260},  {15000, 5000, 6750, 520}, {50000, 8000, 12200, 1640},
@@ -242,10 +250,17 @@ void RoleDataBase::advAttrUpdate() {
     rank = std::clamp<int64_t>(rank, 1, 7);
     const int64_t grade = util::whole(adv, "adv_grade", 1);
     const int64_t* b = kBase[rank - 1];
-    adv["adv_hp"] = b[0] + grade * (b[0] / 8);
-    adv["adv_atk"] = b[1] + grade * (b[1] / 8);
-    adv["adv_def"] = b[2] + grade * (b[2] / 8);
-    adv["adv_speed"] = b[3] + grade * (b[3] / 10);
+    const std::pair<const char*, int64_t> sums[] = {{"adv_hp", b[0] + grade * (b[0] / 8)},
+                                                    {"adv_atk", b[1] + grade * (b[1] / 8)},
+                                                    {"adv_def", b[2] + grade * (b[2] / 8)},
+                                                    {"adv_speed", b[3] + grade * (b[3] / 10)}};
+    // Every refresh runs this: a sum already held as it stands is no change to save.
+    for (const auto& [key, v] : sums) {
+        const json value = v;
+        auto it = adv.find(key);
+        if (it != adv.end() && it->type() == value.type() && *it == value) continue;
+        write()["adv_attr"][key] = value;
+    }
 }
 
 // ---- soul trial blessings ---------------------------------------------------------------------
@@ -299,9 +314,9 @@ const json& RoleDataBase::get_soul_trial_bless_defs() {
 }
 
 int64_t RoleDataBase::get_soul_trial_bless_level(const std::string& id) {
-    if (!role_data_.is_object()) return 0;
-    auto st = role_data_.find("soul_trial");
-    if (st == role_data_.end() || !st->is_object()) return 0;
+    if (!role_data().is_object()) return 0;
+    auto st = role_data().find("soul_trial");
+    if (st == role_data().end() || !st->is_object()) return 0;
     auto b = st->find("bless");
     if (b == st->end() || !b->is_object()) return 0;
     return util::whole(*b, id.c_str(), 0);
@@ -365,8 +380,8 @@ void RoleDataBase::apply_soul_trial_bless_attr(attrs::CombatAttr& attr, attrs::B
 }
 
 json RoleDataBase::upgrade_soul_trial_bless(const std::string& id) {
-    json* st = role_data_.is_object() && role_data_.contains("soul_trial") && role_data_["soul_trial"].is_object()
-                   ? &role_data_["soul_trial"] : nullptr;
+    const json& r = role_data();
+    const json* st = r.is_object() && r.contains("soul_trial") && r["soul_trial"].is_object() ? &r["soul_trial"] : nullptr;
     if (!st) return ok_false("灵魂试炼数据不存在");
     const json& defs = get_soul_trial_bless_defs();
     if (!defs.contains(id)) return ok_false("赐福不存在");
@@ -376,8 +391,9 @@ json RoleDataBase::upgrade_soul_trial_bless(const std::string& id) {
     const int64_t cost = get_soul_trial_bless_cost(id);
     if (util::num(*st, "essence") < double(cost)) return ok_false("灵魂精华不足");
     const int64_t lv = get_soul_trial_bless_level(id) + 1;
-    (*st)["essence"] = util::num(*st, "essence") - double(cost);
-    (*st)["bless"][id] = lv;
+    json& changed = write()["soul_trial"];
+    changed["essence"] = util::num(changed, "essence") - double(cost);
+    changed["bless"][id] = lv;
     stores::refresh_role(game_);
     stores::post_save(game_);
     return json{{"ok", true}, {"cost", cost}, {"lv", lv}, {"name", defs[id]["name"]}};
@@ -386,8 +402,8 @@ json RoleDataBase::upgrade_soul_trial_bless(const std::string& id) {
 // ---- soul trial progress ----------------------------------------------------------------------
 
 json* RoleDataBase::soul_trial_rec() {
-    if (!role_data_.is_object()) return nullptr;
-    json& st = role_data_["soul_trial"];
+    if (!role_data().is_object()) return nullptr;
+    json& st = write()["soul_trial"];
     if (!st.is_object()) {
         st = json{{"layer", 1}, {"max_layer", 1}, {"rebirth_count", 0}, {"point", 0}, {"essence", 0},
                   {"attr", json::array({0, 0, 0, 0, 0})}, {"bless", soul_trial_defaults_bless()}};
@@ -401,8 +417,21 @@ json* RoleDataBase::soul_trial_rec() {
     return &st;
 }
 
+const json* RoleDataBase::soul_trial_view() {
+    const json& r = role_data();
+    if (!r.is_object()) return nullptr;
+    auto found = r.find("soul_trial");
+    if (found == r.end() || !found->is_object()) return soul_trial_rec();
+    const json& st = *found;
+    auto attr = st.find("attr");
+    const bool whole = st.contains("layer") && st.contains("max_layer") && st.contains("point") &&
+                       attr != st.end() && attr->is_array() && attr->size() >= 5 && st.contains("rebirth_count") &&
+                       st.contains("essence") && st.contains("bless") && st["bless"].is_object();
+    return whole ? &st : soul_trial_rec();
+}
+
 int64_t RoleDataBase::get_soul_trial_rebirth_count() {
-    json* st = soul_trial_rec();
+    const json* st = soul_trial_view();
     return st ? util::whole(*st, "rebirth_count") : 0;
 }
 
@@ -417,7 +446,7 @@ double RoleDataBase::get_soul_trial_difficulty_multiplier() {
 json RoleDataBase::get_soul_trial_rebirth_rewards() { return json{{"point", kRebirthPoint}, {"essence", kRebirthEssence}}; }
 
 bool RoleDataBase::can_rebirth_soul_trial() {
-    json* st = soul_trial_rec();
+    const json* st = soul_trial_view();
     return st && util::num(*st, "layer") > double(get_soul_trial_rebirth_need_layer());
 }
 
@@ -447,7 +476,7 @@ json RoleDataBase::rebirth_soul_trial() {
     (*st)["layer"] = 1;
     (*st)["rebirth_count"] = before + 1;
     if (before == 0) {
-        json& titles = role_data_["title"];
+        json& titles = write()["title"];
         if (!titles.is_array()) titles = json::array();
         bool learned = false;
         for (auto& t : titles) learned = learned || stores::same_id(t, double(kSoulTitleGoods));
@@ -507,17 +536,17 @@ bool RoleDataBase::add_soul_trial_fragemt(double count) {
 }
 
 void RoleDataBase::set_fb_last_clear_time(const std::string& fb_name, double seconds) {
-    if (!role_data_.is_object() || fb_name.empty()) return;
-    json& times = role_data_["fb_last_clear_time"];
+    if (!role_data().is_object() || fb_name.empty()) return;
+    json& times = write()["fb_last_clear_time"];
     if (!times.is_object()) times = json::object();
     times[fb_name] = seconds;
     stores::post_save(game_);
 }
 
 double RoleDataBase::get_fb_last_clear_time(const std::string& fb_name) const {
-    if (!role_data_.is_object()) return 0.0;
-    auto it = role_data_.find("fb_last_clear_time");
-    if (it == role_data_.end() || !it->is_object()) return 0.0;
+    if (!role_data().is_object()) return 0.0;
+    auto it = role_data().find("fb_last_clear_time");
+    if (it == role_data().end() || !it->is_object()) return 0.0;
     return util::num(*it, fb_name.c_str(), 0.0);
 }
 
@@ -594,16 +623,16 @@ bool RoleDataBase::upgrade_hq(const std::string& name, double step) {
 }
 
 void RoleDataBase::addCdk(const std::string& code) {
-    if (!role_data_.is_object()) return;
-    json& cdk = role_data_["cdk"];
+    if (!role_data().is_object()) return;
+    json& cdk = write()["cdk"];
     if (!cdk.is_array()) cdk = json::array();
     cdk.push_back(code);
 }
 
 bool RoleDataBase::hasBookSkill(const std::string& name) const {
-    if (!role_data_.is_object()) return false;
-    auto book = role_data_.find("book");
-    if (book == role_data_.end() || !book->is_object()) return false;
+    if (!role_data().is_object()) return false;
+    auto book = role_data().find("book");
+    if (book == role_data().end() || !book->is_object()) return false;
     auto skills = book->find("skill");
     if (skills == book->end() || !skills->is_array()) return false;
     for (auto& s : *skills) {
@@ -613,8 +642,9 @@ bool RoleDataBase::hasBookSkill(const std::string& name) const {
 }
 
 json RoleDataBase::getTransSkill(int64_t id) {
-    if (!role_data_.is_object() || !role_data_.contains("trans") || !role_data_["trans"].is_array()) return nullptr;
-    for (auto& pair : role_data_["trans"]) {
+    const json& r = role_data();
+    if (!r.is_object() || !r.contains("trans") || !r["trans"].is_array()) return nullptr;
+    for (auto& pair : r["trans"]) {
         if (!pair.is_array() || pair.size() < 2 || !stores::same_id(pair[0], double(id)) || util::num(pair[1]) <= 0)
             continue;
         if (!game_.skills) return nullptr;
@@ -628,8 +658,8 @@ json RoleDataBase::getTransSkill(int64_t id) {
 
 std::string RoleDataBase::getTransJob() const {
     static const char* names[] = {"剑圣", "法尊", "烈阳", "神启", "水神", "剑皇", "炎狱", "魔渊"};
-    if (!role_data_.is_object()) return "";
-    const int64_t job = util::whole(role_data_, "role_job", -1);
+    if (!role_data().is_object()) return "";
+    const int64_t job = util::whole(role_data(), "role_job", -1);
     return job >= 0 && job < 8 ? names[job] : "";
 }
 

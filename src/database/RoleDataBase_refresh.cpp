@@ -132,17 +132,17 @@ struct StoreStages : RoleAttrPipeline::Stages {
 
 attrs::CombatAttr RoleDataBase::get_atk_attr() {
     StoreStages stages(*this, game_);
-    return RoleAttrPipeline::get_atk_attr(role_data_, stages);
+    return RoleAttrPipeline::get_atk_attr(role_data(), stages);
 }
 
 void RoleDataBase::refresh() {
-    if (role_data_.is_object()) {
+    if (role_data().is_object()) {
         if (game_.skills) game_.skills->reset_battle_copy();
         // The worn pieces of the active preset, in equipment-list order.
         static const json no_ids = json::array();
-        const std::string preset = "equ_" + std::to_string(util::whole(role_data_, "equ_index", 1));
-        auto it = role_data_.find(preset);
-        const json& ids = it != role_data_.end() ? *it : no_ids;
+        const std::string preset = "equ_" + std::to_string(util::whole(role_data(), "equ_index", 1));
+        auto it = role_data().find(preset);
+        const json& ids = it != role_data().end() ? *it : no_ids;
         const BagDataBase* bag = game_.bag.get();
         const uint64_t mark = bag ? bag->equ_mark() : 0;
         if (!(worn_from_ && worn_from_->bag == bag && worn_from_->mark == mark && worn_from_->ids == ids)) {
@@ -151,7 +151,7 @@ void RoleDataBase::refresh() {
         }
         rebuild_equipped_blessing_bonus_cache(role_equ);
         StoreStages stages(*this, game_);
-        compute(role_data_, stages);
+        compute(role_data(), stages);
         if (game_.skills) game_.skills->reload_in_atk();
     }
     reload_atk_attr();
@@ -159,13 +159,13 @@ void RoleDataBase::refresh() {
 }
 
 void RoleDataBase::reload_atk_attr() {
-    if (RoleAttrPipeline::reload_atk_attr(role_data_, walk_status()))
+    if (RoleAttrPipeline::reload_atk_attr(role_data(), walk_status()))
         game_.broadcast(groups::role_data::top_bar_reload);
 }
 
 void RoleDataBase::reload_atk_attr_with_debuff(const json& debuff) {
     bool in_fb = is_in_fb && is_in_fb();
-    if (RoleAttrPipeline::reload_atk_attr_with_debuff(role_data_, walk_status(), in_fb, debuff))
+    if (RoleAttrPipeline::reload_atk_attr_with_debuff(role_data(), walk_status(), in_fb, debuff))
         game_.broadcast(groups::role_data::top_bar_reload);
 }
 
@@ -178,7 +178,7 @@ json RoleDataBase::getData() {
     put_hq(get_role_sy());
     refresh();
     reload_atk_attr();
-    return role_data_;
+    return role_data();
 }
 
 std::optional<std::string> RoleDataBase::get_role_frames(int job) {

@@ -6,13 +6,12 @@
 
 #include "database/CampDataBase.h"
 #include "database/RoleDataBase.h"
-#include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
 #include "util/Json.h"
 
 struct StoreTestAccess {
-    static util::json& role(RoleDataBase& r) { return r.role_data_; }
+    static util::json& role(RoleDataBase& r) { return r.write(); }
     static util::json* soul_trial(RoleDataBase& r) { return r.soul_trial_rec(); }
     static util::json& hq(RoleDataBase& r) { ++r.ys_mark_; return r.role_hq_; }
     static util::json& settings(SettingDataBase& s) { return s.setting_data_; }

@@ -20,8 +20,8 @@ namespace stores_test {
 namespace {
 
 const char* kTables[] = {"role_table", "map_table", "bag_table", "ys_table", "skill_table", "equ_table", "camp_table"};
-// The tables whose stores keep no change mark, serialised at every post: role.
-constexpr uint64_t kUnmarked = 1;
+// The tables whose stores keep no change mark, serialised at every post: none.
+constexpr uint64_t kUnmarked = 0;
 
 class SaveChanges : public StoresTest {
 protected:
@@ -45,7 +45,7 @@ protected:
     std::filesystem::path file(const std::string& table) { return *g->sqlite->get_save_file_path(table, 42); }
     std::string on_disk(const std::string& table) { return plat::read_file(file(table)).value_or("<missing>"); }
     const json* live(const std::string& table) {
-        if (table == "role_table") return &StoreTestAccess::role(*g->role);
+        if (table == "role_table") return &g->role->role_data();
         if (table == "map_table") return &g->maps->map_data();
         if (table == "bag_table") return &std::as_const(*g->bag).bag_data();
         if (table == "ys_table") return &g->role->role_hq();
@@ -152,6 +152,100 @@ TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
     }
 }
 
+// Each of the role store's changes moves its change mark: the next post writes the record as it stands.
+TEST_F(SaveChanges, EveryRoleChangeReachesTheFileAfterAPost) {
+    auto& role = *g->role;
+    bool added = false;
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"refresh: adventurer sums recomputed", [&] { role.refresh(); }},
+        {"experience", [&] { role.addExp(10); }},
+        {"levels up to 1000", [&] { role.direct_lvup_to_1000(); }},
+        {"gold", [&] { role.addGold("绿宝石", 50); }},
+        {"dims", [&] { role.addGold("红宝石", 5); }},
+        {"gold spent", [&] { EXPECT_TRUE(role.useGold("绿宝石", 20)); }},
+        {"skill points", [&] { role.add_skill_points(3); }},
+        {"a skill point spent", [&] { EXPECT_TRUE(role.spend_skill_point()); }},
+        {"adventurer experience", [&] { role.addAdvExp(10); }},
+        {"breakthrough", [&] { role.break_through(2, 1, 10); }},
+        {"rebirth", [&] { role.rebirth(); }},
+        {"attribute points spent", [&] { role.spend_attr_points(1, json::array({2, 1, 1, 1, 1})); }},
+        {"attribute points back", [&] { role.reset_attr_points(); }},
+        {"a talent", [&] { role.learn_talent("初级剑技"); }},
+        {"talents back", [&] { role.reset_talents(); }},
+        {"a title", [&] { role.add_title(501); }},
+        {"a title worn", [&] { role.wear_title(501); }},
+        {"a title taken off", [&] { role.take_off_title(); }},
+        {"job transfer", [&] { role.set_transfer(json::array({json::array({1, 1})})); }},
+        {"a transfer skill raised", [&] { EXPECT_TRUE(role.raise_transfer_skill(1, 3)); }},
+        {"a field", [&] { role.choose_field("火"); }},
+        {"a field talent", [&] { role.learn_field_talent("火焰"); }},
+        {"a specialization", [&] { role.learn_specialization("a"); }},
+        {"an element task", [&] { role.mark_ys_task_done("b"); }},
+        {"the dark bug", [&] { role.mark_dark_bug_taken(); }},
+        {"ad keys", [&] { EXPECT_TRUE(role.ensure_ad_keys()); }},
+        {"ad day", [&] { EXPECT_TRUE(role.turn_ad_day("2023-11-14")); }},
+        {"an ad watched", [&] { role.count_ad_watched(); }},
+        {"sign-in day", [&] { EXPECT_TRUE(role.turn_sign_in_day("2023-11-14").changed); }},
+        {"stamina regained", [&] { role.regain_strength(5); }},
+        {"stamina added", [&] { role.add_strength(3); }},
+        {"stamina spent", [&] { role.spend_strength(1); }},
+        {"a level gift", [&] { role.mark_level_gift_taken("lv10"); }},
+        {"new player choice", [&] { role.settle_new_player_choice(); }},
+        {"a login", [&] { role.count_login(); }},
+        {"last mode", [&] { role.set_last_mode(2); }},
+        {"preset", [&] { role.set_equ_index(2); }},
+        {"a preset slot", [&] { role.set_preset_slot(0, 1001); }},
+        {"current dungeon", [&] { role.set_current_fb("fb"); }},
+        {"the book made", [&] { (void)role.ensure_book(); }},
+        {"book progress made", [&] { role.ensure_book_progress(); }},
+        {"a book skill", [&] { role.learn_book_skill("x"); }},
+        {"book level", [&] { role.raise_book_level(); }},
+        {"book progress", [&] { role.set_book_progress(0.5); }},
+        {"a dungeon finished", [&] { role.mark_fb_over("fb"); }},
+        {"a kill", [&] { role.count_kill(); }},
+        {"a dark level", [&] { role.advance_dark_map(); }},
+        {"an abyss layer", [&] { role.count_abyss_layer(); }},
+        {"offline sync key", [&] {
+             EXPECT_TRUE(role.ensure_offline_sync_key(added));
+             EXPECT_TRUE(added);
+         }},
+        {"offline sync time", [&] { role.set_offline_sync_time(1'700'000'000); }},
+        {"offline stretch held", [&] { role.set_offline_sync_held(30); }},
+        {"soul trial points", [&] { EXPECT_TRUE(role.add_soul_trial_point(5)); }},
+        {"soul essence", [&] { EXPECT_TRUE(role.add_soul_trial_fragemt(200)); }},
+        {"soul points spent", [&] { EXPECT_TRUE(role.add_soul_trial_attr(0, 2)); }},
+        {"soul points back", [&] { EXPECT_EQ(role.reset_soul_trial_attr()["ok"], true); }},
+        {"a soul blessing", [&] { EXPECT_EQ(role.upgrade_soul_trial_bless("edge")["ok"], true); }},
+        {"a soul trial layer", [&] { EXPECT_EQ(role.grant_soul_trial_reward()["ok"], true); }},
+        {"a dungeon time", [&] { role.set_fb_last_clear_time("fb", 12.5); }},
+        {"a gift code", [&] { role.addCdk("CODE"); }},
+        {"world boss tries", [&] { EXPECT_EQ(role.consume_world_boss_challenges(3, 2), 2); }},
+        {"world boss first clear", [&] { role.mark_world_boss_first_clear(3); }},
+        {"soul trial cap fix", [&] { role.apply_soul_trial_cap_fix_if_needed(); }},
+        {"its notice seen", [&] { role.mark_soul_trial_fix_notice_seen(); }},
+        {"the record read again from its file", [&] {
+             json r = role.role_data();
+             r["gold"] = 77;
+             r.erase("ad_daily_date");
+             plat::write_atomic(file("role_table"), SqLiteDataBase::to_save_text(r));
+             EXPECT_EQ(role.get_role_data()["gold"], 77);
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        const std::string before = on_disk("role_table");
+        change();
+        post();
+        EXPECT_NE(on_disk("role_table"), before) << "the case changes the record";
+        EXPECT_EQ(on_disk("role_table"), SqLiteDataBase::to_save_text(role.role_data()));
+    }
+    game::Game::Options opt;
+    opt.user_data = dir;
+    opt.res_root = std::filesystem::path(buildpaths::fixtures_dir()) / "stores";
+    game::Game other(opt);
+    EXPECT_EQ(other.sqlite->LoadData("role_table", 42), role.role_data());
+}
+
 TEST_F(SaveChanges, FilesWrittenByChangedTablesEqualAFullSaveAndLoadBack) {
     // A run of posts with a few changes each, then the same state written by a full save.
     for (int i = 0; i < 5; ++i) {
@@ -174,14 +268,26 @@ TEST_F(SaveChanges, FilesWrittenByChangedTablesEqualAFullSaveAndLoadBack) {
 }
 
 TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
+    // The role reads below fill in what the record lacks the first time only.
+    auto read_role = [&] {
+        (void)g->role->ensure_book();
+        (void)g->role->ensure_title_list();
+        (void)g->role->get_soul_trial_data();
+        (void)g->role->get_soul_trial_rebirth_count();
+        (void)g->role->get_world_boss_today_remaining(3);
+        (void)g->role->has_world_boss_first_clear(3);
+        g->role->refresh();
+    };
+    read_role();
+    post();
     const FileId equ_before = file_id(file("equ_table")), bag_before = file_id(file("bag_table")),
                  map_before = file_id(file("map_table"));
     const uint64_t serialised = g->sqlite->tables_serialised();
     const uint64_t files = g->sqlite->files_written();
     StoreTestAccess::role(*g->role)["gold"] = 11;
     post();
-    // Only the tables without a change mark are serialised.
-    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, kUnmarked);
+    // Only the changed table and those without a change mark are serialised.
+    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 1 + kUnmarked);
     EXPECT_EQ(g->sqlite->files_written() - files, 1u) << "only the role record changed";
     EXPECT_EQ(file_id(file("equ_table")), equ_before);
     EXPECT_EQ(file_id(file("bag_table")), bag_before);
@@ -196,11 +302,12 @@ TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
     (void)g->maps->map_data();
     (void)g->camp->camp_data();
     (void)g->camp->findName("主城");
+    read_role();
     post();
-    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 2 * kUnmarked);
+    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 1 + 2 * kUnmarked);
     EXPECT_TRUE(g->bag->update_equ(1001, [](json&) {}));
     post();
-    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 3 * kUnmarked + 1);
+    EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 2 + 3 * kUnmarked);
     EXPECT_EQ(file_id(file("equ_table")), equ_before) << "same text: not rewritten";
 }
 
@@ -254,12 +361,12 @@ TEST_F(SaveChanges, PiecesAddedToTheListExtendItsLastTextAsAFullSaveWouldWriteIt
         expect_files_match_stores();
     }
     EXPECT_EQ(db.tables_extended() - extended, 4u) << "each new piece written into the last text";
-    EXPECT_EQ(db.tables_serialised() - serialised, 8u * kUnmarked) << "the list itself never serialised again";
+    EXPECT_EQ(db.tables_serialised() - serialised, 4u + 8u * kUnmarked) << "the list itself never serialised again";
 
     // Any other change to the list: serialised whole, then extended again from the new text.
     g->bag->update_equ(3001, [](json& e) { e["lock"] = true; });
     post();
-    EXPECT_EQ(db.tables_serialised() - serialised, 9u * kUnmarked + 1u);
+    EXPECT_EQ(db.tables_serialised() - serialised, 4u + 9u * kUnmarked + 1u);
     ASSERT_TRUE(g->bag->addEqu(body(3100)));
     db.wait_idle();
     g->bag->remove_equ_id(1002);
