@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "EquippedHero.h"
 #include "asset/login/Login.h"
 #include "asset/login/SaveSlots.h"
 #include "asset/main/MainScene.h"
@@ -56,30 +57,6 @@ fs::path hero_dir(const fs::path& user_data) {
 json read_json(const fs::path& p) { return util::parse(plat::read_file(p).value_or("")).value_or(json()); }
 
 std::string table_file(const std::string& table) { return std::string("batev3") + table + ".json"; }
-
-// The played hero's equipment list filled up to `count` pieces with copies of its unworn pieces.
-size_t fill_equipment(const fs::path& user_data, size_t count) {
-    const fs::path file = hero_dir(user_data) / table_file("equ_table");
-    json equ = read_json(file);
-    json& list = equ["equ_array"];
-    std::vector<json> spare;
-    int64_t next = 0;
-    for (auto& e : list) {
-        next = std::max(next, util::whole(e, "id"));
-        if (!e.value("on_body", false)) spare.push_back(e);
-    }
-    if (spare.empty() && !list.empty()) spare.push_back(list.back());
-    for (size_t i = 0; list.size() < count && !spare.empty(); ++i) {
-        json e = spare[i % spare.size()];
-        e["id"] = ++next;
-        e["on_body"] = false;
-        e["lock"] = false;
-        list.push_back(e);
-    }
-    plat::write_atomic(file, SqLiteDataBase::to_save_text(equ));
-    fs::remove(plat::bak_path(file));
-    return list.size();
-}
 
 // A folder of `n` heroes, each a copy of the hero of `from` under its own number (every table's
 // owner key rewritten), beside the settings of `from`.
@@ -201,7 +178,7 @@ int main(int argc, char** argv) {
     }
     const size_t small_pieces = read_json(hero_dir(played) / table_file("equ_table"))["equ_array"].size();
     fs::copy(played, big, fs::copy_options::recursive);
-    const size_t big_pieces = fill_equipment(big, 1000);
+    const size_t big_pieces = bench_hero::fill_equipment(big, 1000);
     hero_list(played, list_small, 8);
     hero_list(big, list_big, 8);
     // The heroes were saved in an earlier session, an hour ago.

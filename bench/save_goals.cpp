@@ -98,30 +98,6 @@ void copy_tree(const fs::path& from, const fs::path& to) {
     fs::copy(from, to, fs::copy_options::recursive);
 }
 
-// The played hero's equipment list filled up to `count` pieces with copies of its unworn pieces.
-size_t fill_equipment(const fs::path& user_data, size_t count) {
-    const fs::path file = hero_dir(user_data) / "batev3equ_table.json";
-    json equ = read_json(file);
-    json& list = equ["equ_array"];
-    std::vector<json> spare;
-    int64_t next = 0;
-    for (auto& e : list) {
-        next = std::max(next, util::whole(e, "id"));
-        if (!e.value("on_body", false)) spare.push_back(e);
-    }
-    if (spare.empty() && !list.empty()) spare.push_back(list.back());
-    for (size_t i = 0; list.size() < count && !spare.empty(); ++i) {
-        json e = spare[i % spare.size()];
-        e["id"] = ++next;
-        e["on_body"] = false;
-        e["lock"] = false;
-        list.push_back(e);
-    }
-    plat::write_atomic(file, SqLiteDataBase::to_save_text(equ));
-    fs::remove(plat::bak_path(file));
-    return list.size();
-}
-
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -316,7 +292,7 @@ int main(int argc, char** argv) {
     }
     const size_t small_pieces = read_json(hero_dir(played) / "batev3equ_table.json")["equ_array"].size();
     copy_tree(played, big);
-    const size_t big_pieces = fill_equipment(big, 1000);
+    const size_t big_pieces = bench_hero::fill_equipment(big, 1000);
     std::printf("played hero: %zu pieces; filled hero: %zu pieces; %g game seconds per run\n", small_pieces,
                 big_pieces, seconds);
 
