@@ -10,7 +10,7 @@
 // The four idle runs go back to back in rounds and every figure is a median of ratios taken within a
 // round, so that the load of a shared machine sways them less; the CPU time of the same runs is
 // printed beside the speed ratios.
-// Usage: bench_save_goals [--seconds N] [--reps N (7)] [--seed S]
+// Usage: see main.
 #include "platform/BuildPaths.h"
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,7 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -261,90 +263,217 @@ double refresh_us() {
     return us;
 }
 
-void line(const char* what, double value, const char* unit, const char* goal) {
-    std::printf("  %-62s %12.2f %-6s %s\n", what, value, unit, goal);
+// Figures by name; a part of the benchmark gives some of them.
+using Figures = std::map<std::string, double>;
+
+struct Setup {
+    fs::path played, big, work, disk;
+    double seconds = 3600;
+    uint64_t seed = 11;
+    int reps = 7;
+    int iterations = 41;
+};
+
+Figures idle_part(const Setup& st) {
+    const IdleFigures f = idle_figures(st.played, st.big, st.work, st.seconds, st.seed, st.reps);
+    return {{"small_on", f.small.on},   {"small_off", f.small.off}, {"small_ratio", f.small.ratio},
+            {"small_cpu", f.small.cpu_ratio}, {"big_on", f.big.on}, {"big_off", f.big.off},
+            {"big_ratio", f.big.ratio}, {"big_cpu", f.big.cpu_ratio}, {"big_over_small", f.big_over_small}};
+}
+
+// fsyncs per kill: a saving run under strace, less the fsyncs of a 0-second run.
+Figures fsync_part(const Setup& st) {
+    double fsyncs_per_kill = -1;
+    if (std::system("command -v strace >/dev/null 2>&1") == 0) {
+        const fs::path trace = st.work.parent_path() / ("trace_" + std::to_string(::getpid()) + ".txt");
+        const std::string cmd = "strace -f -qq -e trace=fsync,fdatasync -o " + quoted(trace) + " ";
+        copy_tree(st.played, st.work);
+        Run s = headless(st.work, 0, st.seed, true, cmd);
+        const size_t base = count_in(trace, "sync(");
+        copy_tree(st.played, st.work);
+        Run r = headless(st.work, 600, st.seed, true, cmd);
+        const size_t all = count_in(trace, "sync(");
+        fs::remove(trace);
+        if (s.ok && r.ok && r.kills > 0) fsyncs_per_kill = static_cast<double>(all - std::min(all, base)) / r.kills;
+    }
+    return {{"fsyncs_per_kill", fsyncs_per_kill}};
+}
+
+Figures post_part(const Setup& st) {
+    copy_tree(st.big, st.work);
+    return {{"post_us", post_role_only_us(st.work, st.seed)}};
+}
+
+Figures full_part(const Setup& st) {
+    fs::remove_all(st.disk);
+    fs::create_directories(st.disk.parent_path());
+    copy_tree(st.big, st.disk);
+    const FullVsRaw fr = full_vs_raw(st.disk, st.seed, st.iterations);
+    fs::remove_all(st.disk);
+    return {{"full_ms", fr.full_ms}, {"raw_ms", fr.raw_ms}, {"full_ratio", fr.ratio}};
+}
+
+Figures refresh_part(const Setup&) { return {{"refresh_us", refresh_us()}}; }
+
+struct Part {
+    const char* name;
+    Figures (*run)(const Setup&);
+};
+const Part kParts[] = {{"idle", idle_part}, {"fsync", fsync_part}, {"post", post_part}, {"full", full_part},
+                       {"refresh", refresh_part}};
+
+// A part run by an earlier build of this benchmark on the same heroes; empty when it failed.
+Figures child_part(const std::string& bin, const char* part, const Setup& st) {
+    const std::string cmd = quoted(fs::path(bin)) + " --part " + part + " --played " + quoted(st.played) + " --big " +
+                            quoted(st.big) + " --seconds " + std::to_string(st.seconds) + " --seed " +
+                            std::to_string(st.seed) + " --reps " + std::to_string(st.reps) + " --iterations " +
+                            std::to_string(st.iterations);
+    Figures f;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return f;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) {
+        char key[128];
+        double v;
+        if (std::sscanf(buf, "figure %127s %lf", key, &v) == 2) f[key] = v;
+    }
+    if (::pclose(p) != 0) f.clear();
+    return f;
+}
+
+// Each key's median over the rounds.
+Figures medians(const std::vector<Figures>& rounds) {
+    std::map<std::string, std::vector<double>> all;
+    for (const auto& r : rounds)
+        for (const auto& [k, v] : r) all[k].push_back(v);
+    Figures out;
+    for (auto& [k, v] : all) out[k] = median(v);
+    return out;
+}
+
+void line(const char* what, const Figures& now, const Figures* before, const char* key, const char* unit,
+          const char* goal) {
+    auto at = [&](const Figures& f) {
+        auto it = f.find(key);
+        return it == f.end() ? std::nan("") : it->second;
+    };
+    if (before)
+        std::printf("  %-62s %10.2f %10.2f %-6s %s\n", what, at(*before), at(now), unit, goal);
+    else
+        std::printf("  %-62s %12.2f %-6s %s\n", what, at(now), unit, goal);
 }
 
 }  // namespace
 
+// Usage: bench_save_goals [--seconds N (3600)] [--reps N (7)] [--seed S] [--iterations N (41)] [--before BIN]
+// --before BIN: BIN is this benchmark built on an earlier state of the game; each part runs in turns
+// here and there (on the same heroes), in rounds, and both figures are printed side by side.
+// --part NAME (idle, fsync, post, full, refresh) with --played DIR --big DIR: that part only, its
+// figures printed as "figure <key> <value>" lines (what --before reads).
 int main(int argc, char** argv) {
-    double seconds = 3600;
-    int reps = 7;
-    uint64_t seed = 11;
+    Setup st;
+    std::string before, only;
+    fs::path given_played, given_big;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--seconds") seconds = std::atof(argv[i + 1]);
-        else if (a == "--reps") reps = std::max(1, std::atoi(argv[i + 1]));
-        else if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
+        if (a == "--seconds") st.seconds = std::atof(argv[i + 1]);
+        else if (a == "--reps") st.reps = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--seed") st.seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (a == "--iterations") st.iterations = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--before") before = argv[i + 1];
+        else if (a == "--part") only = argv[i + 1];
+        else if (a == "--played") given_played = argv[i + 1];
+        else if (a == "--big") given_big = argv[i + 1];
     }
     const fs::path ram = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     const fs::path root = ram / ("heroidle_goals_" + std::to_string(::getpid()));
-    const fs::path disk = fs::temp_directory_path() / ("heroidle_goals_disk_" + std::to_string(::getpid()));
+    st.disk = fs::temp_directory_path() / ("heroidle_goals_disk_" + std::to_string(::getpid()));
+    st.work = root / "work";
     fs::remove_all(root);
     fs::create_directories(root);
 
+    if (!only.empty()) {
+        if (given_played.empty() || given_big.empty()) {
+            std::fprintf(stderr, "--part needs --played DIR and --big DIR\n");
+            return 2;
+        }
+        st.played = given_played;
+        st.big = given_big;
+        int status = 2;
+        for (const Part& p : kParts)
+            if (only == p.name) {
+                for (const auto& [k, v] : p.run(st)) std::printf("figure %s %.6f\n", k.c_str(), v);
+                status = 0;
+            }
+        fs::remove_all(root);
+        return status;
+    }
+
     // The played hero: one game hour from a new hero; then the same hero with 1,000 pieces.
-    const fs::path played = root / "played", big = root / "big", work = root / "work";
-    fs::create_directories(played);
-    if (!headless(played, 3600, seed, true).ok) {
-        std::fprintf(stderr, "the headless game failed on %s\n", played.c_str());
+    st.played = root / "played";
+    st.big = root / "big";
+    fs::create_directories(st.played);
+    if (!headless(st.played, 3600, st.seed, true).ok) {
+        std::fprintf(stderr, "the headless game failed on %s\n", st.played.c_str());
         return 1;
     }
-    const size_t small_pieces = read_json(hero_dir(played) / "batev3equ_table.json")["equ_array"].size();
-    copy_tree(played, big);
-    const size_t big_pieces = bench_hero::fill_equipment(big, 1000);
+    const size_t small_pieces = read_json(hero_dir(st.played) / "batev3equ_table.json")["equ_array"].size();
+    copy_tree(st.played, st.big);
+    const size_t big_pieces = bench_hero::fill_equipment(st.big, 1000);
     std::printf("played hero: %zu pieces; filled hero: %zu pieces; %g game seconds per run\n", small_pieces,
-                big_pieces, seconds);
+                big_pieces, st.seconds);
 
-    const IdleFigures idle = idle_figures(played, big, work, seconds, seed, reps);
-    const Idle& small = idle.small;
-    const Idle& bigh = idle.big;
-
-    // fsyncs per kill: a saving run under strace, less the fsyncs of a 0-second run.
-    double fsyncs_per_kill = -1;
-    if (std::system("command -v strace >/dev/null 2>&1") == 0) {
-        const fs::path trace = root / "trace.txt";
-        const std::string st = "strace -f -qq -e trace=fsync,fdatasync -o " + quoted(trace) + " ";
-        copy_tree(played, work);
-        Run s = headless(work, 0, seed, true, st);
-        const size_t base = count_in(trace, "sync(");
-        copy_tree(played, work);
-        Run r = headless(work, 600, seed, true, st);
-        const size_t all = count_in(trace, "sync(");
-        if (s.ok && r.ok && r.kills > 0) fsyncs_per_kill = static_cast<double>(all - std::min(all, base)) / r.kills;
+    // With an earlier build: each part in rounds, the two builds taking turns (which goes first
+    // alternates), each round's repetitions spread over the rounds.
+    const int rounds = before.empty() ? 1 : std::max(3, std::min(st.reps, 7));
+    Setup each = st;
+    if (!before.empty()) {
+        each.reps = std::max(1, (st.reps + rounds - 1) / rounds);
+        each.iterations = std::max(1, (st.iterations + rounds - 1) / rounds);
     }
+    Figures now, then;
+    for (const Part& p : kParts) {
+        std::vector<Figures> mine, theirs;
+        for (int r = 0; r < rounds; ++r) {
+            const bool mine_first = r % 2 == 0;
+            if (mine_first) mine.push_back(p.run(each));
+            if (!before.empty()) {
+                Figures f = child_part(before, p.name, each);
+                if (f.empty()) {
+                    std::fprintf(stderr, "the part %s of %s failed\n", p.name, before.c_str());
+                    fs::remove_all(root);
+                    return 1;
+                }
+                theirs.push_back(std::move(f));
+            }
+            if (!mine_first) mine.push_back(p.run(each));
+        }
+        for (auto& [k, v] : medians(mine)) now[k] = v;
+        for (auto& [k, v] : medians(theirs)) then[k] = v;
+    }
+    const Figures* b = before.empty() ? nullptr : &then;
 
-    copy_tree(big, work);
-    const double post_us = post_role_only_us(work, seed);
-
-    fs::remove_all(disk);
-    fs::create_directories(disk.parent_path());
-    copy_tree(big, disk);
-    const FullVsRaw fr = full_vs_raw(disk, seed, 41);
-    fs::remove_all(disk);
-
-    const double refresh = refresh_us();
-
-    std::printf("idle (game seconds per wall second, RAM folder; medians of %d rounds of the four runs):\n", reps);
-    line("played hero, saves on", small.on, "gs/ws", "");
-    line("played hero, --no-save", small.off, "gs/ws", "");
-    line("RATIO played hero: --no-save speed / saves-on speed", small.ratio, "x", "goal <= 1.10");
-    line("  the same by CPU time: saves-on / --no-save", small.cpu_ratio, "x", "");
-    line("1,000-piece hero, saves on", bigh.on, "gs/ws", "");
-    line("1,000-piece hero, --no-save", bigh.off, "gs/ws", "");
-    line("RATIO 1,000 pieces: --no-save speed / saves-on speed", bigh.ratio, "x", "goal <= 1.25");
-    line("  the same by CPU time: saves-on / --no-save", bigh.cpu_ratio, "x", "");
-    line("RATIO 1,000-piece speed / played-hero speed (saves on)", idle.big_over_small, "x", "goal >= 0.80");
+    if (b) std::printf("before: %s (%d rounds, taking turns)\n  %-62s %10s %10s\n", before.c_str(), rounds, "", "before", "after");
+    std::printf("idle (game seconds per wall second, RAM folder; medians of %d rounds of the four runs):\n", st.reps);
+    line("played hero, saves on", now, b, "small_on", "gs/ws", "");
+    line("played hero, --no-save", now, b, "small_off", "gs/ws", "");
+    line("RATIO played hero: --no-save speed / saves-on speed", now, b, "small_ratio", "x", "goal <= 1.10");
+    line("  the same by CPU time: saves-on / --no-save", now, b, "small_cpu", "x", "");
+    line("1,000-piece hero, saves on", now, b, "big_on", "gs/ws", "");
+    line("1,000-piece hero, --no-save", now, b, "big_off", "gs/ws", "");
+    line("RATIO 1,000 pieces: --no-save speed / saves-on speed", now, b, "big_ratio", "x", "goal <= 1.25");
+    line("  the same by CPU time: saves-on / --no-save", now, b, "big_cpu", "x", "");
+    line("RATIO 1,000-piece speed / played-hero speed (saves on)", now, b, "big_over_small", "x", "goal >= 0.80");
     std::printf("main thread:\n");
-    line("one post, only the role record changed, 1,000 pieces (median)", post_us, "us", "goal <= 100");
-    std::printf("full save on disk (%s; medians of 41):\n", disk.parent_path().c_str());
-    line("full save, every table changed, 1,000 pieces", fr.full_ms, "ms", "");
-    line("raw write+fsync of the same bytes", fr.raw_ms, "ms", "");
-    line("RATIO full save / raw write (median of the pairs)", fr.ratio, "x", "goal <= 1.5");
+    line("one post, only the role record changed, 1,000 pieces (median)", now, b, "post_us", "us", "goal <= 100");
+    std::printf("full save on disk (%s; medians of %d):\n", st.disk.parent_path().c_str(), st.iterations);
+    line("full save, every table changed, 1,000 pieces", now, b, "full_ms", "ms", "");
+    line("raw write+fsync of the same bytes", now, b, "raw_ms", "ms", "");
+    line("RATIO full save / raw write (median of the pairs)", now, b, "full_ratio", "x", "goal <= 1.5");
     std::printf("files:\n");
-    line("fsyncs per kill while idling (played hero, 600 game s)", fsyncs_per_kill, "", "goal <= 4");
+    line("fsyncs per kill while idling (played hero, 600 game s)", now, b, "fsyncs_per_kill", "", "goal <= 4");
     std::printf("pipeline:\n");
-    line("refresh of a fully equipped hero (median)", refresh, "us", "goal <= 20");
+    line("refresh of a fully equipped hero (median)", now, b, "refresh_us", "us", "goal <= 20");
     fs::remove_all(root);
     return 0;
 }
