@@ -915,23 +915,31 @@ SqLiteDataBase::Snapshot SqLiteDataBase::take_snapshot(const std::string& folder
         if (rec && !rec->is_null()) {
             const size_t reserve = c.text ? c.text->size() : 0;
             if (r.appends.since) {
-                // A long list: its checks run on another thread while it is written.
-                std::thread checker;
+                // The list's entries are checked one by one as they are written (a long list on a few
+                // threads), the rest of the record beside an empty list: a record passes exactly when
+                // that rest passes and every entry does, as for entries appended later.
                 auto list = rec->is_object() ? rec->find(r.appends.list) : rec->end();
-                if (hero && list != rec->end() && list->is_array() && list->size() >= 512) {
-                    try {
-                        checker = std::thread([&] {
-                            try {
-                                passed = !savecheck::check_table(r.name, *rec, *hero);
-                            } catch (...) {
-                                passed.reset();
-                            }
-                        });
-                    } catch (const std::system_error&) {
-                    }
+                const bool by_entry = hero && list != rec->end() && list->is_array();
+                std::atomic<bool> unsure{false};
+                util::EntryCheck entry_ok;
+                if (by_entry)
+                    entry_ok = [&](const json& e) {
+                        try {
+                            return !savecheck::check_list_entry(r.name, r.appends.list, e);
+                        } catch (...) {
+                            unsure = true;
+                            return true;
+                        }
+                    };
+                bool entries_ok = true;
+                text = util::compact_text_noting_list(*rec, r.appends.list, c.list_close, reserve, entry_ok,
+                                                      &entries_ok);
+                if (by_entry && !unsure) {
+                    json rest = json::object();
+                    for (auto it = rec->begin(); it != rec->end(); ++it)
+                        rest[it.key()] = it.key() == r.appends.list ? json::array() : it.value();
+                    passed = entries_ok && !savecheck::check_table(r.name, rest, *hero);
                 }
-                text = util::compact_text_noting_list(*rec, r.appends.list, c.list_close, reserve);
-                if (checker.joinable()) checker.join();
                 if (c.list_close != std::string::npos) c.list_size = (*rec)[r.appends.list].size();
             } else {
                 text = to_save_text(*rec, reserve);

@@ -1,6 +1,7 @@
 #include "util/JsonWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -218,56 +219,84 @@ std::string compact_text(const json& j, size_t reserve) {
 
 namespace {
 
-// A long list written in parts on a few threads at once (each entry is independent text), joined in
-// order: the same bytes as written on one thread.
+// A long list written in pieces of kChunk entries (each entry is independent text), taken one at a
+// time by this thread and a few helpers, whichever is free, then joined in order: the same bytes
+// as written on one thread. A helper that starts late, or shares its core, takes fewer pieces
+// instead of holding the others up.
 constexpr size_t kSplitAt = 512;
+constexpr size_t kChunk = 64;
+constexpr unsigned kHelpers = 3;
 
-void append_list(Out& out, const json& list) {
+// Returns false when `entry_ok` (if any) refused an entry.
+bool append_list(Out& out, const json& list, size_t reserve, const EntryCheck& entry_ok) {
     const auto& a = list.get_ref<const json::array_t&>();
     const size_t n = a.size();
     const unsigned hw = std::thread::hardware_concurrency();
-    const size_t parts = n < kSplitAt || hw < 2 ? 1 : std::min<size_t>(4, hw);
-    if (parts == 1) {
-        append_value(out, list);
-        return;
+    const unsigned helpers = n < kSplitAt || hw < 2 ? 0 : std::min(kHelpers, hw - 1);
+    if (helpers == 0) {
+        bool ok = true;
+        out.put('[');
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0) out.put(',');
+            append_value(out, a[i]);
+            if (entry_ok && !entry_ok(a[i])) ok = false;
+        }
+        out.put(']');
+        return ok;
     }
-    auto bounds = [&](size_t p) { return std::make_pair(n * p / parts, n * (p + 1) / parts); };
-    // Parts 1.. on their own threads (each part begins with its separating comma), part 0 here.
-    std::vector<std::string> texts(parts);
-    std::vector<std::exception_ptr> errors(parts);
-    auto write_part = [&](size_t p) {
-        try {
-            auto [b, e] = bounds(p);
-            Out o(texts[p]);
-            for (size_t i = b; i < e; ++i) {
-                if (i > 0) o.put(',');
-                append_value(o, a[i]);
+    const size_t chunks = (n + kChunk - 1) / kChunk;
+    // Each piece sized from the list's last text, when known, so that it is written without growing.
+    const size_t per_chunk = reserve / chunks + reserve / chunks / 8 + 64;
+    std::vector<std::string> texts(chunks);
+    std::vector<std::exception_ptr> errors(chunks);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> all_ok{true};
+    auto work = [&] {
+        for (size_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+            try {
+                texts[c].reserve(per_chunk);
+                Out o(texts[c]);
+                const size_t end = std::min(n, (c + 1) * kChunk);
+                for (size_t i = c * kChunk; i < end; ++i) {
+                    if (i > 0) o.put(',');
+                    append_value(o, a[i]);
+                    // Checked while its nodes are still in this core's cache.
+                    if (entry_ok && !entry_ok(a[i])) all_ok.store(false, std::memory_order_relaxed);
+                }
+            } catch (...) {
+                errors[c] = std::current_exception();
             }
-        } catch (...) {
-            errors[p] = std::current_exception();
         }
     };
     std::vector<std::thread> workers;
-    size_t p = 1;
     try {
-        for (; p < parts; ++p) workers.emplace_back(write_part, p);
+        for (unsigned h = 0; h < helpers; ++h) workers.emplace_back(work);
     } catch (const std::system_error&) {
-        // No thread to be had: the rest here.
+        // No thread to be had: fewer helpers, or none.
     }
-    for (size_t q = p; q < parts; ++q) write_part(q);
-    write_part(0);
+    work();
     for (auto& w : workers) w.join();
     for (auto& e : errors)
         if (e) std::rethrow_exception(e);
-    out.put('[');
-    for (const auto& t : texts) out.put(t.data(), t.size());
-    out.put(']');
+    size_t total = 2;
+    for (const auto& t : texts) total += t.size();
+    char* o = out.room(total);
+    *o++ = '[';
+    for (const auto& t : texts) {
+        std::memcpy(o, t.data(), t.size());
+        o += t.size();
+    }
+    *o = ']';
+    out.advance(total);
+    return all_ok.load();
 }
 
 }  // namespace
 
-std::string compact_text_noting_list(const json& j, const std::string& key, size_t& list_close, size_t reserve) {
+std::string compact_text_noting_list(const json& j, const std::string& key, size_t& list_close, size_t reserve,
+                                     const EntryCheck& entry_ok, bool* entries_ok) {
     list_close = std::string::npos;
+    if (entries_ok) *entries_ok = true;
     if (!j.is_object()) return compact_text(j, reserve);
     std::string text;
     text.reserve(reserve ? reserve + reserve / 8 + 16 : 256);
@@ -281,7 +310,8 @@ std::string compact_text_noting_list(const json& j, const std::string& key, size
             append_string(out, k);
             out.put(':');
             if (k == key && value.is_array()) {
-                append_list(out, value);
+                const bool ok = append_list(out, value, reserve, entry_ok);
+                if (entries_ok) *entries_ok = ok;
                 list_close = out.size() - 1;
             } else {
                 append_value(out, value);

@@ -608,4 +608,43 @@ TEST_F(SaveChanges, PostsGatherWhileTheSaverRestsAndAWaiterCutsTheRestShort) {
     EXPECT_EQ(util::parse(plat::read_file(role_file).value_or("")).value()["gold"], 23);
 }
 
+// A list written whole is checked entry by entry as it is written (a long one in pieces on several
+// threads): one bad entry anywhere, or a bad member beside the list, keeps it from becoming the
+// backup; a list that passes becomes it.
+TEST_F(SaveChanges, AListWrittenWholeBecomesTheBackupOnlyWhenEveryPartPasses) {
+    auto list_of = [](size_t n, int64_t first) {
+        json list = json::array();
+        for (size_t i = 0; i < n; ++i) {
+            json piece = body(first + int64_t(i));
+            piece["type"] = 0;  // as the store holds a weapon
+            list.push_back(piece);
+        }
+        return json{{"role_id", 42}, {"equ_array", list}};
+    };
+    constexpr size_t kNone = size_t(-1), kBeside = size_t(-2);
+    int64_t next = 10000;
+    for (size_t n : {size_t(40), size_t(1000)}) {
+        for (size_t bad_at : {kNone, size_t(0), n / 2 + 1, n - 1, kBeside}) {
+            SCOPED_TRACE("n " + std::to_string(n) + ", bad at " + std::to_string(bad_at));
+            g->bag->put_equ(list_of(n, next));
+            next += 2000;
+            post();
+            const std::string first = on_disk("equ_table");
+            json second = list_of(n, next);
+            next += 2000;
+            if (bad_at == kBeside) second["role_id"] = 43;
+            else if (bad_at != kNone) second["equ_array"][bad_at]["id"] = -5;
+            ASSERT_EQ(savecheck::check_table("equ_table", second, 42).has_value(), bad_at != kNone);
+            g->bag->put_equ(second);
+            post();
+            EXPECT_EQ(on_disk("equ_table"), SqLiteDataBase::to_save_text(second));
+            g->bag->put_equ(list_of(n, next));
+            next += 2000;
+            post();
+            EXPECT_EQ(plat::read_file(plat::bak_path(file("equ_table"))).value_or(""),
+                      bad_at == kNone ? SqLiteDataBase::to_save_text(second) : first);
+        }
+    }
+}
+
 }  // namespace stores_test

@@ -98,8 +98,10 @@ TEST(SaveText, RecordsAsUtilDumpWritesThem) {
 }
 
 TEST(SaveText, ALongListWrittenInPartsIsTheSameText) {
-    // Lists long enough to be written on several threads, and one just short of it.
-    for (size_t n : {size_t(0), size_t(1), size_t(511), size_t(512), size_t(513), size_t(2001)}) {
+    // Lists long enough to be written in pieces on several threads (on and beside the pieces' edges),
+    // and one just short of it.
+    for (size_t n : {size_t(0), size_t(1), size_t(511), size_t(512), size_t(513), size_t(576), size_t(577),
+                     size_t(1000), size_t(2001)}) {
         json list = json::array();
         for (size_t i = 0; i < n; ++i)
             list.push_back(json{{"id", 1700000000000LL + int64_t(i)}, {"name", "远古之刃 \"" + std::to_string(i) + "\""},
