@@ -1141,11 +1141,10 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         const fs::path tmp = plat::tmp_path(path);
         auto bytes = plat::encode_text(*t.text, s.form.encrypted, s.form.crypto);
         if (!bytes) return give_up(EINVAL, path);
-        if (!plat::remove_file(tmp)) return give_up(plat::last_error(), tmp);
         Item item{path, &t};
         // The backup dropped by an earlier save, written over in place: the disk neither frees one
         // file nor allocates another. It takes the ".tmp" name only once flushed, so no reader of
-        // copies ever meets it half written.
+        // copies ever meets it half written (and a ".tmp" left from before goes with that rename).
         const fs::path spare = spare_path(path);
         item.fd = plat::overwrite_started(spare, *bytes);
         item.over_spare = item.fd >= 0;
@@ -1153,6 +1152,8 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
             const int err = plat::last_error();
             if (err != ENOENT) plat::remove_file(spare);
             if (err != ENOENT && err != EMLINK) return give_up(err, spare);
+            // A new ".tmp": one left from before may have another name, never to be written through.
+            if (!plat::remove_file(tmp)) return give_up(plat::last_error(), tmp);
             item.fd = plat::write_file_started(tmp, *bytes);
         }
         if (item.fd < 0) {
@@ -1202,8 +1203,9 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
         it.fd = -1;
         const fs::path written = it.over_spare ? spare_path(it.path) : plat::tmp_path(it.path);
         if (!plat::finish_synced(fd)) return give_up(plat::last_error(), written);
+        // A rename that fails names the ".tmp" it was to take: whatever holds that name is in the way.
         if (it.over_spare && !plat::rename_file(written, plat::tmp_path(it.path)))
-            return give_up(plat::last_error(), written);
+            return give_up(plat::last_error(), plat::tmp_path(it.path));
         it.over_spare = false;
         ++files_written_;
     }
@@ -1220,11 +1222,10 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
     // Only a main file that passed its checks may become the backup; one found failing is kept
     // aside first, never written over.
     for (auto& it : items) {
-        if (!fs::exists(it.path, ec)) continue;
         auto known = known_good_.find(it.path.string());
         if (known != known_good_.end()) {
             it.main_to_bak = known->second;
-        } else if (!main_file_passes(it.path, s.form) && !keep_aside(it.path)) {
+        } else if (fs::exists(it.path, ec) && !main_file_passes(it.path, s.form) && !keep_aside(it.path)) {
             return give_up(plat::last_error(), it.path);
         }
     }
@@ -1239,10 +1240,11 @@ bool SqLiteDataBase::write_snapshot_files(const Snapshot& s, Fault& fault, std::
     }
     for (auto& it : items) {
         // The backup the main file replaces gets a second name first, so that losing its own frees
-        // nothing: the next save writes over it.
+        // nothing: the next save writes over it. (The spare's name is free: it became the ".tmp".)
         if (it.main_to_bak && fs::exists(it.path, ec)) {
-            const fs::path spare = spare_path(it.path);
-            if (plat::remove_file(spare)) plat::link_file(plat::bak_path(it.path), spare);
+            const fs::path spare = spare_path(it.path), bak = plat::bak_path(it.path);
+            if (!plat::link_file(bak, spare) && plat::last_error() == EEXIST && plat::remove_file(spare))
+                plat::link_file(bak, spare);
         }
         if (!plat::commit_tmp(it.path, false, it.main_to_bak)) {
             // The commit file stays: the next save (or start) completes these renames first.

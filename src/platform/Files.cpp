@@ -441,12 +441,21 @@ bool commit_tmp(const fs::path& p, bool sync_folder, bool main_to_bak) {
     const fs::path tmp = tmp_path(p), bak = bak_path(p);
     // The current content gets a second name first, which costs no copy; only once the new file has
     // the main name does that name replace ".bak", so a failure on the way leaves both as they were.
+    // The link is tried first: the name is free but after a crash at that point, and a missing main
+    // file has nothing to keep (ENOENT).
     const fs::path next = fs::path(bak.string() + ".new");
     bool keep = false;
-    if (main_to_bak && fs::exists(p, ec)) {
-        remove_file(next);
-        keep = link_file(p, next) || copy_synced(p, next);
-        if (!keep) remove_file(next);
+    if (main_to_bak) {
+        keep = link_file(p, next);
+        if (!keep && t_last_error == EEXIST) {
+            remove_file(next);
+            keep = link_file(p, next);
+        }
+        if (!keep && t_last_error != ENOENT && fs::exists(p, ec)) {
+            remove_file(next);
+            keep = copy_synced(p, next);
+            if (!keep) remove_file(next);
+        }
     }
     if (!rename_file(tmp, p)) {  // ".tmp" keeps the new bytes
         const int err = t_last_error;
