@@ -454,7 +454,8 @@ int main(int argc, char** argv) {
     const Figures* b = before.empty() ? nullptr : &then;
 
     if (b) std::printf("before: %s (%d rounds, taking turns)\n  %-62s %10s %10s\n", before.c_str(), rounds, "", "before", "after");
-    std::printf("idle (game seconds per wall second, RAM folder; medians of %d rounds of the four runs):\n", st.reps);
+    std::printf("idle (game seconds per wall second, RAM folder; medians of %d rounds of the four runs):\n",
+                b ? rounds * each.reps : st.reps);
     line("played hero, saves on", now, b, "small_on", "gs/ws", "");
     line("played hero, --no-save", now, b, "small_off", "gs/ws", "");
     line("RATIO played hero: --no-save speed / saves-on speed", now, b, "small_ratio", "x", "goal <= 1.10");
@@ -466,7 +467,11 @@ int main(int argc, char** argv) {
     line("RATIO 1,000-piece speed / played-hero speed (saves on)", now, b, "big_over_small", "x", "goal >= 0.80");
     std::printf("main thread:\n");
     line("one post, only the role record changed, 1,000 pieces (median)", now, b, "post_us", "us", "goal <= 100");
-    std::printf("full save on disk (%s; medians of %d):\n", st.disk.parent_path().c_str(), st.iterations);
+    if (b)
+        std::printf("full save on disk (%s; the median over %d rounds of the medians of %d):\n",
+                    st.disk.parent_path().c_str(), rounds, each.iterations);
+    else
+        std::printf("full save on disk (%s; medians of %d):\n", st.disk.parent_path().c_str(), st.iterations);
     line("full save, every table changed, 1,000 pieces", now, b, "full_ms", "ms", "");
     line("raw write+fsync of the same bytes", now, b, "raw_ms", "ms", "");
     line("RATIO full save / raw write (median of the pairs)", now, b, "full_ratio", "x", "goal <= 1.5");
