@@ -112,6 +112,23 @@ TEST(AtomicWrite, KeepsPreviousAsBakAndLeavesNoTmp) {
     EXPECT_FALSE(plat::write_atomic(dir / "no_such_folder" / "f.json", "x"));
 }
 
+// A crash between naming the old main file for the backup and the rename leaves that name behind,
+// perhaps as a second name of a file the game still uses: the next write takes the name anew and
+// writes through nothing.
+TEST(AtomicWrite, ABackupNameLeftByACrashIsTakenAnew) {
+    auto dir = fresh_dir("atomic_left");
+    const fs::path p = dir / "f.json", left = fs::path(plat::bak_path(p).string() + ".new");
+    const fs::path other = dir / "other.json";
+    ASSERT_TRUE(plat::write_atomic(p, "one"));
+    ASSERT_TRUE(plat::write_atomic(other, "kept"));
+    fs::create_hard_link(other, left);
+    ASSERT_TRUE(plat::write_atomic(p, "two"));
+    EXPECT_EQ(plat::read_file(p).value(), "two");
+    EXPECT_EQ(plat::read_file(plat::bak_path(p)).value(), "one");
+    EXPECT_EQ(plat::read_file(other).value(), "kept");
+    EXPECT_FALSE(fs::exists(left));
+}
+
 TEST(PlatformServices, DeviceIdIsMadeOnceAndKept) {
     auto dir = fresh_dir("device");
     plat::Platform a;
