@@ -1,5 +1,6 @@
 #include "database/BagDataBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -287,11 +288,115 @@ const json* BagDataBase::find_equ(int64_t id) const {
 
 const json* BagDataBase::get_equ_id(int64_t id) const { return find_equ(id); }
 
-bool BagDataBase::update_equ(int64_t id, const std::function<void(json&)>& change) {
+json* BagDataBase::piece(int64_t id) {
+    const json* e = find_equ(id);
+    if (!e) return nullptr;
+    equ_touched();
+    return const_cast<json*>(e);
+}
+
+json BagDataBase::empty_blessing() {
+    return json{{"state", "empty"}, {"stone_level", 0}, {"blessing_id", ""}, {"blessing_level", 0}, {"extra", json::object()}};
+}
+
+bool BagDataBase::wear(int64_t id, bool on) {
+    json* e = piece(id);
+    if (!e) return false;
+    (*e)["on_body"] = on;
+    return true;
+}
+
+bool BagDataBase::toggle_lock(int64_t id) {
+    json* e = piece(id);
+    if (!e) return false;
+    (*e)["lock"] = !(e->value("lock", false) == true);
+    return true;
+}
+
+bool BagDataBase::open_dark(int64_t id) {
     const json* e = find_equ(id);
     if (!e) return false;
-    equ_touched();
-    change(*const_cast<json*>(e));
+    if (!e->contains("dark")) (*piece(id))["dark"] = 0;
+    return true;
+}
+
+bool BagDataBase::raise_dark(int64_t id) {
+    json* e = piece(id);
+    if (!e) return false;
+    (*e)["dark"] = static_cast<int>(util::whole(*e, "dark")) + 1;
+    return true;
+}
+
+namespace {
+// One {key: value} element of an attribute list.
+bool attr_pair(const util::json& el, std::string& key, double& v) {
+    if (!el.is_object() || el.empty()) return false;
+    key = el.begin().key();
+    v = util::num(el.begin().value());
+    return true;
+}
+}  // namespace
+
+bool BagDataBase::strengthen(int64_t id, int64_t levels, int64_t stones, const json& reference) {
+    json* e = piece(id);
+    if (!e) return false;
+    const int64_t q = util::whole(*e, "qh");
+    (*e)["qh_num"] = util::num(*e, "qh_num") + double(stones);
+    (*e)["qh"] = q + levels;
+    // The gain follows the levels actually gained.
+    json& base = (*e)["last_equ"]["base_attr"];
+    if (base.is_array() && reference.is_array())
+        for (size_t i = 0; i < base.size() && i < reference.size(); ++i) {
+            std::string k, rk;
+            double v = 0, rv = 0;
+            if (!attr_pair(base[i], k, v) || !attr_pair(reference[i], rk, rv)) continue;
+            base[i][k] = v + std::trunc(rv * 0.01 * double(levels));
+        }
+    return true;
+}
+
+bool BagDataBase::set_other_attr(int64_t id, json other_attr) {
+    json* e = piece(id);
+    if (!e) return false;
+    (*e)["last_equ"]["other_attr"] = std::move(other_attr);
+    return true;
+}
+
+BagDataBase::Inlay BagDataBase::inlay_gem(int64_t id, int64_t gem_id, int64_t lv) {
+    json* e = piece(id);
+    if (!e) return Inlay::NoPiece;
+    if (!e->contains("gems") || !(*e)["gems"].is_object()) (*e)["gems"] = {{"gem1", nullptr}, {"gem2", nullptr}};
+    for (const char* s : {"gem1", "gem2"}) {
+        // Paying the gem changes the bag record only: `gems` stays valid.
+        json& gems = (*e)["gems"];
+        if (gems.contains(s) && !gems[s].is_null()) continue;
+        if (!remove_in_gems_bag(gem_id, lv, 1)) return Inlay::NoGem;
+        gems[s] = {{"id", gem_id}, {"lv", lv}};
+        return Inlay::Set;
+    }
+    return Inlay::Full;
+}
+
+bool BagDataBase::take_out_gem(int64_t id, const std::string& socket) {
+    const json* entry = find_equ(id);
+    if (!entry || !entry->contains("gems") || !entry->at("gems").is_object() || !entry->at("gems").contains(socket)) return false;
+    const json gm = entry->at("gems").at(socket);
+    if (!gm.is_object()) return false;
+    append_bag_gems(util::whole(gm, "id"), util::whole(gm, "lv"), 1);
+    (*piece(id))["gems"][socket] = nullptr;
+    return true;
+}
+
+bool BagDataBase::bless(int64_t id, const std::string& blessing_id, int64_t level) {
+    json* e = piece(id);
+    if (!e) return false;
+    if (!e->contains("blessing") || !(*e)["blessing"].is_object()) (*e)["blessing"] = empty_blessing();
+    json& st = (*e)["blessing"];
+    st["state"] = "active";
+    st["stone_level"] = std::max<int64_t>(1, util::whole(st, "stone_level"));
+    st["blessing_id"] = blessing_id;
+    st["blessing_level"] = level;
+    if (!st.contains("extra") || !st["extra"].is_object()) st["extra"] = json::object();
     return true;
 }
 
@@ -359,8 +464,7 @@ bool BagDataBase::addEqu(json body) {
     entry["on_body"] = false;
     entry["lock"] = false;
     entry["qh"] = 0;
-    entry["blessing"] = json{{"state", "empty"}, {"stone_level", 0}, {"blessing_id", ""}, {"blessing_level", 0},
-                             {"extra", json::object()}};
+    entry["blessing"] = empty_blessing();
     // Only appended: the next save extends the list's last text with this piece.
     equ_["equ_array"].push_back(std::move(entry));
     ++equ_mark_;

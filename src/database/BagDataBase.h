@@ -3,7 +3,6 @@
 // Lookups hand out read-only views; changes go through the operations. Adding goods neither
 // broadcasts nor saves (the caller does both); spending goods broadcasts "bag_data" but does not save.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,8 +56,23 @@ public:
     // Equipment.
     void get_equdata();
     const json* get_equ_id(int64_t id) const;
-    // Changes one piece in place (wearing, lock, forge, gems, blessing); false when no piece has the id.
-    bool update_equ(int64_t id, const std::function<void(json&)>& change);
+    // Changes of one piece, each false when no piece has the id (nothing changes then).
+    bool wear(int64_t id, bool on);
+    bool toggle_lock(int64_t id);
+    bool open_dark(int64_t id);   // dark level 0 on a piece that has none yet
+    bool raise_dark(int64_t id);  // one dark level up (paid by the caller)
+    // `levels` enhancement levels bought with `stones`: each adds 1 % of `reference` (the generated
+    // base attributes, by position) to the base attribute at the same position, cut to a whole number.
+    bool strengthen(int64_t id, int64_t levels, int64_t stones, const json& reference);
+    bool set_other_attr(int64_t id, json other_attr);  // a reroll's result, or its undo
+    enum class Inlay { Set, Full, NoGem, NoPiece };
+    // Into the first empty socket, one gem of (gem_id, lv) taken from the gem bag.
+    Inlay inlay_gem(int64_t id, int64_t gem_id, int64_t lv);
+    // The socket's gem back into the gem bag; false when the socket holds none.
+    bool take_out_gem(int64_t id, const std::string& socket);
+    // The blessing stone active with this blessing (the stone at level 1 at least).
+    bool bless(int64_t id, const std::string& blessing_id, int64_t level);
+    static json empty_blessing();  // a new piece's blessing stone
     // Entries whose id is one of `ids` (nulls skipped), in equipment-list order; copies.
     json find_equ_array_id(const json& ids) const;
     bool can_add_equ() const;
@@ -71,6 +85,7 @@ public:
     static int64_t slot_index(const std::string& slot_name);  // "武器" 0 .. "饰品" 5, -1 otherwise
 
 private:
+    friend struct StoreTestAccess;  // tests only: tests/database/StoreTestAccess.h
     game::Game& game_;
     json bag_data_;
     json equ_;
@@ -85,6 +100,7 @@ private:
     json* stack_of(int64_t id);
     json* gems_stack_of(int64_t id, int64_t lv);
     json* equ_data();
+    json* piece(int64_t id);  // to change (moves the mark); nullptr when no piece has the id
     const json* find_equ(int64_t id) const;
     bool equ_id_taken(int64_t id) const;
     void refund_qh_stones(double spent);

@@ -4,6 +4,7 @@
 // mark, the hand-out moves it, as the store's own changes do.
 #include <string>
 
+#include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
@@ -21,6 +22,8 @@ struct StoreTestAccess {
     static util::json& battle_skills(SkillDataBase& s) { return s.in_atk_; }
     static util::json& transfer_catalogue(SkillDataBase& s) { return s.all_transkill_; }
     static util::json& camp(CampDataBase& c) { return c.rec(); }
+    // The equipment piece's record; nullptr when no piece has the id.
+    static util::json* equ_piece(BagDataBase& b, int64_t id) { return b.piece(id); }
     // The building's record; nullptr when the camp has none of that name.
     static util::json* camp_building(CampDataBase& c, const std::string& name) { return c.building(name); }
 };

@@ -128,8 +128,7 @@ TEST_F(StoresTest, EquipmentAddFindAndCap) {
     EXPECT_EQ((*e)["on_body"], false);
     EXPECT_EQ((*e)["qh"], 0);
     EXPECT_EQ((*e)["blessing"], json::parse(R"({"state":"empty","stone_level":0,"blessing_id":"","blessing_level":0,"extra":{}})"));
-    EXPECT_TRUE(g->bag->update_equ(7, [](json& piece) { piece["last_equ"]["lv"] = 9; }));
-    EXPECT_FALSE(g->bag->update_equ(8, [](json&) { ADD_FAILURE() << "no piece 8"; }));
+    (*StoreTestAccess::equ_piece(*g->bag, 7))["last_equ"]["lv"] = 9;
     EXPECT_EQ((*e)["last_equ"]["lv"], 9);
     EXPECT_EQ((*e)["local_equ"]["lv"], 1) << "the generated body is kept apart";
     EXPECT_TRUE(flush().empty()) << "adding equipment does not broadcast";
@@ -151,6 +150,63 @@ TEST_F(StoresTest, EquipmentAddFindAndCap) {
     EXPECT_EQ(toasts().back(), "装备背包已满，最多可存放1000件装备");
 }
 
+TEST_F(StoresTest, PieceChangesWriteOnlyTheirOwnKeys) {
+    hero();
+    empty_bag();
+    json b = body(7);
+    b["base_attr"] = json::array({json{{"atk", 150}}, json{{"def", 40}}});
+    ASSERT_TRUE(g->bag->addEqu(b));
+    g->bag->append_bag_gems(36, 3, 1);
+    flush();
+    auto& bag = *g->bag;
+    const json& e = *bag.get_equ_id(7);
+
+    EXPECT_TRUE(bag.open_dark(7));
+    EXPECT_EQ(e["dark"], 0);
+    EXPECT_TRUE(bag.raise_dark(7));
+    EXPECT_TRUE(bag.open_dark(7)) << "an opened level is kept";
+    EXPECT_EQ(e["dark"], 1);
+
+    // Two levels on generated values 150 and 41 (the list differs from the piece as it stands).
+    EXPECT_TRUE(bag.strengthen(7, 2, 25, json::array({json{{"atk", 150}}, json{{"def", 41}}})));
+    EXPECT_EQ(e["qh"], 2);
+    EXPECT_EQ(e["qh_num"], 25.0);
+    EXPECT_EQ(e["last_equ"]["base_attr"], json::parse(R"([{"atk":153.0},{"def":40.0}])"));
+    EXPECT_EQ(e["local_equ"]["base_attr"], b["base_attr"]) << "the generated body is left as it is";
+
+    EXPECT_EQ(bag.inlay_gem(7, 36, 3), BagDataBase::Inlay::Set);
+    EXPECT_EQ(bag.inlay_gem(7, 36, 3), BagDataBase::Inlay::NoGem) << "the one gem is in the first socket";
+    EXPECT_EQ(e["gems"], json::parse(R"({"gem1":{"id":36,"lv":3},"gem2":null})"));
+    g->bag->append_bag_gems(36, 3, 2);
+    EXPECT_EQ(bag.inlay_gem(7, 36, 3), BagDataBase::Inlay::Set);
+    EXPECT_EQ(bag.inlay_gem(7, 36, 3), BagDataBase::Inlay::Full);
+    EXPECT_EQ(util::whole(*bag.find_in_gems_bag(36, 3), "num"), 1) << "a full piece takes no gem";
+    EXPECT_FALSE(bag.take_out_gem(7, "gem3"));
+    EXPECT_TRUE(bag.take_out_gem(7, "gem2"));
+    EXPECT_FALSE(bag.take_out_gem(7, "gem2")) << "nothing left in it";
+    EXPECT_EQ(util::whole(*bag.find_in_gems_bag(36, 3), "num"), 2);
+
+    (*StoreTestAccess::equ_piece(bag, 7))["blessing"] = json{{"stone_level", 3}};
+    EXPECT_TRUE(bag.bless(7, "b9", 2));
+    EXPECT_EQ(e["blessing"], json::parse(R"({"stone_level":3,"state":"active","blessing_id":"b9","blessing_level":2,"extra":{}})"));
+
+    // No piece of that id: false, and nothing changes.
+    const uint64_t mark = bag.equ_mark();
+    const json before = bag.equ();
+    EXPECT_FALSE(bag.wear(8, true));
+    EXPECT_FALSE(bag.toggle_lock(8));
+    EXPECT_FALSE(bag.open_dark(8));
+    EXPECT_FALSE(bag.raise_dark(8));
+    EXPECT_FALSE(bag.strengthen(8, 1, 5, json::array()));
+    EXPECT_FALSE(bag.set_other_attr(8, json::array()));
+    EXPECT_EQ(bag.inlay_gem(8, 36, 3), BagDataBase::Inlay::NoPiece);
+    EXPECT_FALSE(bag.take_out_gem(8, "gem1"));
+    EXPECT_FALSE(bag.bless(8, "b9", 1));
+    EXPECT_EQ(bag.equ_mark(), mark);
+    EXPECT_EQ(bag.equ(), before);
+    EXPECT_EQ(util::whole(*bag.find_in_gems_bag(36, 3), "num"), 2);
+}
+
 TEST_F(StoresTest, EquipmentIdentifierRedrawnWhenTaken) {
     hero();
     empty_bag();
@@ -169,7 +225,7 @@ TEST_F(StoresTest, SellOneAndSellQualityRefundStones) {
     hero();
     empty_bag();
     for (int64_t id : {1, 2, 3, 4, 5}) g->bag->addEqu(body(id, "武器", id == 5 ? "史诗" : "普通"));
-    auto set = [&](int64_t id, const char* key, json v) { g->bag->update_equ(id, [&](json& e) { e[key] = v; }); };
+    auto set = [&](int64_t id, const char* key, json v) { (*StoreTestAccess::equ_piece(*g->bag, id))[key] = v; };
     set(1, "qh_num", 7);
     set(2, "qh_num", 6);
     set(3, "lock", true);

@@ -97,8 +97,16 @@ TEST_F(SaveChanges, EveryChangeThroughAStoreReachesTheFilesAfterAPost) {
              bag.put_bag(b);
          }},
         {"equipment added", [&] { EXPECT_TRUE(bag.addEqu(body(1003, "鞋子"))); }},
-        {"a piece changed", [&] { EXPECT_TRUE(bag.update_equ(1001, [](json& e) { e["lock"] = true; })); }},
-        {"the last piece changed", [&] { EXPECT_TRUE(bag.update_equ(1003, [](json& e) { e["qh"] = 3; })); }},
+        {"a piece locked", [&] { EXPECT_TRUE(bag.toggle_lock(1001)); }},
+        {"a piece worn", [&] { EXPECT_TRUE(bag.wear(1001, true)); }},
+        {"a dark level opened", [&] { EXPECT_TRUE(bag.open_dark(1001)); }},
+        {"a dark level raised", [&] { EXPECT_TRUE(bag.raise_dark(1001)); }},
+        {"a piece strengthened", [&] { EXPECT_TRUE(bag.strengthen(1001, 2, 15, json::array({json{{"atk", 300}}}))); }},
+        {"its attributes rerolled", [&] { EXPECT_TRUE(bag.set_other_attr(1001, json::array({json{{"hp", 5}}}))); }},
+        {"a gem inlaid", [&] { EXPECT_EQ(bag.inlay_gem(1001, 3, 2), BagDataBase::Inlay::Set); }},
+        {"a gem taken out", [&] { EXPECT_TRUE(bag.take_out_gem(1001, "gem1")); }},
+        {"a piece blessed", [&] { EXPECT_TRUE(bag.bless(1001, "b1", 2)); }},
+        {"the last piece changed", [&] { EXPECT_TRUE(bag.raise_dark(1003)); }},
         {"a piece sold", [&] { bag.remove_equ_id(1002); }},
         {"a quality sold", [&] { bag.remove_equ_type("普通"); }},
         {"the equipment record replaced", [&] {
@@ -305,7 +313,7 @@ TEST_F(SaveChanges, AnUnchangedTableIsNeitherSerialisedNorRewritten) {
     read_role();
     post();
     EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 1 + 2 * kUnmarked);
-    EXPECT_TRUE(g->bag->update_equ(1001, [](json&) {}));
+    EXPECT_TRUE(g->bag->wear(1001, g->bag->get_equ_id(1001)->value("on_body", false)));
     post();
     EXPECT_EQ(g->sqlite->tables_serialised() - serialised, 2 + 3 * kUnmarked);
     EXPECT_EQ(file_id(file("equ_table")), equ_before) << "same text: not rewritten";
@@ -364,7 +372,7 @@ TEST_F(SaveChanges, PiecesAddedToTheListExtendItsLastTextAsAFullSaveWouldWriteIt
     EXPECT_EQ(db.tables_serialised() - serialised, 4u + 8u * kUnmarked) << "the list itself never serialised again";
 
     // Any other change to the list: serialised whole, then extended again from the new text.
-    g->bag->update_equ(3001, [](json& e) { e["lock"] = true; });
+    g->bag->toggle_lock(3001);
     post();
     EXPECT_EQ(db.tables_serialised() - serialised, 4u + 9u * kUnmarked + 1u);
     ASSERT_TRUE(g->bag->addEqu(body(3100)));

@@ -58,7 +58,7 @@ TEST(EntrySave, AListReadAsItStandsIsLeftAsItStandsUntilItChanges) {
     const json* list = g.bag->equ_list();
     ASSERT_TRUE(list && !list->empty());
     const int64_t first = util::whole((*list)[0], "id");
-    ASSERT_TRUE(g.bag->update_equ(first, [](json& e) { e["lock"] = !e.value("lock", false); }));
+    ASSERT_TRUE(g.bag->toggle_lock(first));
     settle(g);
     EXPECT_NE(file_id(f), id);
     EXPECT_EQ(read_raw(f), SqLiteDataBase::to_save_text(std::as_const(*g.bag).equ()));

@@ -92,10 +92,10 @@ TEST_F(RoleRefresh, WornPiecesFollowEveryChangeOfTheListOrThePreset) {
     ASSERT_EQ(r.role_equ.size(), 6u);
     const double atk = r.role_atk_attr->atk;
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"a worn piece changed", [&] { bag.update_equ(11, [](json& e) { e["last_equ"]["lv"] = 777; }); }},
+        {"a worn piece changed", [&] { (*StoreTestAccess::equ_piece(bag, 11))["last_equ"]["lv"] = 777; }},
         {"another worn piece changed", [&] {
              const json id = (*bag.equ_list())[1]["id"];
-             bag.update_equ(util::whole(id), [](json& e) { e["last_equ"]["lv"] = 778; });
+             (*StoreTestAccess::equ_piece(bag, util::whole(id)))["last_equ"]["lv"] = 778;
          }},
         {"the equipment record replaced", [&] {
              json e = std::as_const(bag).equ();

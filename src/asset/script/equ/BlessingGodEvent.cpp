@@ -154,17 +154,8 @@ void BlessingGodEvent::_on_apply_pressed() {
     if (worn_sel_ < 0 || worn_sel_ >= static_cast<int>(worn_ids_.size())) return g_.toast("请先选择一件装备");
     if (offer_sel_ < 0 || offer_sel_ >= static_cast<int>(offer_.size())) return g_.toast("请先选择一种祝福");
     const json& b = offer_[static_cast<size_t>(offer_sel_)];
-    const bool found = g_.bag->update_equ(worn_ids_[static_cast<size_t>(worn_sel_)], [&](json& e) {
-        if (!e.contains("blessing") || !e["blessing"].is_object())
-            e["blessing"] = {{"state", "empty"}, {"stone_level", 0}, {"blessing_id", ""}, {"blessing_level", 0},
-                             {"extra", json::object()}};
-        json& st = e["blessing"];
-        st["state"] = "active";
-        st["stone_level"] = std::max<int64_t>(1, util::whole(st, "stone_level"));
-        st["blessing_id"] = text_of(b.contains("id") ? b.at("id") : json());
-        st["blessing_level"] = util::whole(b, "level", 1);
-        if (!st.contains("extra") || !st["extra"].is_object()) st["extra"] = json::object();
-    });
+    const bool found = g_.bag->bless(worn_ids_[static_cast<size_t>(worn_sel_)], text_of(b.contains("id") ? b.at("id") : json()),
+                                     util::whole(b, "level", 1));
     if (!found) return g_.toast("请先选择一件装备");
     stores::refresh_role(g_);
     stores::post_save(g_);

@@ -221,17 +221,16 @@ void EquItem::press_equip() {
     const int64_t t = util::whole(*live, "type");
     if (!set || t < 0 || t >= static_cast<int64_t>(set->size())) return;
     const json& slot = (*set)[static_cast<size_t>(t)];
-    auto wear = [this](int64_t id, bool on) { g_.bag->update_equ(id, [on](json& e) { e["on_body"] = on; }); };
     if (live->value("on_body", false) != true) {
         if (util::num(data(), "lv") > util::num(g_.role->role_data(), "role_lv")) {
             g_.toast("装备超出人物等级！");
             return;
         }
-        if (slot.is_number()) wear(util::whole(slot), false);
-        wear(entry_id_, true);
+        if (slot.is_number()) g_.bag->wear(util::whole(slot), false);
+        g_.bag->wear(entry_id_, true);
         g_.role->set_preset_slot(static_cast<size_t>(t), live->at("id"));
     } else {
-        wear(entry_id_, false);
+        g_.bag->wear(entry_id_, false);
         g_.role->set_preset_slot(static_cast<size_t>(t), nullptr);
     }
     refresh();
@@ -256,15 +255,14 @@ void EquItem::press_lock() {
     const json* live = entry();
     if (!live || closing_) return;
     if (live->value("on_body", false) == true) return g_.toast("穿戴中的装备进行锁定操作");
-    g_.bag->update_equ(entry_id_, [](json& e) { e["lock"] = !(e.value("lock", false) == true); });
+    g_.bag->toggle_lock(entry_id_);
     save();
     reload();
 }
 
 void EquItem::press_charge_panel() {
-    const json* live = entry();
-    if (!live) return;
-    if (!live->contains("dark")) g_.bag->update_equ(entry_id_, [](json& e) { e["dark"] = 0; });
+    if (!entry()) return;
+    g_.bag->open_dark(entry_id_);
     reload();
 }
 
@@ -275,7 +273,7 @@ void EquItem::press_charge_up() {
     if (d >= 6) return g_.toast("已达到最大等级！");
     const int64_t cost = EquUtils::getDarkPrg(d, util::num(data(), "lv"));
     if (g_.bag->use_from_id(DARK_FRAGMENT_ID, cost)) {
-        g_.bag->update_equ(entry_id_, [d](json& e) { e["dark"] = d + 1; });
+        g_.bag->raise_dark(entry_id_);
         reload();
         g_.toast("等级提升！");
     } else {
@@ -309,19 +307,7 @@ void EquItem::press_enhance() {
     // The bag must hold stones even when the forge discount makes the step free.
     if (!g_.bag->find_in_bag(QH_STONE_ID) || (cost > 0 && !g_.bag->use_from_id(QH_STONE_ID, cost)))
         return g_.toast("强化石不足！");
-    g_.bag->update_equ(entry_id_, [&](json& e) {
-        e["qh_num"] = util::num(e, "qh_num") + double(cost);
-        e["qh"] = q + s;
-        // The gain follows the levels actually gained: 1 % of the generated value per level.
-        json& base = e["last_equ"]["base_attr"];
-        if (base.is_array() && local_attr_.is_array())
-            for (size_t i = 0; i < base.size() && i < local_attr_.size(); ++i) {
-                std::string k, lk;
-                double v = 0, lv = 0;
-                if (!pair_of(base[i], k, v) || !pair_of(local_attr_[i], lk, lv)) continue;
-                base[i][k] = v + std::trunc(lv * 0.01 * double(s));
-            }
-    });
+    g_.bag->strengthen(entry_id_, s, cost, local_attr_);
     save();
     reload();
 }
@@ -340,7 +326,9 @@ void EquItem::press_reroll() {
     temp_other_ = d.contains("other_attr") ? d.at("other_attr") : json::array();
     json locked = json::array();
     for (auto i : cc_array_) locked.push_back(i);
-    g_.bag->update_equ(entry_id_, [&](json& e) { gen_->change_other_attr(e, locked); });
+    // The generator rolls on a copy; the bag keeps the result.
+    json rolled = *entry();
+    if (gen_->change_other_attr(rolled, locked)) g_.bag->set_other_attr(entry_id_, std::move(rolled["last_equ"]["other_attr"]));
     save();
     refresh();
     reload();
@@ -348,7 +336,7 @@ void EquItem::press_reroll() {
 
 void EquItem::press_undo_reroll() {
     if (!entry() || temp_other_.is_null()) return;
-    g_.bag->update_equ(entry_id_, [this](json& e) { e["last_equ"]["other_attr"] = temp_other_; });
+    g_.bag->set_other_attr(entry_id_, temp_other_);
     temp_other_ = nullptr;
     save();
     refresh();

@@ -60,23 +60,9 @@ void YsEquGems::select(int64_t id, int64_t lv) {
 void YsEquGems::press_inlay() {
     if (only_show_) return g_.toast("点击装备中的宝石按钮即可镶嵌");
     if (!entry() || temp_.is_null()) return;
-    bool full = true, set = false;
-    const int64_t id = util::whole(temp_, "id"), lv = util::whole(temp_, "lv");
-    g_.bag->update_equ(equ_id_, [&](json& e) {
-        if (!e.contains("gems") || !e["gems"].is_object()) e["gems"] = {{"gem1", nullptr}, {"gem2", nullptr}};
-        json& gems = e["gems"];
-        for (const char* s : {"gem1", "gem2"}) {
-            if (gems.contains(s) && !gems[s].is_null()) continue;
-            full = false;
-            if (g_.bag->remove_in_gems_bag(id, lv, 1)) {
-                gems[s] = {{"id", id}, {"lv", lv}};
-                set = true;
-            }
-            return;
-        }
-    });
-    if (full) return g_.toast("每个装备最多镶嵌两个宝石");
-    if (!set) return;
+    const auto done = g_.bag->inlay_gem(equ_id_, util::whole(temp_, "id"), util::whole(temp_, "lv"));
+    if (done == BagDataBase::Inlay::Full) return g_.toast("每个装备最多镶嵌两个宝石");
+    if (done != BagDataBase::Inlay::Set) return;
     g_.toast("镶嵌成功！！");
     clear_selection();
     g_.broadcast(groups::equ_item::reload);
@@ -128,12 +114,7 @@ void exchange_gem(game::Game& g, int64_t gem_id) {
 }
 
 bool take_out_gem(game::Game& g, int64_t equ_id, const std::string& socket) {
-    const json* entry = g.bag->get_equ_id(equ_id);
-    if (!entry || !entry->contains("gems") || !entry->at("gems").is_object() || !entry->at("gems").contains(socket)) return false;
-    const json gm = entry->at("gems").at(socket);
-    if (!gm.is_object()) return false;
-    g.bag->append_bag_gems(util::whole(gm, "id"), util::whole(gm, "lv"), 1);
-    g.bag->update_equ(equ_id, [&](json& e) { e["gems"][socket] = nullptr; });
+    if (!g.bag->take_out_gem(equ_id, socket)) return false;
     g.broadcast(groups::equ_item::reload);
     g.toast("移除成功！");
     return true;

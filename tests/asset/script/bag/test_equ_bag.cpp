@@ -68,7 +68,7 @@ TEST_F(EquBagTest, WornPiecesStayOutOfTheGridAndTheFilterUntilTakenOff) {
     p->press_tz_filter();
     EXPECT_FALSE(p->filter_shown());
     // Taken off: the next update brings it back, and its set into the filter.
-    g->bag->update_equ(1, [](json& e) { e["on_body"] = false; });
+    g->bag->wear(1, false);
     g->broadcast(groups::equ_bag::equ_update);
     flush();
     EXPECT_EQ(shown(*p), (std::vector<int64_t>{1, 2}));
@@ -122,7 +122,7 @@ TEST_F(EquBagTest, ASelectedSetNoFreePieceCarriesDropsOutAtTheNextUpdate) {
     p->press_tz_tick("熔岩套-恶魔之眼", true);
     p->press_tz_tick("剑王套-王者之剑", true);
     p->press_tz_apply();
-    g->bag->update_equ(1, [](json& e) { e["on_body"] = true; });
+    g->bag->wear(1, true);
     p->equ_update();
     EXPECT_EQ(p->selected_tz_filters(), std::vector<std::string>{"剑王套-王者之剑"});
     EXPECT_EQ(p->filter_button_text(), "套装:王者之剑");

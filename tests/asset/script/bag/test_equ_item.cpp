@@ -174,7 +174,7 @@ TEST_F(EquItemTest, CompareShowsTheDifferenceByPositionAndNeverRepeatsLines) {
     piece(1, 10, {{"on_body", true}});
     StoreTestAccess::role(*g->role)["equ_1"][0] = 1;
     piece(2, 10);
-    g->bag->update_equ(2, [](json& e) { e["last_equ"]["base_attr"][1]["def"] = 70; });
+    (*StoreTestAccess::equ_piece(*g->bag, 2))["last_equ"]["base_attr"][1]["def"] = 70;
     auto* v = open(2);
     v->press_compare();
     ASSERT_TRUE(v->compare_shown());
@@ -224,10 +224,9 @@ TEST_F(EquItemTest, ActionsFollowTheEntryWhenTheEquipmentListGrowsWhileTheViewIs
 
 TEST_F(EquItemTest, MultiSetPiecesListTheirSetsWithWornCountsAndDetails) {
     piece(1, 10);
-    g->bag->update_equ(1, [](json& e) {
-        e["last_equ"]["tz"] = "远古传奇套";
-        e["last_equ"]["tz_array"] = json::array({"熔岩套-恶魔之眼", "剑王套-王者之剑"});
-    });
+    json& e = *StoreTestAccess::equ_piece(*g->bag, 1);
+    e["last_equ"]["tz"] = "远古传奇套";
+    e["last_equ"]["tz_array"] = json::array({"熔岩套-恶魔之眼", "剑王套-王者之剑"});
     g->role->role_tz = {"熔岩套-恶魔之眼", "熔岩套-恶魔之眼"};
     auto* v = open(1);
     EXPECT_TRUE(v->tz_info_button());
