@@ -96,11 +96,17 @@ const TzIcons kTzIcons[] = {
 FireFbDataBase::FireFbDataBase(game::Game& g) : game_(g) { load(); }
 
 void FireFbDataBase::load() {
-    fb_data.clear();
+    fb_data_.clear();
     for (auto& kf : kFiles) {
         json list = stores::read_game_data(game_, kf.file);
-        fb_data[kf.kind] = list.is_array() ? list : json(nullptr);
+        fb_data_[kf.kind] = list.is_array() ? list : json(nullptr);
     }
+}
+
+const util::json& FireFbDataBase::fb_list(const std::string& kind) const {
+    static const json none;
+    auto it = fb_data_.find(kind);
+    return it == fb_data_.end() ? none : it->second;
 }
 
 const std::vector<std::string>& FireFbDataBase::fb_kinds() {
@@ -127,10 +133,9 @@ const std::vector<std::string>& FireFbDataBase::tz_array() {
 }
 
 void FireFbDataBase::get_fb(const std::string& kind) {
-    auto it = fb_data.find(kind);
-    if (it == fb_data.end() || !it->second.is_array() || it->second.empty()) return;
-    const json& list = it->second;
-    now_fb = list[size_t(game_.platform.random.randi_mod(int64_t(list.size())))];
+    const json& list = fb_list(kind);
+    if (!list.is_array() || list.empty()) return;
+    now_fb_ = list[size_t(game_.platform.random.randi_mod(int64_t(list.size())))];
 }
 
 std::optional<std::string> FireFbDataBase::get_tz_buff(const std::string& set_kind) {

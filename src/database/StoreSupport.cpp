@@ -37,7 +37,7 @@ std::vector<std::string> unreadable_catalogues(game::Game& g) {
         const char* files[] = {"database/FireFbDataBase.json", "database/SwFbDataBase.json", "database/FkFbDataBase.json",
                                "database/LegFbDataBase.json", "database/AngelFbDataBase.json"};
         size_t i = 0;
-        for (const auto& kind : FireFbDataBase::fb_kinds()) check(list_ok(g.fb->fb_data[kind]), files[i++]);
+        for (const auto& kind : FireFbDataBase::fb_kinds()) check(list_ok(g.fb->fb_list(kind)), files[i++]);
     }
     if (g.skills) {
         check(list_ok(g.skills->all_skill()), "database/SkillData.json");

@@ -6,6 +6,7 @@
 
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
+#include "database/FireFbDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
@@ -22,6 +23,8 @@ struct StoreTestAccess {
     static util::json& battle_skills(SkillDataBase& s) { return s.in_atk_; }
     static util::json& transfer_catalogue(SkillDataBase& s) { return s.all_transkill_; }
     static util::json& camp(CampDataBase& c) { return c.rec(); }
+    // A dungeon kind's catalogue list (a damaged or changed file).
+    static util::json& fb_list(FireFbDataBase& f, const std::string& kind) { return f.fb_data_[kind]; }
     // The equipment piece's record; nullptr when no piece has the id.
     static util::json* equ_piece(BagDataBase& b, int64_t id) { return b.piece(id); }
     // The building's record; nullptr when the camp has none of that name.

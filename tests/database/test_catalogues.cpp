@@ -6,19 +6,23 @@
 using namespace stores_test;
 
 TEST_F(StoresTest, DungeonCatalogueAndCurrentDungeon) {
-    EXPECT_TRUE(g->fb->fb_data.at("剑王副本").is_null()) << "an unparsable file leaves its list null";
-    EXPECT_EQ(g->fb->fb_data.at("熔岩副本").size(), 2u);
-    EXPECT_TRUE(g->fb->now_fb.is_null());
+    EXPECT_TRUE(g->fb->fb_data().at("剑王副本").is_null()) << "an unparsable file leaves its list null";
+    EXPECT_EQ(g->fb->fb_data().at("熔岩副本").size(), 2u);
+    EXPECT_TRUE(g->fb->now_fb().is_null());
 
     g->fb->get_fb("剑王副本");  // nothing to pick from
-    EXPECT_TRUE(g->fb->now_fb.is_null());
+    EXPECT_TRUE(g->fb->now_fb().is_null());
     g->platform.random.script({1});
     g->fb->get_fb("熔岩副本");
-    EXPECT_EQ(g->fb->now_fb["name"], "上神级熔岩副本");
-    g->fb->now_fb["name"] = "x";
-    EXPECT_EQ(g->fb->fb_data.at("熔岩副本")[1]["name"], "上神级熔岩副本") << "the current dungeon is a copy";
+    EXPECT_EQ(g->fb->now_fb()["name"], "上神级熔岩副本");
+    json picked = g->fb->now_fb();
+    picked["name"] = "x";
+    g->fb->set_now_fb(picked);
+    EXPECT_EQ(g->fb->fb_data().at("熔岩副本")[1]["name"], "上神级熔岩副本") << "the current dungeon is a copy";
     g->fb->get_fb("不存在");
-    EXPECT_EQ(g->fb->now_fb["name"], "x");
+    EXPECT_EQ(g->fb->now_fb()["name"], "x");
+    EXPECT_TRUE(g->fb->fb_list("不存在").is_null());
+    EXPECT_EQ(g->fb->fb_data().count("不存在"), 0u) << "looking a kind up adds none";
 }
 
 TEST_F(StoresTest, SetVocabulary) {
@@ -215,7 +219,7 @@ TEST_F(StoresTest, MissingCatalogueFilesLeaveNullCatalogues) {
     EXPECT_TRUE(empty.monsters->moster_data.is_null());
     EXPECT_TRUE(empty.cards->card_data.is_null());
     EXPECT_TRUE(empty.skills->all_skill().empty());
-    EXPECT_TRUE(empty.fb->fb_data.at("熔岩副本").is_null());
+    EXPECT_TRUE(empty.fb->fb_data().at("熔岩副本").is_null());
     EXPECT_EQ(empty.role->get_blessing_display_name("bless_magic_blast", 1), "未祝福");
     EXPECT_EQ(empty.role->get_skill_blessing_multiplier("二连击"), 1.0);
     EXPECT_EQ(stores::unreadable_catalogues(empty).size(), 14u);

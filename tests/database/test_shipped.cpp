@@ -20,8 +20,8 @@ TEST_F(StoresTest, ShippedCataloguesLoad) {
     EXPECT_FALSE(s.goods->GoodsData.empty());
     ASSERT_TRUE(s.goods->HqData.is_array());
     for (const auto& kind : FireFbDataBase::fb_kinds()) {
-        ASSERT_TRUE(s.fb->fb_data.at(kind).is_array()) << kind;
-        EXPECT_FALSE(s.fb->fb_data.at(kind).empty()) << kind;
+        ASSERT_TRUE(s.fb->fb_data().at(kind).is_array()) << kind;
+        EXPECT_FALSE(s.fb->fb_data().at(kind).empty()) << kind;
     }
     EXPECT_FALSE(s.skills->all_skill().empty());
     EXPECT_FALSE(s.skills->all_book().empty());

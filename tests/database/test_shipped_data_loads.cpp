@@ -49,9 +49,9 @@ TEST(ShippedData, EveryStoreLoadsItsCatalogue) {
         EXPECT_FALSE(g.settings->all_lv_gif().empty());
 
         g.fb->get_fb("熔岩副本");
-        EXPECT_NE(g.fb->now_fb.value("name", "").find("熔岩"), std::string::npos);
+        EXPECT_NE(g.fb->now_fb().value("name", "").find("熔岩"), std::string::npos);
         g.fb->get_fb("天使之怒");
-        EXPECT_NE(g.fb->now_fb.value("name", "").find("天使之怒"), std::string::npos);
+        EXPECT_NE(g.fb->now_fb().value("name", "").find("天使之怒"), std::string::npos);
 
         const auto& bless = g.role->get_blessing_data_list();
         EXPECT_TRUE(bless.is_array() && !bless.empty());

@@ -16,8 +16,8 @@ void DungeonEntryScene::_ready() { reload(); }
 void DungeonEntryScene::reload() {
     rows_.clear();
     selected_ = -1;
-    auto it = g_.fb->fb_data.find(kind_);
-    if (it != g_.fb->fb_data.end() && it->second.is_array()) {
+    auto it = g_.fb->fb_data().find(kind_);
+    if (it != g_.fb->fb_data().end() && it->second.is_array()) {
         const json& list = it->second;
         for (size_t i = 0; i < list.size(); ++i) {
             const json& rec = list[i];
@@ -36,7 +36,7 @@ void DungeonEntryScene::reload() {
     if (rows_.empty()) return;
     // The grade entered last stays chosen while it is the current dungeon.
     selected_ = 0;
-    const std::string current = util::str(g_.fb->now_fb, "name");
+    const std::string current = util::str(g_.fb->now_fb(), "name");
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].name == current) selected_ = static_cast<int>(i);
 }
@@ -69,14 +69,14 @@ void DungeonEntryScene::press_enter() {
         return;
     }
     if (!dungeon::hero_idle(g_)) return;
-    const json& list = g_.fb->fb_data[kind_];
+    const json& list = g_.fb->fb_list(kind_);
     const size_t index = rows_[size_t(selected_)].index;
     if (!list.is_array() || index >= list.size()) {  // the catalogue was read again meanwhile
         g_.toast(kNoData);
         reload();
         return;
     }
-    g_.fb->now_fb = list[index];
+    g_.fb->set_now_fb(list[index]);
     dungeon::start_run(g_, *this);
 }
 

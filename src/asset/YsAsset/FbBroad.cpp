@@ -43,7 +43,7 @@ void FbBroad::_ready() {
     const json& role = g_.role->role_data();
     if (role.is_object() && role.contains("trans")) title_ = "地狱模式副本";
     add_to_group(groups::fb_broad::group);
-    const json& fb = g_.fb->now_fb;
+    const json& fb = g_.fb->now_fb();
     debuff_text_ = debuff_line(fb.is_object() && fb.contains("debuff") ? fb["debuff"] : json());
     timer_ = g_.tree.start_timer(*this, 0.1, [this] { tick(); }, {.repeat = true});
 }
@@ -76,7 +76,7 @@ void FbBroad::win_quit() {
     if (timer_) g_.tree.stop_timer(timer_);
     timer_ = 0;
     clear_time_ = std::round((300.0 - remaining()) * 10) / 10;
-    const std::string name = util::str(g_.fb->now_fb, "name");
+    const std::string name = util::str(g_.fb->now_fb(), "name");
     g_.role->set_fb_last_clear_time(name, clear_time_);
     // Byte offsets: three characters of three bytes each, then four.
     if (name.rfind("上神级", 0) == 0 && name.compare(9, 12, "天使之怒") == 0) {

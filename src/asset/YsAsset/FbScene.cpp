@@ -24,16 +24,16 @@ void FbScene::_ready() {
     if (role.is_object()) {
         if (!role.contains("fb1") || !role["fb1"].is_object()) {
             g_.fb->get_fb(kKind);
-            g_.role->set_current_fb(g_.fb->now_fb);
+            g_.role->set_current_fb(g_.fb->now_fb());
         } else {
-            g_.fb->now_fb = role["fb1"];
+            g_.fb->set_now_fb(role["fb1"]);
         }
     }
     show_labels();
 }
 
 void FbScene::show_labels() {
-    fb_text_ = "当前副本：" + util::str(g_.fb->now_fb, "name");
+    fb_text_ = "当前副本：" + util::str(g_.fb->now_fb(), "name");
     // Without keys the label keeps its previous text.
     if (const json* held = g_.bag->find_in_bag(kKey)) key_text_ = "当前拥有副本钥匙：" + util::number_text(util::num((*held)[1]));
 }
@@ -64,7 +64,7 @@ void FbScene::press_refresh() {
         return;
     }
     g_.fb->get_fb(kKind);
-    g_.role->set_current_fb(g_.fb->now_fb);
+    g_.role->set_current_fb(g_.fb->now_fb());
     g_.toast("刷新成功！");
     show_labels();
 }
@@ -93,7 +93,7 @@ void FbScene::press_sweep() {
         g_.toast("请等待扫荡结束");
         return;
     }
-    if (!dungeon::finished(g_.role->role_data(), util::str(g_.fb->now_fb, "name"))) {
+    if (!dungeon::finished(g_.role->role_data(), util::str(g_.fb->now_fb(), "name"))) {
         add_log("请先通关一次副本");
         return;
     }
@@ -106,7 +106,7 @@ void FbScene::press_sweep() {
 
 void FbScene::run_sweep() {
     busy_ = true;
-    sweep_bonus_ = util::str(g_.fb->now_fb, "name").find("上神") != std::string::npos ? 20 : 0;
+    sweep_bonus_ = util::str(g_.fb->now_fb(), "name").find("上神") != std::string::npos ? 20 : 0;
     sweep_monster(1, sweep_bonus_);
 }
 
@@ -130,7 +130,7 @@ void FbScene::sweep_draw(int i, int64_t bonus) {
         if (g_.equ) {
             const json filter = filter_;
             item = g_.equ->createEqu_tz("熔岩套装", "神器", i == kSweepMonsters ? 60 : bonus, filter,
-                                        util::whole(g_.fb->now_fb, "id"));
+                                        util::whole(g_.fb->now_fb(), "id"));
         }
         if (item.is_object()) add_log("获得装备【" + util::str(item, "name") + "】");
         else add_log("已丢弃过滤装备");

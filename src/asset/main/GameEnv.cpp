@@ -166,7 +166,7 @@ void GameBattleEnv::set_hero_atk(bool on) {
 void GameBattleEnv::clear_hero_load_skill() {
     if (player()) player()->is_load_skill = false;
 }
-json& GameBattleEnv::now_fb() { return g.fb->now_fb; }
+const json& GameBattleEnv::now_fb() { return g.fb->now_fb(); }
 void GameBattleEnv::reload_atk_attr_with_debuff(const json& debuff) { g.role->reload_atk_attr_with_debuff(debuff); }
 attrs::CombatAttr GameBattleEnv::derived_attr() {
     const auto& r = combat->pipe().role_atk_attr;

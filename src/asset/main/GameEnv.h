@@ -91,7 +91,7 @@ public:
     void set_hero_in_fb(bool on) override;
     void set_hero_atk(bool on) override;
     void clear_hero_load_skill() override;
-    json& now_fb() override;
+    const json& now_fb() override;
     void reload_atk_attr_with_debuff(const json& debuff) override;
     attrs::CombatAttr derived_attr() override;
     const attrs::BuffMap& derived_buff() override;

@@ -9,6 +9,7 @@
 #include "asset/main/MoreFunctions.h"
 #include "asset/script/player/Player.h"
 #include "database/FireFbDataBase.h"
+#include "database/StoreTestAccess.h"
 #include "game/HeadlessUi.h"
 #include "util/Utils.h"
 
@@ -49,7 +50,7 @@ struct DungeonEntries : HeroInfoFixture {
         frame();
         return s;
     }
-    const json& catalogue(const char* kind) { return g.fb->fb_data[kind]; }
+    const json& catalogue(const char* kind) { return g.fb->fb_list(kind); }
 };
 
 TEST_F(DungeonEntries, EachMoreFunctionsEntryOpensItsScreenListingTheCatalogue) {
@@ -90,7 +91,7 @@ TEST_F(DungeonEntries, EnteringTheChosenGradeMakesItTheCurrentDungeonAndStartsIt
         const json chosen = catalogue(k.kind)[s->rows()[size_t(top)].index];
         s->press_enter();
         frame(2);
-        EXPECT_EQ(g.fb->now_fb, chosen) << k.kind;
+        EXPECT_EQ(g.fb->now_fb(), chosen) << k.kind;
         EXPECT_EQ(g.toast_log.front(), "进入成功") << k.kind;
         EXPECT_EQ(count("land/go_fb"), 1u) << k.kind;
         EXPECT_EQ(m->find_node(k.scene, false), nullptr) << k.kind;  // the screen closed
@@ -119,7 +120,7 @@ TEST_F(DungeonEntries, RefusalsAreToastsThatChangeNothing) {
     };
     for (const auto& r : rows) {
         calm();
-        g.fb->now_fb = {{"name", "普通级熔岩副本"}};
+        g.fb->set_now_fb({{"name", "普通级熔岩副本"}});
         auto* s = open(13);
         s->press_row(2);
         r.set(*this);
@@ -129,7 +130,7 @@ TEST_F(DungeonEntries, RefusalsAreToastsThatChangeNothing) {
         frame();
         EXPECT_EQ(g.toast_log, S{r.toast}) << r.what;
         EXPECT_EQ(count("land/go_fb"), 0u) << r.what;
-        EXPECT_EQ(util::str(g.fb->now_fb, "name"), "普通级熔岩副本") << r.what;
+        EXPECT_EQ(util::str(g.fb->now_fb(), "name"), "普通级熔岩副本") << r.what;
         EXPECT_EQ(m->find_node("AngelScene", false), s) << r.what;  // stays open
         s->press_close();
         frame();
@@ -141,7 +142,7 @@ TEST_F(DungeonEntries, GradesShowTheirBossDebuffsAndTheHerosRecord) {
     const std::string hard = util::str(list[1], "name");
     role()["fb_over"] = json::array({hard});
     g.role->set_fb_last_clear_time(hard, 123.4);
-    g.fb->now_fb = list[1];  // the grade entered last stays chosen
+    g.fb->set_now_fb(list[1]);  // the grade entered last stays chosen
     auto* s = open(10);
     EXPECT_EQ(s->selected(), 1);
     EXPECT_TRUE(s->rows()[1].finished);
@@ -155,7 +156,7 @@ TEST_F(DungeonEntries, GradesShowTheirBossDebuffsAndTheHerosRecord) {
 }
 
 TEST_F(DungeonEntries, ADamagedCatalogueIsToldAndItsBadRecordsLeftOut) {
-    json& list = g.fb->fb_data["剑王副本"];
+    json& list = StoreTestAccess::fb_list(*g.fb, "剑王副本");
     const json good = list[3];
     list = json::array({"坏记录", json{{"name", "普通级迷雾森林"}, {"id", 1}}, good});
     auto* s = open(7);
@@ -163,12 +164,12 @@ TEST_F(DungeonEntries, ADamagedCatalogueIsToldAndItsBadRecordsLeftOut) {
     EXPECT_EQ(s->rows()[0].name, util::str(good, "name"));
     s->press_enter();
     frame();
-    EXPECT_EQ(g.fb->now_fb, good);
+    EXPECT_EQ(g.fb->now_fb(), good);
     EXPECT_EQ(count("land/go_fb"), 1u);
     seconds(301);
 
     calm();
-    g.fb->fb_data["剑王副本"] = nullptr;  // unreadable file
+    StoreTestAccess::fb_list(*g.fb, "剑王副本") = nullptr;  // unreadable file
     calls.clear();
     g.toast_log.clear();
     auto* empty = open(7);
@@ -194,7 +195,7 @@ TEST_F(DungeonEntries, ScreensDrawWithoutAWindow) {
         s->press_close();
         frame();
     }
-    g.fb->fb_data["传奇副本"] = json::array();
+    StoreTestAccess::fb_list(*g.fb, "传奇副本") = json::array();
     open(12);
     ui.draw();
     frame();

@@ -173,7 +173,7 @@ struct FakeEnv : BattleEnv {
     void set_hero_in_fb(bool on) override { in_fb = on; }
     void set_hero_atk(bool on) override { is_atk = on; }
     void clear_hero_load_skill() override { load_skill = false; ++load_skill_clears; }
-    json& now_fb() override { return fb; }
+    const json& now_fb() override { return fb; }
     void reload_atk_attr_with_debuff(const json& d) override { debuffs_applied.push_back(d); }
     attrs::CombatAttr derived_attr() override { return derived; }
     const attrs::BuffMap& derived_buff() override { return derived_buffs; }

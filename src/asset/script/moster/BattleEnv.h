@@ -90,7 +90,7 @@ public:
     virtual void set_hero_atk(bool on) = 0;     // is_atk of the hero (the slime holds the field)
     virtual void clear_hero_load_skill() = 0;  // is_load_skill of the hero
     // The current dungeon (now_fb of FireFbDataBase); null before the first pick.
-    virtual json& now_fb() = 0;
+    virtual const json& now_fb() = 0;
     virtual void reload_atk_attr_with_debuff(const json& debuff) = 0;
     // The derived attributes and buffs the battle copies are made from (role_atk_attr, role_buff).
     virtual attrs::CombatAttr derived_attr() = 0;

@@ -63,7 +63,7 @@ TEST_F(FbScreens, OpeningDrawsTheLavaDungeonOnceAndShowsTheKeys) {
     StoreTestAccess::role(*g.role)["fb1"]["name"] = "上神级熔岩副本";
     g.bag->append_bag(FbScene::kKey, 3);
     auto* again = open_scene();
-    EXPECT_EQ(util::str(g.fb->now_fb, "name"), "上神级熔岩副本");
+    EXPECT_EQ(util::str(g.fb->now_fb(), "name"), "上神级熔岩副本");
     EXPECT_EQ(again->key_text(), "当前拥有副本钥匙：3");
 }
 
@@ -113,7 +113,7 @@ TEST_F(FbScreens, RefreshTakesAKey) {
     s->press_refresh();
     EXPECT_EQ(g.toast_log, S{"刷新成功！"});
     EXPECT_EQ(held(FbScene::kKey), 1);
-    EXPECT_EQ(StoreTestAccess::role(*g.role)["fb1"], g.fb->now_fb);
+    EXPECT_EQ(StoreTestAccess::role(*g.role)["fb1"], g.fb->now_fb());
     EXPECT_EQ(s->key_text(), "当前拥有副本钥匙：1");
 }
 
@@ -121,7 +121,7 @@ TEST_F(FbScreens, SweepNeedsAFinishedDungeonAndATicket) {
     auto* s = open_scene();
     s->press_sweep();
     EXPECT_EQ(s->log(), "请先通关一次副本\n");
-    StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
+    StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb(), "name")});
     StoreTestAccess::role(*g.role)["role_lv"] = 1;  // a hero whose level was reset keeps its finished list
     s->press_sweep();
     EXPECT_EQ(s->log(), "请先通关一次副本\n需要扫荡券*1\n");
@@ -130,7 +130,7 @@ TEST_F(FbScreens, SweepNeedsAFinishedDungeonAndATicket) {
 
 TEST_F(FbScreens, TenTimesOptionRunsAsManySweepsAsTicketsPay) {
     auto* s = open_scene();
-    StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
+    StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb(), "name")});
     g.bag->append_bag(FbScene::kTicket, 3);
     s->press_ten_times(true);
     EXPECT_EQ(s->repeat_count(), 10);
@@ -164,7 +164,7 @@ TEST_F(FbScreens, TenTimesOptionRunsAsManySweepsAsTicketsPay) {
 
 TEST_F(FbScreens, ElevenSweepsFromTwentyTickets) {
     auto* s = open_scene();
-    StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
+    StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb(), "name")});
     g.bag->append_bag(FbScene::kTicket, 20);
     s->press_ten_times(true);
     s->press_sweep();
@@ -182,7 +182,7 @@ TEST_F(FbScreens, APaidSweepDeliversEveryDrawWhenItsScreenClosesMidway) {
         g.platform.random.seed(11);
         g.bag->append_bag(FbScene::kTicket, 1);
         auto* s = open_scene();
-        StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb, "name")});
+        StoreTestAccess::role(*g.role)["fb_over"] = json::array({util::str(g.fb->now_fb(), "name")});
         s->press_ten_times(true);  // the next sweeps of the chain are not paid yet
         s->press_sweep();
         EXPECT_EQ(held(FbScene::kTicket), 0);
@@ -226,7 +226,7 @@ TEST(FbBroadText, DebuffLineKeyByKey) {
 }
 
 TEST_F(FbScreens, BoardCountsDownAndEndsTheRunAtZero) {
-    g.fb->now_fb = {{"name", "普通级熔岩副本"}, {"debuff", {{"atk", 0.3}}}};
+    g.fb->set_now_fb({{"name", "普通级熔岩副本"}, {"debuff", {{"atk", 0.3}}}});
     StoreTestAccess::role(*g.role)["trans"] = json::array();
     auto* b = g.tree.root()->make_child<FbBroad>(g);
     frame();
@@ -252,7 +252,7 @@ TEST_F(FbScreens, BoardCountsDownAndEndsTheRunAtZero) {
 TEST_F(FbScreens, BoardRecordsTheClearTimeAndOpensTheUploadForTheTopAngelDungeon) {
     struct Row { const char* name; bool upload; } rows[] = {{"上神级天使之怒", true}, {"上神级熔岩副本", false}};
     for (const auto& r : rows) {
-        g.fb->now_fb = {{"name", r.name}, {"debuff", json::object()}};
+        g.fb->set_now_fb({{"name", r.name}, {"debuff", json::object()}});
         StoreTestAccess::role(*g.role)["fb_last_clear_time"] = {{r.name, 1.0}};  // an earlier, faster run
         auto* b = g.tree.root()->make_child<FbBroad>(g);
         frame();
@@ -274,7 +274,7 @@ TEST_F(FbScreens, BoardRecordsTheClearTimeAndOpensTheUploadForTheTopAngelDungeon
 }
 
 TEST_F(FbScreens, QuitClosesWithoutARecord) {
-    g.fb->now_fb = {{"name", "普通级熔岩副本"}};
+    g.fb->set_now_fb({{"name", "普通级熔岩副本"}});
     g.tree.root()->make_child<FbBroad>(g);
     frame();
     g.tree.call_group(groups::fb_broad::quit);
@@ -360,8 +360,8 @@ TEST_F(FbRunInMain, AWonRunLeavesItsDebuffsCapsAndWoundsBehind) {
     g.bag->append_bag(FbScene::kKey, 1);
     auto* s = static_cast<FbScene*>(m->add_child(std::make_unique<FbScene>(g)));
     frame();
-    const std::string name = util::str(g.fb->now_fb, "name");
-    const json debuff = g.fb->now_fb["debuff"];
+    const std::string name = util::str(g.fb->now_fb(), "name");
+    const json debuff = g.fb->now_fb()["debuff"];
     ASSERT_GT(util::num(debuff, "atk"), 0) << "a dungeon whose debuffs show";
     s->press_enter();
     frame();
