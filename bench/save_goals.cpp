@@ -391,6 +391,15 @@ int main(int argc, char** argv) {
     st.work = root / "work";
     fs::remove_all(root);
     fs::create_directories(root);
+    // Gone however main returns, so a failed run leaves no heroes in RAM.
+    struct Cleanup {
+        fs::path a, b;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(a, ec);
+            fs::remove_all(b, ec);
+        }
+    } cleanup{root, st.disk};
 
     if (!only.empty()) {
         if (given_played.empty() || given_big.empty()) {
