@@ -10,8 +10,9 @@ public:
     explicit CardDataBase(game::Game& g);
     void load();
 
-    json card_data;  // list, or null when the file could not be read
+    const json& card_data() const { return card_data_; }  // list, or null when the file could not be read
 
 private:
     game::Game& game_;
+    json card_data_;
 };

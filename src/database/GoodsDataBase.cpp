@@ -37,23 +37,23 @@ bool is_hq_item(const std::string& name) { return !hq_names(name).empty(); }
 GoodsDataBase::GoodsDataBase(game::Game& g) : game_(g) { load(); }
 
 void GoodsDataBase::load() {
-    GoodsData = stores::read_game_data(game_, "database/GoodsDataBase.json");
-    if (!GoodsData.is_array()) GoodsData = nullptr;
-    HqData = stores::read_game_data(game_, "database/HqDataBase.json");
-    if (!HqData.is_array()) HqData = nullptr;
+    goods_data_ = stores::read_game_data(game_, "database/GoodsDataBase.json");
+    if (!goods_data_.is_array()) goods_data_ = nullptr;
+    hq_data_ = stores::read_game_data(game_, "database/HqDataBase.json");
+    if (!hq_data_.is_array()) hq_data_ = nullptr;
 }
 
 json GoodsDataBase::getGoodsId(int64_t id) const {
-    if (!GoodsData.is_array()) return nullptr;
-    for (auto& g : GoodsData) {
+    if (!goods_data_.is_array()) return nullptr;
+    for (auto& g : goods_data_) {
         if (g.is_object() && same_id(g.value("id", json()), double(id))) return g;
     }
     return nullptr;
 }
 
 json GoodsDataBase::getGoods(const std::string& name) const {
-    if (!GoodsData.is_array()) return nullptr;
-    for (auto& g : GoodsData) {
+    if (!goods_data_.is_array()) return nullptr;
+    for (auto& g : goods_data_) {
         if (g.is_object() && util::str(g, "name") == name) return g;
     }
     return nullptr;
@@ -67,8 +67,8 @@ json GoodsDataBase::getGoodsImg(int64_t id) const {
 
 std::vector<const json*> GoodsDataBase::getGems() const {
     std::vector<const json*> out;
-    if (!GoodsData.is_array()) return out;
-    for (auto& g : GoodsData) {
+    if (!goods_data_.is_array()) return out;
+    for (auto& g : goods_data_) {
         if (g.is_object() && util::str(g, "type") == "宝石") out.push_back(&g);
     }
     return out;
@@ -91,8 +91,8 @@ std::optional<double> GoodsDataBase::getGemsBase(int64_t gem_id) {
 }
 
 json GoodsDataBase::getHq(const std::string& name) const {
-    if (!HqData.is_array()) return nullptr;
-    for (auto& h : HqData) {
+    if (!hq_data_.is_array()) return nullptr;
+    for (auto& h : hq_data_) {
         if (h.is_object() && util::str(h, "name") == name) return h;
     }
     return nullptr;

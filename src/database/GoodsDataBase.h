@@ -23,8 +23,8 @@ public:
     // Reads both catalogues again (done once at start; tests point res/ elsewhere first).
     void load();
 
-    json GoodsData;  // list, or null when the file could not be read
-    json HqData;     // list, or null
+    const json& GoodsData() const { return goods_data_; }  // list, or null when the file could not be read
+    const json& HqData() const { return hq_data_; }        // list, or null
 
     json getGoodsId(int64_t id) const;                // copy or null
     json getGoods(const std::string& name) const;     // copy or null
@@ -51,6 +51,8 @@ public:
 
 private:
     game::Game& game_;
+    json goods_data_;
+    json hq_data_;
     struct Roll {
         json artifact;        // the new artifact's record, or null
         std::string name;     // the drawn artifact name ("" when fragments came straight)

@@ -20,9 +20,9 @@ MapDataBase::MapDataBase(game::Game& g) : game_(g) {
 }
 
 json MapDataBase::getBaseData() {
-    base_data = stores::read_game_data(game_, "database/MapDataBase.json");
-    if (!base_data.is_array()) base_data = nullptr;
-    return base_data;
+    base_data_ = stores::read_game_data(game_, "database/MapDataBase.json");
+    if (!base_data_.is_array()) base_data_ = nullptr;
+    return base_data_;
 }
 
 json MapDataBase::new_map_record(const json& role_id) {
@@ -102,13 +102,13 @@ std::optional<MapDataBase::Cleared> MapDataBase::clear_level_of(json& map) {
 MosterDataBase::MosterDataBase(game::Game& g) : game_(g) { load(); }
 
 void MosterDataBase::load() {
-    moster_data = stores::read_game_data(game_, "database/mosterData.json");
-    if (!moster_data.is_array()) moster_data = nullptr;
+    moster_data_ = stores::read_game_data(game_, "database/mosterData.json");
+    if (!moster_data_.is_array()) moster_data_ = nullptr;
 }
 
 json MosterDataBase::findMoster(const std::string& name) const {
-    if (!moster_data.is_array()) return nullptr;
-    for (auto& m : moster_data) {
+    if (!moster_data_.is_array()) return nullptr;
+    for (auto& m : moster_data_) {
         if (m.is_object() && util::str(m, "name") == name) return m;
     }
     return nullptr;
@@ -119,6 +119,6 @@ json MosterDataBase::findMoster(const std::string& name) const {
 CardDataBase::CardDataBase(game::Game& g) : game_(g) { load(); }
 
 void CardDataBase::load() {
-    card_data = stores::read_game_data(game_, "database/CardDataBase.json");
-    if (!card_data.is_array()) card_data = nullptr;
+    card_data_ = stores::read_game_data(game_, "database/CardDataBase.json");
+    if (!card_data_.is_array()) card_data_ = nullptr;
 }

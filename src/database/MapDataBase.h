@@ -13,7 +13,7 @@ public:
     using json = util::json;
     explicit MapDataBase(game::Game& g);
 
-    json base_data;  // map records in map order, or null when the file could not be read
+    const json& base_data() const { return base_data_; }  // map records in map order, or null when the file could not be read
 
     // The hero's progress; null until refresh.
     const json& map_data() const { return map_data_; }
@@ -47,7 +47,9 @@ public:
     static json new_map_record(const json& role_id);
 
 private:
+    friend struct StoreTestAccess;  // tests only: tests/database/StoreTestAccess.h
     game::Game& game_;
+    json base_data_;
     json map_data_;
     uint64_t mark_ = 0;
     json& rec() { ++mark_; return map_data_; }

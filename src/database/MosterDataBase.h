@@ -12,10 +12,11 @@ public:
     explicit MosterDataBase(game::Game& g);
     void load();
 
-    json moster_data;  // list, or null when the file could not be read
+    const json& moster_data() const { return moster_data_; }  // list, or null when the file could not be read
 
     json findMoster(const std::string& name) const;  // copy or null
 
 private:
     game::Game& game_;
+    json moster_data_;
 };

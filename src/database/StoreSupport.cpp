@@ -30,8 +30,8 @@ std::vector<std::string> unreadable_catalogues(game::Game& g) {
     };
     auto list_ok = [](const json& j) { return j.is_array() && !j.empty(); };
     if (g.goods) {
-        check(list_ok(g.goods->GoodsData), "database/GoodsDataBase.json");
-        check(list_ok(g.goods->HqData), "database/HqDataBase.json");
+        check(list_ok(g.goods->GoodsData()), "database/GoodsDataBase.json");
+        check(list_ok(g.goods->HqData()), "database/HqDataBase.json");
     }
     if (g.fb) {
         const char* files[] = {"database/FireFbDataBase.json", "database/SwFbDataBase.json", "database/FkFbDataBase.json",
@@ -44,9 +44,9 @@ std::vector<std::string> unreadable_catalogues(game::Game& g) {
         check(!g.skills->all_book().empty(), "database/BookData.json");
         check(!g.skills->all_transkill().empty(), "database/TransferData.json");
     }
-    if (g.maps) check(list_ok(g.maps->base_data), "database/MapDataBase.json");
-    if (g.monsters) check(list_ok(g.monsters->moster_data), "database/mosterData.json");
-    if (g.cards) check(list_ok(g.cards->card_data), "database/CardDataBase.json");
+    if (g.maps) check(list_ok(g.maps->base_data()), "database/MapDataBase.json");
+    if (g.monsters) check(list_ok(g.monsters->moster_data()), "database/mosterData.json");
+    if (g.cards) check(list_ok(g.cards->card_data()), "database/CardDataBase.json");
     if (g.role) check(!g.role->get_blessing_data_list().empty(), "BlessingDataBase.json");
     return out;
 }

@@ -7,6 +7,7 @@
 #include "database/BagDataBase.h"
 #include "database/CampDataBase.h"
 #include "database/FireFbDataBase.h"
+#include "database/MapDataBase.h"
 #include "database/RoleDataBase.h"
 #include "database/SettingDataBase.h"
 #include "database/SkillDataBase.h"
@@ -25,6 +26,8 @@ struct StoreTestAccess {
     static util::json& camp(CampDataBase& c) { return c.rec(); }
     // A dungeon kind's catalogue list (a damaged or changed file).
     static util::json& fb_list(FireFbDataBase& f, const std::string& kind) { return f.fb_data_[kind]; }
+    // The map catalogue as read (a changed file).
+    static util::json& map_catalogue(MapDataBase& m) { return m.base_data_; }
     // The equipment piece's record; nullptr when no piece has the id.
     static util::json* equ_piece(BagDataBase& b, int64_t id) { return b.piece(id); }
     // The building's record; nullptr when the camp has none of that name.

@@ -1,5 +1,6 @@
 #include "StoresFixture.h"
 #include "database/StoreSupport.h"
+#include "database/StoreTestAccess.h"
 
 #include <fstream>
 
@@ -195,8 +196,8 @@ TEST_F(StoresTest, MapProgressMonstersAndCards) {
     put_table("map_table", saved);
     g->maps->refresh();
     EXPECT_EQ(g->maps->map_data()["local_id"], 3);
-    EXPECT_EQ(g->maps->base_data.size(), 10u);
-    g->maps->base_data[0]["name"] = "x";
+    EXPECT_EQ(g->maps->base_data().size(), 10u);
+    StoreTestAccess::map_catalogue(*g->maps)[0]["name"] = "x";
     EXPECT_EQ(g->maps->getBaseData()[0]["name"], "地图1") << "getBaseData reads the file again";
 
     json a = g->monsters->findMoster("史莱姆");
@@ -205,7 +206,7 @@ TEST_F(StoresTest, MapProgressMonstersAndCards) {
     EXPECT_EQ(b["attr"]["hp"], 10);
     EXPECT_EQ(g->monsters->findMoster("史莱姆")["attr"]["hp"], 10);
     EXPECT_TRUE(g->monsters->findMoster("深渊领主").is_null());
-    EXPECT_EQ(g->cards->card_data.size(), 2u);
+    EXPECT_EQ(g->cards->card_data().size(), 2u);
 }
 
 TEST_F(StoresTest, MissingCatalogueFilesLeaveNullCatalogues) {
@@ -213,11 +214,11 @@ TEST_F(StoresTest, MissingCatalogueFilesLeaveNullCatalogues) {
     opt.user_data = dir / "other";
     opt.res_root = dir / "no_res";
     game::Game empty(opt);
-    EXPECT_TRUE(empty.goods->GoodsData.is_null());
+    EXPECT_TRUE(empty.goods->GoodsData().is_null());
     EXPECT_TRUE(empty.goods->getGoodsId(5).is_null());
-    EXPECT_TRUE(empty.maps->base_data.is_null());
-    EXPECT_TRUE(empty.monsters->moster_data.is_null());
-    EXPECT_TRUE(empty.cards->card_data.is_null());
+    EXPECT_TRUE(empty.maps->base_data().is_null());
+    EXPECT_TRUE(empty.monsters->moster_data().is_null());
+    EXPECT_TRUE(empty.cards->card_data().is_null());
     EXPECT_TRUE(empty.skills->all_skill().empty());
     EXPECT_TRUE(empty.fb->fb_data().at("熔岩副本").is_null());
     EXPECT_EQ(empty.role->get_blessing_display_name("bless_magic_blast", 1), "未祝福");
@@ -237,7 +238,7 @@ TEST_F(StoresTest, PhoneBuildReadsEncryptedCataloguesOnly) {
     auto write = [&](const char* rel, const std::string& bytes) { std::ofstream(res / rel, std::ios::binary) << bytes; };
     write("database/GoodsDataBase.json", R"([{"id":1,"name":"铁块"}])");  // plain: refused on the phone build
     phone.goods->load();
-    EXPECT_TRUE(phone.goods->GoodsData.is_null());
+    EXPECT_TRUE(phone.goods->GoodsData().is_null());
     write("database/GoodsDataBase.json", *phone.platform.encode(R"([{"id":1,"name":"铁块"}])"));
     write("database/mosterData.json", *phone.platform.encode(R"([{"name":"史莱姆"}])"));
     phone.goods->load();

@@ -16,9 +16,9 @@ game::Game::Options shipped(const std::filesystem::path& user) {
 
 TEST_F(StoresTest, ShippedCataloguesLoad) {
     game::Game s(shipped(dir / "shipped"));
-    ASSERT_TRUE(s.goods->GoodsData.is_array());
-    EXPECT_FALSE(s.goods->GoodsData.empty());
-    ASSERT_TRUE(s.goods->HqData.is_array());
+    ASSERT_TRUE(s.goods->GoodsData().is_array());
+    EXPECT_FALSE(s.goods->GoodsData().empty());
+    ASSERT_TRUE(s.goods->HqData().is_array());
     for (const auto& kind : FireFbDataBase::fb_kinds()) {
         ASSERT_TRUE(s.fb->fb_data().at(kind).is_array()) << kind;
         EXPECT_FALSE(s.fb->fb_data().at(kind).empty()) << kind;
@@ -26,12 +26,12 @@ TEST_F(StoresTest, ShippedCataloguesLoad) {
     EXPECT_FALSE(s.skills->all_skill().empty());
     EXPECT_FALSE(s.skills->all_book().empty());
     EXPECT_FALSE(s.skills->all_transkill().empty());
-    ASSERT_TRUE(s.maps->base_data.is_array());
-    EXPECT_EQ(s.maps->base_data.size(), 10u);
-    ASSERT_TRUE(s.monsters->moster_data.is_array());
+    ASSERT_TRUE(s.maps->base_data().is_array());
+    EXPECT_EQ(s.maps->base_data().size(), 10u);
+    ASSERT_TRUE(s.monsters->moster_data().is_array());
     EXPECT_TRUE(s.monsters->findMoster("史莱姆").is_object());
-    ASSERT_TRUE(s.cards->card_data.is_array());
-    EXPECT_FALSE(s.cards->card_data.empty());
+    ASSERT_TRUE(s.cards->card_data().is_array());
+    EXPECT_FALSE(s.cards->card_data().empty());
     const json& bless = s.role->get_blessing_data_list();
     EXPECT_FALSE(bless.empty());
     EXPECT_EQ(stores::unreadable_catalogues(s), std::vector<std::string>{});

@@ -29,18 +29,18 @@ TEST(ShippedData, EveryStoreLoadsItsCatalogue) {
         opt.res_root = fs::path(buildpaths::source_dir()) / "res";
         game::Game g(opt);
 
-        ASSERT_TRUE(g.goods->GoodsData.is_array());
+        ASSERT_TRUE(g.goods->GoodsData().is_array());
         EXPECT_EQ(g.goods->getGoodsId(76).value("name", ""), "世界之心");
         EXPECT_EQ(g.goods->getGoods("黑石宝箱").value("id", 0), 23);
         EXPECT_EQ(g.goods->getGems().size(), 14u);
         EXPECT_FALSE(g.goods->getHq("凤凰之力").is_null());
 
-        ASSERT_TRUE(g.maps->base_data.is_array());
-        EXPECT_EQ(g.maps->base_data.size(), 10u);
+        ASSERT_TRUE(g.maps->base_data().is_array());
+        EXPECT_EQ(g.maps->base_data().size(), 10u);
         EXPECT_FALSE(g.monsters->findMoster("暗影傀儡").is_null());
-        EXPECT_FALSE(g.monsters->findMoster(g.maps->base_data[9].value("boss_name", "")).is_null());
-        ASSERT_TRUE(g.cards->card_data.is_array());
-        EXPECT_GE(g.cards->card_data.size(), 18u);
+        EXPECT_FALSE(g.monsters->findMoster(g.maps->base_data()[9].value("boss_name", "")).is_null());
+        ASSERT_TRUE(g.cards->card_data().is_array());
+        EXPECT_GE(g.cards->card_data().size(), 18u);
 
         EXPECT_GT(g.skills->all_skill().size(), 50u);
         EXPECT_TRUE(g.skills->all_book().contains("7"));

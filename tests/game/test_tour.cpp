@@ -101,7 +101,7 @@ void give_event_card(HeroRun& run, const std::string& name) {
     }
     ASSERT_TRUE(walking) << "the hero never walks to use " << name;
     slot->cardReload();
-    for (const auto& c : run.g().cards->card_data)
+    for (const auto& c : run.g().cards->card_data())
         if (util::str(c, "card_name") == name) slot->set_event(c);
     ASSERT_EQ(util::str(slot->card_data(), "card_name"), name);
     auto& role = StoreTestAccess::role(*run.g().role);

@@ -53,8 +53,8 @@ void GameBattleEnv::count_kill() { g.role->count_kill(); }
 void GameBattleEnv::advance_dark_map() { g.role->advance_dark_map(); }
 void GameBattleEnv::count_abyss_layer() { g.role->count_abyss_layer(); }
 const json& GameBattleEnv::map() { return g.maps->map_data(); }
-const json& GameBattleEnv::map_rows() { return g.maps->base_data.is_array() ? g.maps->base_data : empty_list_; }
-const json& GameBattleEnv::cards() { return g.cards->card_data.is_array() ? g.cards->card_data : empty_list_; }
+const json& GameBattleEnv::map_rows() { return g.maps->base_data().is_array() ? g.maps->base_data() : empty_list_; }
+const json& GameBattleEnv::cards() { return g.cards->card_data().is_array() ? g.cards->card_data() : empty_list_; }
 const json& GameBattleEnv::settings() { return g.settings->setting_data(); }
 bool GameBattleEnv::auto_fight() { return g.settings->auto_fight(); }
 bool GameBattleEnv::sy_auto() { return g.settings->sy_auto(); }

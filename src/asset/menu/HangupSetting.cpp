@@ -33,7 +33,7 @@ HangupSetting::HangupSetting(shell::Shell& s) : eng::Screen("HangupSetting"), sh
 
 void HangupSetting::_ready() {
     cards_.clear();
-    const json& table = shell_.g.cards->card_data;
+    const json& table = shell_.g.cards->card_data();
     if (table.is_array())
         for (const auto& c : table)
             if (c.is_object()) cards_.push_back(util::str(c, "card_name"));

@@ -94,7 +94,7 @@ TEST_F(HangupTest, TheBoxesAndListsShowWhatIsStored) {
     EXPECT_EQ(settings()["hp_array"], json::array({"传说"}));
     // The card list follows the card table; a removed card keeps its name without a toggle.
     std::vector<std::string> names;
-    for (const auto& c : g.cards->card_data) names.push_back(util::str(c, "card_name"));
+    for (const auto& c : g.cards->card_data()) names.push_back(util::str(c, "card_name"));
     EXPECT_EQ(h->card_names(), names);
     EXPECT_TRUE(h->listed("auto_array", "历练"));
     h->toggle("auto_array", "历练");

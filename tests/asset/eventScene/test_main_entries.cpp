@@ -72,7 +72,7 @@ TEST_F(MainEntriesTest, AnEventCardOpensItsSceneInTheDialogGivenTheCard) {
     slot->hero_state = [] { return MainCard::HeroState{}; };
     slot->cardReload();
     role()["strength"] = 10;
-    const json mining = g.cards->card_data[8];
+    const json mining = g.cards->card_data()[8];
     ASSERT_EQ(util::str(mining, "card_name"), "野外开采");
     slot->set_event(mining);
     slot->_on_Panel_pressed();
@@ -84,7 +84,7 @@ TEST_F(MainEntriesTest, AnEventCardOpensItsSceneInTheDialogGivenTheCard) {
     frame();
     EXPECT_GT(scene->fps(), 11);
     // The association opens without a dialog, with its offers.
-    slot->set_event(g.cards->card_data[13]);
+    slot->set_event(g.cards->card_data()[13]);
     slot->_on_Panel_pressed();
     auto* assoc = dynamic_cast<events::AssociationEvent*>(m->find_node("AssociationEvent", false));
     ASSERT_NE(assoc, nullptr);

@@ -40,7 +40,7 @@ struct Cards : MapFixture {
     }
     void TearDown() override { main->remove_child(walk); }  // before the environment goes
 
-    const json& card(int index) { return g.cards->card_data[static_cast<size_t>(index)]; }
+    const json& card(int index) { return g.cards->card_data()[static_cast<size_t>(index)]; }
     void give(int s, int index) { slot[static_cast<size_t>(s)]->set_event(card(index)); }
     double strength() { return util::num(role(), "strength"); }
     int64_t held(int64_t id) {

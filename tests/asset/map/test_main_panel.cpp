@@ -89,7 +89,7 @@ TEST_F(Panel, TheJourneyHoldsFourCardSlotsWiredToItsRolls) {
     g.platform.random.script({0, 999, 0});  // a card; 601..999 -> index 0
     walk->tick();
     EXPECT_TRUE(cards[0]->is_card_event());
-    EXPECT_EQ(cards[0]->card_data(), g.cards->card_data[0]);
+    EXPECT_EQ(cards[0]->card_data(), g.cards->card_data()[0]);
     const double before = util::num(StoreTestAccess::role(*g.role), "strength");
     g.platform.random.script({3});
     cards[0]->_on_Panel_pressed();

@@ -85,7 +85,7 @@ TEST_F(Hq, ClosingTheListAppliesItsUpgrades) {
 
 TEST_F(Hq, ConversionRefusalsTakeNothing) {
     auto* c = open<HqConvert>();
-    ASSERT_EQ(c->entries().size(), g.goods->HqData.size());
+    ASSERT_EQ(c->entries().size(), g.goods->HqData().size());
     give(HqItem::kFragment, 49);
     c->press_convert();
     EXPECT_EQ(last_toast(), "请选择一个魂器");

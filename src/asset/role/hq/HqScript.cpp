@@ -105,7 +105,7 @@ HqConvert::HqConvert(shell::Shell& s) : eng::Screen("HqConvert"), shell_(s) {}
 
 const json& HqConvert::entries() const {
     static const json none = json::array();
-    const json& data = shell_.g.goods->HqData;
+    const json& data = shell_.g.goods->HqData();
     return data.is_array() ? data : none;
 }
 
