@@ -8,7 +8,10 @@
 // The played hero is one game hour of the headless game; the big one is that hero with its
 // equipment list filled with copies of its unworn pieces. Every figure is a median; the list and
 // the entries run in alternating order so that the load of a shared machine sways both alike.
-// Usage: bench_load_goals [--reps N (15)] [--seed S]
+// --before BIN measures another build's bench_load_goals in the same run: each round runs this build
+// and BIN once each (--reps 1, in alternating order, each on its own fixtures) and the medians of
+// both are printed side by side.
+// Usage: bench_load_goals [--reps N (15)] [--seed S] [--before BIN]
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,16 +158,71 @@ void line(const char* what, double value, const char* unit, const char* goal) {
     std::printf("  %-64s %10.2f %-3s %s\n", what, value, unit, goal);
 }
 
+// The figures a run of a bench_load_goals prints, by their label (as line() prints them), in order.
+std::vector<std::pair<std::string, double>> figures_of(const std::string& bench, uint64_t seed) {
+    std::vector<std::pair<std::string, double>> out;
+    const std::string cmd = quoted(fs::path(bench)) + " --reps 1 --seed " + std::to_string(seed) + " 2>/dev/null";
+    FILE* f = ::popen(cmd.c_str(), "r");
+    if (!f) return out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f)) {
+        const std::string l = buf;
+        if (l.size() < 2 + 64 + 1 || l.compare(0, 2, "  ") != 0) continue;
+        size_t at = 2 + 64;  // a longer label pushes the figure on
+        while (at < l.size() && l[at] != ' ') ++at;
+        std::string label = l.substr(2, at - 2);
+        label.erase(label.find_last_not_of(' ') + 1);
+        char* end = nullptr;
+        const double v = std::strtod(l.c_str() + at, &end);
+        if (end != l.c_str() + at) out.emplace_back(label, v);
+    }
+    if (::pclose(f) != 0) out.clear();
+    return out;
+}
+
+// This build and `before` in alternating rounds, side by side.
+int compare(const std::string& before, int rounds, uint64_t seed) {
+    std::error_code ec;
+    const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+    std::map<std::string, std::vector<double>> now, then;
+    std::vector<std::string> order;
+    for (int i = 0; i < rounds; ++i) {
+        std::vector<std::pair<std::string, double>> a, b;
+        if (i % 2 == 0) a = figures_of(self, seed);
+        b = figures_of(before, seed);
+        if (i % 2 != 0) a = figures_of(self, seed);
+        if (a.empty() || b.empty()) {
+            std::fprintf(stderr, "load_goals: the run of %s failed\n", (a.empty() ? self : before).c_str());
+            return 1;
+        }
+        for (auto& [k, v] : a) {
+            if (!now.count(k)) order.push_back(k);
+            now[k].push_back(v);
+        }
+        for (auto& [k, v] : b) then[k].push_back(v);
+    }
+    std::printf("this build beside %s, %d rounds of one pair each (medians; ms or x):\n", before.c_str(), rounds);
+    std::printf("  %-64s %10s %10s\n", "", "after", "before");
+    for (const auto& k : order) {
+        if (then.count(k)) std::printf("  %-64s %10.2f %10.2f\n", k.c_str(), median(now[k]), median(then[k]));
+        else std::printf("  %-64s %10.2f %10s\n", k.c_str(), median(now[k]), "-");
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int reps = 15;
     uint64_t seed = 11;
+    std::string before;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--reps") reps = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (a == "--before") before = argv[i + 1];
     }
+    if (!before.empty()) return compare(before, reps, seed);
     const fs::path root = fs::temp_directory_path() / ("heroidle_load_goals_" + std::to_string(::getpid()));
     fs::remove_all(root);
     const fs::path played = root / "played", big = root / "big", work = root / "work";
