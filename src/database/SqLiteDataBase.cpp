@@ -456,7 +456,7 @@ SqLiteDataBase::LoadResult SqLiteDataBase::read_table_file(const fs::path& path,
     r.read = Read::unparsable;
     if (size_out) *size_out = bytes->size();
     if (fp) *fp = known_fp(*bytes);
-    auto text = plat::decode_bytes(*bytes, form.encrypted, form.crypto);
+    auto text = plat::decode_bytes(std::move(*bytes), form.encrypted, form.crypto);
     if (!text) return r;
     r.text = std::move(*text);
     if (r.text.empty()) return r;

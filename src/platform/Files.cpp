@@ -318,19 +318,25 @@ FolderLock::State FolderLock::acquire(const fs::path& dir) {
 std::optional<std::string> read_file(const fs::path& p) {
     int fd = sys_open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    std::string out;
-    char buf[65536];
+    // Read in place at the size the file has now (one byte over, so that the end shows without
+    // growing), instead of appending through a small buffer: a long save table was copied several
+    // times over as the text grew.
+    struct stat st {};
+    std::string out(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536, '\0');
+    size_t len = 0;
     for (;;) {
-        ssize_t n = sys_read(fd, buf, sizeof buf);
+        if (len == out.size()) out.resize(out.size() * 2);
+        ssize_t n = sys_read(fd, out.data() + len, out.size() - len);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        len += static_cast<size_t>(n);
     }
     ::close(fd);
+    out.resize(len);
     return out;
 }
 
@@ -486,10 +492,16 @@ std::optional<std::string> decode_bytes(std::string_view bytes, bool encrypted, 
     return std::string(bytes);
 }
 
+std::optional<std::string> decode_bytes(std::string&& bytes, bool encrypted, const Crypto& crypto) {
+    if (encrypted) return crypto.decrypt(bytes);
+    if (Crypto::has_magic(bytes)) return std::nullopt;
+    return std::move(bytes);
+}
+
 std::optional<std::string> read_text(const fs::path& p, bool encrypted, const Crypto& crypto) {
     auto bytes = read_file(p);
     if (!bytes) return std::nullopt;
-    return decode_bytes(*bytes, encrypted, crypto);
+    return decode_bytes(std::move(*bytes), encrypted, crypto);
 }
 
 std::optional<std::string> encode_text(std::string_view text, bool encrypted, const Crypto& crypto) {

@@ -141,6 +141,8 @@ std::optional<std::string> read_text(const fs::path& p, bool encrypted, const Cr
 // Bytes to store for `text` in that form (nullopt when encryption fails).
 std::optional<std::string> encode_text(std::string_view text, bool encrypted, const Crypto& crypto);
 std::optional<std::string> decode_bytes(std::string_view bytes, bool encrypted, const Crypto& crypto);
+// The same, taking plain bytes over instead of copying them.
+std::optional<std::string> decode_bytes(std::string&& bytes, bool encrypted, const Crypto& crypto);
 
 // 32 lowercase hex digits from the system's secure random source.
 std::string random_hex_id();

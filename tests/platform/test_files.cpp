@@ -95,6 +95,28 @@ TEST(EncryptedFiles, BuildFormIsEnforcedBothWays) {
     EXPECT_FALSE(plat::read_text(dir / "missing.json", false, c));
 }
 
+// Every byte at every size, around the sizes the reader reads in and its one byte of room over.
+TEST(ReadFile, GivesEveryByteOfFilesOfAnySize) {
+    auto dir = fresh_dir("read");
+    for (size_t n : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(65537), size_t(131073), size_t(725508)}) {
+        std::string bytes(n, '\0');
+        for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 131 + n) % 256);
+        const fs::path p = dir / ("f" + std::to_string(n));
+        ASSERT_TRUE(plat::write_file_synced(p, bytes));
+        const auto got = plat::read_file(p);
+        ASSERT_TRUE(got.has_value()) << n;
+        EXPECT_EQ(got->size(), n);
+        EXPECT_TRUE(*got == bytes) << "bytes differ at size " << n;
+    }
+    EXPECT_FALSE(plat::read_file(dir / "missing"));
+    EXPECT_FALSE(plat::read_file(dir)) << "a folder";
+    // A file whose size the system does not know in advance is read to its end all the same.
+    const auto status = plat::read_file("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    EXPECT_NE(status->find("VmSize:"), std::string::npos) << "read to the end, not cut at a first block";
+}
+
 TEST(AtomicWrite, KeepsPreviousAsBakAndLeavesNoTmp) {
     auto dir = fresh_dir("atomic");
     const fs::path p = dir / "f.json";
