@@ -153,7 +153,7 @@ private:
             if (p_ == end_) return false;
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
-                out.append(run, p_);
+                out.append(run, static_cast<size_t>(p_ - run));
                 ++p_;
                 return true;
             }
@@ -166,7 +166,7 @@ private:
                 if (!utf8()) return false;
                 continue;
             }
-            out.append(run, p_);
+            out.append(run, static_cast<size_t>(p_ - run));
             if (++p_ == end_) return false;
             switch (*p_) {
                 case '"': out += '"'; break;
