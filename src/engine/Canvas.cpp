@@ -1,13 +1,13 @@
 #include "engine/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-
-#include <algorithm>
 
 #include "engine/Fonts.h"
 #include "engine/UiTextLog.h"
@@ -28,7 +28,7 @@ Canvas::~Canvas() {
         if (e.opaque) SDL_DestroyTexture(e.opaque);
     }
     if (placeholder_) SDL_DestroyTexture(placeholder_);
-    for (auto& [k, t] : offscreen_) SDL_DestroyTexture(t.tex);
+    for (auto& [k, o] : offscreen_) SDL_DestroyTexture(o.info.tex);
 }
 
 SDL_Texture* Canvas::placeholder() {
@@ -152,6 +152,87 @@ void Canvas::leave_out_hidden_windows(ImDrawData& dd) const {
     dd.CmdListsCount = kept;
 }
 
+namespace {
+
+// Twice the signed area of the triangle a b c.
+double cross(const ImVec2& a, const ImVec2& b, const ImVec2& c) {
+    return double(b.x - a.x) * double(c.y - a.y) - double(b.y - a.y) * double(c.x - a.x);
+}
+
+// The fan of triangles (a p0 p1) (a p1 p2) ... starting at idx[t] over [t, end), of one colour and
+// texel, as its polygon a p0 p1 ...; `end` the end of the run.
+size_t fan_at(const ImDrawIdx* idx, size_t t, size_t n, const ImDrawVert* vtx, std::vector<ImDrawIdx>& poly) {
+    const ImDrawVert& apex = vtx[idx[t]];
+    auto alike = [&](ImDrawIdx k) {
+        const ImDrawVert& v = vtx[k];
+        return v.col == apex.col && v.uv.x == apex.uv.x && v.uv.y == apex.uv.y;
+    };
+    if (!alike(idx[t + 1]) || !alike(idx[t + 2])) return t + 3;
+    size_t e = t + 3;
+    while (e + 3 <= n && idx[e] == idx[t] && idx[e + 1] == idx[e - 1] && alike(idx[e + 2])) e += 3;
+    poly.assign({idx[t], idx[t + 1]});
+    for (size_t k = t; k < e; k += 3) poly.push_back(idx[k + 2]);
+    return e;
+}
+
+// Whether the polygon turns one way only (straight runs allowed) and encloses some area.
+bool convex(const std::vector<ImDrawIdx>& poly, const ImDrawVert* vtx) {
+    const size_t m = poly.size();
+    double sign = 0;
+    for (size_t i = 0; i < m; ++i) {
+        const double c = cross(vtx[poly[i]].pos, vtx[poly[(i + 1) % m]].pos, vtx[poly[(i + 2) % m]].pos);
+        if (c == 0) continue;
+        if (sign == 0) sign = c;
+        else if ((c > 0) != (sign > 0)) return false;
+    }
+    return sign != 0;
+}
+
+}  // namespace
+
+void Canvas::spread_fans(ImDrawData& dd) {
+    // A fan of fewer triangles is a quad or close to one: nothing to gain.
+    constexpr size_t kMinFan = 3, kMaxCorners = 512;
+    std::vector<ImDrawIdx> poly, ring, out;
+    for (int l = 0; l < dd.CmdListsCount; ++l) {
+        ImDrawList* list = dd.CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount < 3 * kMinFan) continue;
+            ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
+            const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;
+            const size_t n = cmd.ElemCount - cmd.ElemCount % 3;
+            for (size_t t = 0; t + 3 <= n;) {
+                const size_t e = fan_at(idx, t, n, vtx, poly);
+                if ((e - t) / 3 < kMinFan || poly.size() > kMaxCorners || !convex(poly, vtx)) {
+                    t = e;
+                    continue;
+                }
+                // Clip the smallest ear first: the corners' short steps go before the long sides.
+                // Each ear of a convex polygon lies inside it, so the triangles tile the same shape.
+                ring = poly;
+                out.clear();
+                while (ring.size() > 3) {
+                    const size_t m = ring.size();
+                    size_t best = 0;
+                    double best_area = 0;
+                    for (size_t i = 0; i < m; ++i) {
+                        const double a = std::abs(cross(vtx[ring[(i + m - 1) % m]].pos, vtx[ring[i]].pos, vtx[ring[(i + 1) % m]].pos));
+                        if (i == 0 || a < best_area) {
+                            best = i;
+                            best_area = a;
+                        }
+                    }
+                    out.insert(out.end(), {ring[(best + m - 1) % m], ring[best], ring[(best + 1) % m]});
+                    ring.erase(ring.begin() + long(best));
+                }
+                out.insert(out.end(), ring.begin(), ring.end());
+                std::copy(out.begin(), out.end(), idx + t);
+                t = e;
+            }
+        }
+    }
+}
+
 void Canvas::begin_frame() {
     covers.clear();
     cover_windows.clear();
@@ -191,15 +272,68 @@ void Canvas::end_frame() {
     in_frame_ = false;
 }
 
+const Canvas::Pixels* Canvas::pixels(const std::string& path) {
+    auto it = pixels_.find(path);
+    if (it != pixels_.end()) return it->second.get();
+    std::unique_ptr<Pixels> p;
+    if (!path.empty())
+        if (SDL_Surface* s = IMG_Load((res_root_ / path).string().c_str())) {
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                p = std::make_unique<Pixels>();
+                p->w = argb->w;
+                p->h = argb->h;
+                p->argb.resize(size_t(p->w) * size_t(p->h));
+                SDL_LockSurface(argb);
+                for (int y = 0; y < p->h; ++y)
+                    std::memcpy(&p->argb[size_t(y) * size_t(p->w)],
+                                static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                                size_t(p->w) * 4);
+                SDL_UnlockSurface(argb);
+                SDL_FreeSurface(argb);
+            }
+            SDL_FreeSurface(s);
+        }
+    return pixels_.emplace(path, std::move(p)).first->second.get();
+}
+
+namespace {
+
+// The pixels whose centres lie in [a, b) of a line of `n` pixels.
+std::pair<int, int> pixel_span(double a, double b, int n) {
+    const int from = std::max(0, int(std::ceil(a - 0.5))), to = std::min(n, int(std::ceil(b - 0.5)));
+    return {from, std::max(from, to)};
+}
+
+// The texel of a line of `n` texels under the centre of pixel `p` of a span from `a` to `b` that
+// shows texels uv0..uv1.
+int texel_at(int p, double a, double b, double uv0, double uv1, int n) {
+    const double u = uv0 + (p + 0.5 - a) / (b - a) * (uv1 - uv0);
+    return std::clamp(int(std::floor(u * n)), 0, n - 1);
+}
+
+// `s` over `d` with coverage `a` (0..255), each channel rounded to the nearest: red and blue go
+// together in two 16-bit lanes, v / 255 as (t + t / 256) / 256 with t = v + 128.
+inline uint32_t blend(uint32_t s, uint32_t d, uint32_t a) {
+    const uint32_t na = 255 - a;
+    uint32_t rb = (s & 0xff00ffu) * a + (d & 0xff00ffu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    uint32_t g = ((s >> 8) & 255u) * a + ((d >> 8) & 255u) * na + 128u;
+    g = ((g + (g >> 8)) >> 8) & 255u;
+    return 0xff000000u | rb | g << 8;
+}
+
+}  // namespace
+
 bool Canvas::paint_offscreen(const std::string& name, int w, int h, Color clear, const std::vector<Quad>& quads) {
     if (!renderer_ || w <= 0 || h <= 0) return false;
-    TextureInfo& t = offscreen_[name];
+    Offscreen& o = offscreen_[name];
+    TextureInfo& t = o.info;
     if (t.tex && (t.w != w || t.h != h)) {
         SDL_DestroyTexture(t.tex);
         t = {};
     }
     if (!t.tex) {
-        t.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        t.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!t.tex) {
             offscreen_.erase(name);
             return false;
@@ -209,46 +343,38 @@ bool Canvas::paint_offscreen(const std::string& name, int w, int h, Color clear,
         t.h = h;
         t.opaque = t.tex;
     }
-    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, t.tex) != 0) return false;
-    auto b = [](double v) { return Uint8(v < 0 ? 0 : v > 1 ? 255 : v * 255.0 + 0.5); };
-    SDL_SetRenderDrawColor(renderer_, b(clear.r), b(clear.g), b(clear.b), b(clear.a));
-    SDL_RenderClear(renderer_);
-    // Runs of quads of one texture go in one call.
-    std::vector<float> xy, uv;
-    std::vector<SDL_Color> col;
-    std::vector<int> idx;
-    for (size_t i = 0; i < quads.size();) {
-        SDL_Texture* tex = quads[i].tex;
-        xy.clear();
-        uv.clear();
-        col.clear();
-        idx.clear();
-        for (; i < quads.size() && quads[i].tex == tex; ++i) {
-            const Quad& q = quads[i];
-            const int base = int(xy.size() / 2);
-            const float x[4] = {float(q.a.x), float(q.b.x), float(q.b.x), float(q.a.x)};
-            const float y[4] = {float(q.a.y), float(q.a.y), float(q.b.y), float(q.b.y)};
-            const float u[4] = {float(q.uv0.x), float(q.uv1.x), float(q.uv1.x), float(q.uv0.x)};
-            const float v[4] = {float(q.uv0.y), float(q.uv0.y), float(q.uv1.y), float(q.uv1.y)};
-            for (int k = 0; k < 4; ++k) {
-                xy.insert(xy.end(), {x[k], y[k]});
-                uv.insert(uv.end(), {u[k], v[k]});
-                col.push_back({255, 255, 255, b(q.alpha)});
+    auto b8 = [](double v) { return uint32_t(v < 0 ? 0 : v > 1 ? 255 : v * 255.0 + 0.5); };
+    o.argb.assign(size_t(w) * size_t(h), 0xff000000u | b8(clear.r) << 16 | b8(clear.g) << 8 | b8(clear.b));
+    std::vector<int> cols;
+    for (const Quad& q : quads) {
+        if (!q.src || q.src->w <= 0 || q.src->h <= 0 || q.b.x <= q.a.x || q.b.y <= q.a.y) continue;
+        const uint32_t qa = b8(q.alpha);
+        if (qa == 0 && !q.opaque) continue;
+        const auto [x0, x1] = pixel_span(q.a.x, q.b.x, w);
+        const auto [y0, y1] = pixel_span(q.a.y, q.b.y, h);
+        cols.resize(size_t(std::max(0, x1 - x0)));
+        for (int x = x0; x < x1; ++x) cols[size_t(x - x0)] = texel_at(x, q.a.x, q.b.x, q.uv0.x, q.uv1.x, q.src->w);
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* src = &q.src->argb[size_t(texel_at(y, q.a.y, q.b.y, q.uv0.y, q.uv1.y, q.src->h)) * size_t(q.src->w)];
+            uint32_t* dst = &o.argb[size_t(y) * size_t(w)];
+            if (q.opaque) {
+                for (int x = x0; x < x1; ++x) dst[x] = src[cols[size_t(x - x0)]] | 0xff000000u;
+                continue;
             }
-            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t s = src[cols[size_t(x - x0)]];
+                const uint32_t a = qa == 255 ? s >> 24 : ((s >> 24) * qa + 127) / 255;
+                if (a == 255) dst[x] = s;
+                else if (a) dst[x] = blend(s, dst[x], a);
+            }
         }
-        if (tex)
-            SDL_RenderGeometryRaw(renderer_, tex, xy.data(), 2 * sizeof(float), col.data(), sizeof(SDL_Color), uv.data(),
-                                  2 * sizeof(float), int(col.size()), idx.data(), int(idx.size()), sizeof(int));
     }
-    SDL_SetRenderTarget(renderer_, before);
-    return true;
+    return SDL_UpdateTexture(t.tex, nullptr, o.argb.data(), w * 4) == 0;
 }
 
 TextureInfo Canvas::offscreen(const std::string& name) const {
     auto it = offscreen_.find(name);
-    return it == offscreen_.end() ? TextureInfo{} : it->second;
+    return it == offscreen_.end() ? TextureInfo{} : it->second.info;
 }
 
 static ImDrawList* list(bool fg) { return fg ? ImGui::GetForegroundDrawList() : ImGui::GetBackgroundDrawList(); }

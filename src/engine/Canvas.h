@@ -96,6 +96,10 @@ public:
     // Leaves out of a rendered frame the windows that a window drawn after them hides whole
     // inside one of its `covers`: every pixel of theirs would be painted over.
     void leave_out_hidden_windows(ImDrawData& dd) const;
+    // Cuts each convex shape that ImGui fills as one fan from its first corner into triangles near
+    // its edges instead, in place and covering the same pixels: a tiled software rasterizer shades
+    // every block along each long thin triangle of a fan, the same blocks over and over.
+    static void spread_fans(ImDrawData& dd);
     // Runs `fn` once the UI pass has placed this frame's windows (so it can read `covers`), its
     // drawing kept at this place in the world's order, with this alpha. At once outside a frame.
     void defer(std::function<void()> fn);
@@ -103,16 +107,28 @@ public:
     void begin_frame();
     void end_frame();
 
-    // A textured rectangle painted offscreen: corners in the offscreen picture's pixels, the part of
-    // `tex` between uv0 and uv1 (0..1), its pixels' alpha multiplied by `alpha`.
+    // A picture's pixels kept in memory (0xAARRGGBB, row by row), for pictures painted on the CPU.
+    struct Pixels {
+        int w = 0, h = 0;
+        std::vector<uint32_t> argb;
+    };
+    // The pixels of a res/ picture, read once; null for a missing or unreadable file.
+    const Pixels* pixels(const std::string& path);
+
+    // A rectangle of a picture painted offscreen: corners in the offscreen picture's pixels, the
+    // part of `src` between uv0 and uv1 (0..1), its pixels' alpha multiplied by `alpha`; `opaque`:
+    // a part whose pixels are all opaque, copied (with alpha 1).
     struct Quad {
-        SDL_Texture* tex = nullptr;
+        const Pixels* src = nullptr;
         Vec2 a, b, uv0, uv1;
         double alpha = 1;
+        bool opaque = false;
     };
-    // Paints the offscreen picture kept under `name` (w x h, made or resized as needed) at once:
-    // `clear`, then `quads` in order, blended. It draws like a loaded texture and covers what is
-    // under it (no blending): see `offscreen`. False where the renderer cannot draw offscreen.
+    // Paints the offscreen picture kept under `name` (w x h, made or resized as needed) at once, on
+    // the CPU: `clear`, then `quads` in order, blended. A pixel takes the texel under its centre.
+    // A software renderer then draws one textured pass instead of a second scene each time the
+    // picture changes. It draws like a loaded texture and covers what is under it (no blending):
+    // see `offscreen`. False where the renderer has no such texture.
     bool paint_offscreen(const std::string& name, int w, int h, Color clear, const std::vector<Quad>& quads);
     // The picture last painted under `name` (no texture before the first paint).
     TextureInfo offscreen(const std::string& name) const;
@@ -134,7 +150,12 @@ private:
     };
     std::unordered_map<std::string, Entry> cache_;  // a null tex marks a missing file
     SDL_Texture* placeholder_ = nullptr;
-    std::unordered_map<std::string, TextureInfo> offscreen_;
+    std::unordered_map<std::string, std::unique_ptr<Pixels>> pixels_;  // null: a missing file
+    struct Offscreen {
+        TextureInfo info;
+        std::vector<uint32_t> argb;  // what is painted before it goes to the texture
+    };
+    std::unordered_map<std::string, Offscreen> offscreen_;
     struct Deferred {
         int channel;
         double alpha;

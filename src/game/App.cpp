@@ -524,6 +524,7 @@ private:
         ui_.draw();
         ImGui::Render();
         if (g_.tree.canvas) g_.tree.canvas->leave_out_hidden_windows(*ImGui::GetDrawData());
+        eng::Canvas::spread_fans(*ImGui::GetDrawData());
         eng::clear_window(renderer_);
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     }
@@ -694,6 +695,7 @@ public:
             eng::UiHost(g.tree).draw();
             ImGui::Render();
             if (g.tree.canvas) g.tree.canvas->leave_out_hidden_windows(*ImGui::GetDrawData());
+            eng::Canvas::spread_fans(*ImGui::GetDrawData());
             eng::clear_window(renderer_);
             ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
             SDL_RenderPresent(renderer_);

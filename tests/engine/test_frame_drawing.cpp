@@ -7,6 +7,7 @@
 #include <imgui_impl_sdlrenderer.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -106,4 +107,60 @@ TEST_F(FrameDrawing, AWindowHiddenWholeUnderALaterOpaqueOneIsLeftOutAndNothingSh
     EXPECT_EQ(ImGui::GetDrawData()->TotalVtxCount, vtx);
     const auto left_out = render([&](ImDrawData& dd) { ImGui_ImplSDLRenderer_RenderDrawData(&dd); });
     EXPECT_EQ(all, left_out);
+}
+
+namespace {
+
+// Rounded fills of the kinds the game's screens draw: windows, buttons, a filled circle, a large
+// rounded panel.
+struct Rounded : Screen {
+    Vec2 pos, size;
+    Rounded(std::string n, Vec2 p, Vec2 s) : Screen(std::move(n)), pos(p), size(s) { takes_input = false; }
+    void _gui() override {
+        if (begin_window(name(), pos, size)) {
+            for (int i = 0; i < 4; ++i) ImGui::Button(("button " + std::to_string(i)).c_str(), ImVec2(90.5f + i, 31));
+            ImDrawList* dl = ImGui::GetWindowDrawList();
+            const ImVec2 o = ImGui::GetCursorScreenPos();
+            dl->AddCircleFilled(ImVec2(o.x + 40.3f, o.y + 40.7f), 33.f, IM_COL32(200, 120, 40, 200));
+            dl->AddRectFilled(ImVec2(o.x + 90.5f, o.y + 3.2f), ImVec2(o.x + 300.f, o.y + 77.9f), IM_COL32(40, 160, 90, 170), 9.f);
+        }
+        end_window();
+    }
+};
+
+// The summed bounding boxes of the list's one-colour triangles: what a tiled rasterizer visits.
+double fill_boxes(const ImDrawData& dd) {
+    double sum = 0;
+    for (int l = 0; l < dd.CmdListsCount; ++l) {
+        const ImDrawList* list = dd.CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer)
+            for (unsigned t = 0; t + 3 <= cmd.ElemCount; t += 3) {
+                const ImDrawVert* v = list->VtxBuffer.Data + cmd.VtxOffset;
+                const ImDrawIdx* i = list->IdxBuffer.Data + cmd.IdxOffset + t;
+                const ImDrawVert &a = v[i[0]], &b = v[i[1]], &c = v[i[2]];
+                if (a.col != b.col || b.col != c.col) continue;
+                sum += (std::max({a.pos.x, b.pos.x, c.pos.x}) - std::min({a.pos.x, b.pos.x, c.pos.x})) *
+                       (std::max({a.pos.y, b.pos.y, c.pos.y}) - std::min({a.pos.y, b.pos.y, c.pos.y}));
+            }
+    }
+    return sum;
+}
+
+}  // namespace
+
+TEST_F(FrameDrawing, FansCutNearTheirEdgesDrawTheSamePixelsWithShorterTriangles) {
+    ImGui::GetStyle().FrameRounding = 4.f;
+    tree.root()->make_child<Rounded>("rounded", Vec2{20.5, 40}, Vec2{480, 300});
+    tree.root()->make_child<Panel>("glass", Vec2{60, 380}, Vec2{400.3, 250}, false);
+    tree.root()->make_child<Rounded>("over", Vec2{200, 500}, Vec2{320, 200});
+    build_frame();
+    build_frame();
+    const auto fans = render([&](ImDrawData& dd) { ImGui_ImplSDLRenderer_RenderDrawData(&dd); });
+    const double before = fill_boxes(*ImGui::GetDrawData());
+    const int idx = ImGui::GetDrawData()->TotalIdxCount;
+    Canvas::spread_fans(*ImGui::GetDrawData());
+    EXPECT_EQ(ImGui::GetDrawData()->TotalIdxCount, idx);
+    EXPECT_LT(fill_boxes(*ImGui::GetDrawData()), before / 2);
+    const auto spread = render([&](ImDrawData& dd) { ImGui_ImplSDLRenderer_RenderDrawData(&dd); });
+    EXPECT_EQ(fans, spread);
 }

@@ -156,44 +156,50 @@ bool MainBackground::draw_composed(eng::Canvas& c) {
             if (!info[size_t(i)].tex) continue;
             for (auto& b : layers[size_t(i)]->opaque_bands(h)) acc.push_back({{-1e9, b.first}, {2e9, b.second - b.first}});
         }
-        std::vector<eng::Canvas::Quad> quads, blended;
+        std::vector<eng::Canvas::Quad> quads;
         for (int i = 0; i < 8; ++i) {
             const eng::TextureInfo& t = info[size_t(i)];
             const double a = layers[size_t(i)]->modulate_alpha;
             if (!t.tex || a <= 0) continue;
-            // A layer's parts do not overlap: its opaque ones go first, in one batch, then the rest.
-            blended.clear();
+            const eng::Canvas::Pixels* px = c.pixels(layers[size_t(i)]->texture);
+            if (!px || px->w != t.w || px->h != t.h) return false;
             layers[size_t(i)]->parts(t, screen, h, hidden[size_t(i)],
                                      [&](eng::Vec2 at, eng::Vec2 size, eng::Vec2 uv0, eng::Vec2 uv1, bool opaque) {
-                                         if (opaque && t.opaque && a >= 1) quads.push_back({t.opaque, at, at + size, uv0, uv1, a});
-                                         else blended.push_back({t.tex, at, at + size, uv0, uv1, a});
+                                         quads.push_back({px, at, at + size, uv0, uv1, a, opaque && a >= 1});
                                      });
-            quads.insert(quads.end(), blended.begin(), blended.end());
         }
         if (!c.paint_offscreen(kComposed, w, h, eng::kWindowClear, quads)) return false;
         composed_canvas_ = &c;
         composed_key_ = std::move(key);
     }
     // Over the screen, but for bands of rows hidden by this frame's windows over their whole
-    // height (cut out across what the windows span).
+    // height (cut out across what the windows span). Bands cut alike go as one rectangle: a
+    // software renderer pays for the edges of each.
     const eng::TextureInfo pic = c.offscreen(kComposed);
     const double k = screen.y / h;
-    std::vector<std::pair<double, double>> cut;
     constexpr int kBand = 8;  // picture rows a band
-    for (int r0 = 0; r0 < h; r0 += kBand) {
+    using Spans = std::vector<std::pair<double, double>>;
+    auto cut_of = [&](int r0) {
         const double y0 = r0 * k, y1 = std::min(h, r0 + kBand) * k;
-        cut.clear();
+        Spans cut;
         for (const auto& r : c.covers)
             if (r.pos.y <= y0 && y1 <= r.pos.y + r.size.y && r.size.x > 0) cut.push_back({r.pos.x, r.pos.x + r.size.x});
         std::sort(cut.begin(), cut.end());
+        return cut;
+    };
+    for (int r0 = 0; r0 < h;) {
+        const Spans cut = cut_of(r0);
+        int r1 = std::min(h, r0 + kBand);
+        while (r1 < h && cut_of(r1) == cut) r1 = std::min(h, r1 + kBand);
+        const double y0 = r0 * k, y1 = r1 * k;
         double a = 0;
         for (size_t i = 0; a < screen.x && i <= cut.size(); ++i) {
             const double b = i < cut.size() ? std::min(screen.x, cut[i].first) : screen.x;
             if (b > a)
-                c.draw_texture_part(pic, {a, y0}, {b - a, y1 - y0}, {a / w, double(r0) / h},
-                                    {b / w, std::min(h, r0 + kBand) / double(h)}, true);
+                c.draw_texture_part(pic, {a, y0}, {b - a, y1 - y0}, {a / w, double(r0) / h}, {b / w, double(r1) / h}, true);
             if (i < cut.size()) a = std::max(a, cut[i].second);
         }
+        r0 = r1;
     }
     return true;
 }

@@ -148,7 +148,55 @@ std::vector<uint32_t> shown(const SoftwareScreen& screen, eng::Canvas& canvas, F
 
 }  // namespace
 
-TEST_F(BackgroundDrawing, TheLayersPaintedInOnePictureShowTheSamePixelsAsEachDrawnOnItsOwn) {
+namespace {
+
+// The screen's pixels that differ by more than `tolerance` in a channel from the layers painted
+// back to front over the window's clear colour, each pixel showing the texel of each picture under
+// its centre (either texel where the centre lies on an edge between two), worked out here from
+// the pictures themselves.
+int pixels_unlike_the_layers(const std::vector<uint32_t>& shown, eng::Canvas& canvas, const MainBackground& bg,
+                             int tolerance) {
+    struct Layer {
+        const eng::Canvas::Pixels* px;
+        double off, tw, alpha;
+    };
+    std::vector<Layer> layers;
+    for (const BgLayer* l : bg.layers) {
+        if (!l->visible || l->texture.empty()) continue;
+        const eng::Canvas::Pixels* px = canvas.pixels(l->texture);
+        const double tw = px->w * 960.0 / px->h;
+        double off = std::fmod(l->scroll * l->motion_scale, tw);
+        if (off > 0) off -= tw;
+        layers.push_back({px, off, tw, l->modulate_alpha});
+    }
+    int unlike = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            // Each pixel against the texels on both sides of a centre that lies on an edge.
+            bool near = false;
+            for (double eps : {-1e-6, 1e-6}) {
+                double c[3] = {eng::kWindowClear.r * 255.0, eng::kWindowClear.g * 255.0, eng::kWindowClear.b * 255.0};
+                for (const Layer& l : layers) {
+                    const double u = (x + 0.5 + eps - l.off) / l.tw;
+                    const int tx = std::min(l.px->w - 1, int((u - std::floor(u)) * l.px->w));
+                    const int ty = int((y + 0.5) * l.px->h / 960.0);
+                    const uint32_t t = l.px->argb[size_t(ty) * size_t(l.px->w) + size_t(tx)];
+                    const double a = (t >> 24) / 255.0 * l.alpha;
+                    for (int k = 0; k < 3; ++k) c[k] = ((t >> (16 - 8 * k)) & 255) * a + c[k] * (1 - a);
+                }
+                const uint32_t p = shown[size_t(y) * 540 + size_t(x)];  // RGBA bytes
+                bool ok = true;
+                for (int k = 0; k < 3; ++k) ok = ok && std::abs(double((p >> (8 * k)) & 255) - c[k]) <= tolerance;
+                near = near || ok;
+            }
+            unlike += !near;
+        }
+    return unlike;
+}
+
+}  // namespace
+
+TEST_F(BackgroundDrawing, TheLayersPaintedInOnePictureShowEachLayersTexelsBlendedInOrder) {
     FakeEnv env;
     auto* bg = tree.root()->make_child<MainBackground>(env);
     const std::string dir = "textrue/background/t/";
@@ -171,13 +219,18 @@ TEST_F(BackgroundDrawing, TheLayersPaintedInOnePictureShowTheSamePixelsAsEachDra
         }
         canvas->alpha = 1;
     };
-    EXPECT_EQ(shown(screen, *canvas, composed), shown(screen, *canvas, each_on_its_own));
+    // Colours within rounding: each layer's blend rounds to whole steps of 1/255.
+    constexpr int kRounding = 2;
+    EXPECT_EQ(pixels_unlike_the_layers(shown(screen, *canvas, composed), *canvas, *bg, kRounding), 0);
     ASSERT_NE(canvas->offscreen("MainBackground").tex, nullptr) << "painted in one picture";
     // On the screen, one screen of pixels: the picture once.
     EXPECT_DOUBLE_EQ(frame(composed).area, 540.0 * 960.0);
     // Moved, the picture is painted again.
     for (BgLayer* l : bg->layers) l->scroll -= 100.7;
-    EXPECT_EQ(shown(screen, *canvas, composed), shown(screen, *canvas, each_on_its_own));
+    const auto moved = shown(screen, *canvas, composed);
+    EXPECT_EQ(pixels_unlike_the_layers(moved, *canvas, *bg, kRounding), 0);
+    bg->layers[0]->scroll -= 200;
+    EXPECT_GT(pixels_unlike_the_layers(moved, *canvas, *bg, kRounding), 1000) << "a picture left as it was shows";
     // Without an opaque back layer there is nothing to paint over: each layer draws on its own.
     bg->layers[0]->texture = dir + "mist.png";
     EXPECT_EQ(shown(screen, *canvas, composed), shown(screen, *canvas, each_on_its_own));
