@@ -15,9 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "ScratchDir.h"
 
 namespace window_bench {
 
@@ -119,19 +120,7 @@ inline double median(std::vector<double> v) {
 }
 
 // A fresh folder under the temp directory, removed with everything in it when the benchmark ends.
-struct Scratch {
-    std::filesystem::path path;
-    explicit Scratch(const std::string& prefix)
-        : path(std::filesystem::temp_directory_path() / (prefix + std::to_string(std::random_device{}()))) {
-        std::filesystem::create_directories(path);
-    }
-    ~Scratch() {
-        std::error_code e;
-        std::filesystem::remove_all(path, e);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-};
+using Scratch = scratch::ScratchDir;
 
 // An Xvfb server on a free display number, ended with the benchmark.
 struct Xvfb {

@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "chat_flood: cannot start Xvfb (install xvfb)\n");
         return 1;
     }
-    const Scratch scratch("chat_flood_");
+    const Scratch scratch("chat_flood");
     const fs::path& root = scratch.path;
     std::printf("chat window open %.0f s; a flood of %d messages a second %s against a silent peer; display %s\n",
                 seconds, rate, via_relay ? "from the relay" : "on the chat channel", x.display.c_str());

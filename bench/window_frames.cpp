@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "window_frames: needs %s (build heroidle, bare_imgui_window, present_shim)\n", f.c_str());
             return 1;
         }
-    const Scratch scratch("window_frames_");
+    const Scratch scratch("window_frames");
     const fs::path& tmp = scratch.path;
 
     const fs::path hero = tmp / "hero";

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                      bare.c_str());
         return 1;
     }
-    const Scratch scratch("window_launch_");
+    const Scratch scratch("window_launch");
     const fs::path& tmp = scratch.path;
 
     // A played hero: created and played for ten game minutes by the headless mode.
