@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "database/SqLiteDataBase.h"
 #include "database/StoreTestAccess.h"
 #include "game/Game.h"
+#include "platform/Files.h"
 
 namespace stores_test {
 
@@ -126,6 +128,23 @@ protected:
                     {"other_attr", json::object()}, {"point", 1}};
     }
     const std::vector<std::string>& toasts() { return g->toast_log; }
+
+    // Each step, in order, moves the store's change mark (`mark`) and reaches `table`'s file at the
+    // next post as the store then holds it (`record`).
+    using Step = std::pair<std::string, std::function<void()>>;
+    void expect_each_step_saved(const std::string& table, const std::vector<Step>& steps,
+                                const std::function<uint64_t()>& mark, const std::function<const json&()>& record) {
+        const auto path = *g->sqlite->get_save_file_path(table, 42);
+        for (const auto& [what, change] : steps) {
+            SCOPED_TRACE(what);
+            const uint64_t before = mark();
+            change();
+            EXPECT_NE(mark(), before);
+            g->sqlite->post();
+            g->sqlite->wait_idle();
+            EXPECT_EQ(plat::read_file(path).value_or("<missing>"), SqLiteDataBase::to_save_text(record()));
+        }
+    }
 };
 
 }  // namespace stores_test

@@ -107,8 +107,7 @@ TEST_F(CampStore, OreIsMinedSmeltedWhenThereIsEnoughAndTaken) {
 
 TEST_F(CampStore, EveryOperationReachesTheFileAtTheNextPost) {
     hero();
-    const auto path = *g->sqlite->get_save_file_path("camp_table", 42);
-    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+    expect_each_step_saved("camp_table", {
         {"founded", [&] { g->camp->create(); }},
         {"upgraded", [&] { g->camp->upgrade("矿洞"); }},
         {"a worker sent", [&] { g->camp->assign_worker("矿洞"); }},
@@ -118,16 +117,7 @@ TEST_F(CampStore, EveryOperationReachesTheFileAtTheNextPost) {
         {"a worker called back", [&] { g->camp->recall_worker("矿洞"); }},
         {"a worker recruited", [&] { g->camp->recruit_worker(); }},
         {"the record replaced", [&] { g->camp->put_camp(CampDataBase::new_camp(42)); }},
-    };
-    for (const auto& [what, change] : steps) {
-        SCOPED_TRACE(what);
-        const uint64_t mark = g->camp->mark();
-        change();
-        EXPECT_NE(g->camp->mark(), mark);
-        g->sqlite->post();
-        g->sqlite->wait_idle();
-        EXPECT_EQ(plat::read_file(path).value_or("<missing>"), SqLiteDataBase::to_save_text(g->camp->camp_data()));
-    }
+    }, [&] { return g->camp->mark(); }, [&]() -> const json& { return g->camp->camp_data(); });
 }
 
 }  // namespace

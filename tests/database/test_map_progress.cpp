@@ -88,24 +88,14 @@ TEST_F(MapProgress, ClearingALevelOpensTheNextAndMovesTheHeroThere) {
 TEST_F(MapProgress, EveryOperationReachesTheFileAtTheNextPost) {
     hero();
     g->maps->refresh();
-    const auto path = *g->sqlite->get_save_file_path("map_table", 42);
-    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+    expect_each_step_saved("map_table", {
         {"distance walked", [&] { g->maps->add_distance(33.25); }},
         {"a level chosen", [&] { g->maps->set_map_position(1, 1); }},
         {"distance set", [&] { g->maps->set_distance(120); }},
         {"back to the start", [&] { g->maps->reset_distance(); }},
         {"a level cleared", [&] { ASSERT_TRUE(g->maps->clear_level()); }},
         {"the record replaced", [&] { g->maps->put_map(MapDataBase::new_map_record(42)); }},
-    };
-    for (const auto& [what, change] : steps) {
-        SCOPED_TRACE(what);
-        const uint64_t mark = g->maps->mark();
-        change();
-        EXPECT_NE(g->maps->mark(), mark);
-        g->sqlite->post();
-        g->sqlite->wait_idle();
-        EXPECT_EQ(plat::read_file(path).value_or("<missing>"), SqLiteDataBase::to_save_text(g->maps->map_data()));
-    }
+    }, [&] { return g->maps->mark(); }, [&]() -> const json& { return g->maps->map_data(); });
 }
 
 }  // namespace
