@@ -19,6 +19,14 @@ namespace stores_test {
 
 namespace {
 
+enum class Link { hard, symbolic };
+// `name` made anew as a second name of `target`, or a link to it.
+void relink(const std::filesystem::path& name, const std::filesystem::path& target, Link kind) {
+    std::filesystem::remove(name);
+    if (kind == Link::hard) std::filesystem::create_hard_link(target, name);
+    else std::filesystem::create_symlink(target, name);
+}
+
 const char* kTables[] = {"role_table", "map_table", "bag_table", "ys_table", "skill_table", "equ_table", "camp_table"};
 // The tables whose stores keep no change mark, serialised at every post: none.
 constexpr uint64_t kUnmarked = 0;
@@ -427,18 +435,15 @@ TEST_F(SaveChanges, ABackupThatIsAnotherNameOfSomeFileIsNeverWrittenThrough) {
     const auto outside = dir / "outside.json";
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
         {"the backup a second name of the main file (cut short between the two)", [&] {
-             std::filesystem::remove(bak);
-             std::filesystem::create_hard_link(role, bak);
+             relink(bak, role, Link::hard);
          }},
         {"the backup a link to a file elsewhere", [&] {
              plat::write_atomic(outside, "outside");
-             std::filesystem::remove(bak);
-             std::filesystem::create_symlink(outside, bak);
+             relink(bak, outside, Link::symbolic);
          }},
         {"the backup a second name of a file elsewhere", [&] {
              plat::write_atomic(outside, "outside");
-             std::filesystem::remove(bak);
-             std::filesystem::create_hard_link(outside, bak);
+             relink(bak, outside, Link::hard);
          }},
     };
     int gold = 500;
@@ -492,22 +497,18 @@ TEST_F(SaveChanges, ASpareThatIsAnotherNameOfSomeFileIsNeverWrittenThrough) {
     const auto outside = dir / "outside.json";
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
         {"the spare a second name of the backup (cut short between the two)", [&] {
-             std::filesystem::remove(spare);
-             std::filesystem::create_hard_link(bak, spare);
+             relink(spare, bak, Link::hard);
          }},
         {"the spare a second name of the main file", [&] {
-             std::filesystem::remove(spare);
-             std::filesystem::create_hard_link(role, spare);
+             relink(spare, role, Link::hard);
          }},
         {"the spare a link to a file elsewhere", [&] {
              plat::write_atomic(outside, "outside");
-             std::filesystem::remove(spare);
-             std::filesystem::create_symlink(outside, spare);
+             relink(spare, outside, Link::symbolic);
          }},
         {"the spare a second name of a file elsewhere", [&] {
              plat::write_atomic(outside, "outside");
-             std::filesystem::remove(spare);
-             std::filesystem::create_hard_link(outside, spare);
+             relink(spare, outside, Link::hard);
          }},
     };
     int gold = 900;
@@ -550,8 +551,7 @@ TEST_F(SaveChanges, TheCommitFileIsWrittenOverTheLastOne) {
     two_tables();
     EXPECT_EQ(file_id(spare).ino, before.ino);
     plat::write_atomic(outside, "outside");
-    std::filesystem::remove(spare);
-    std::filesystem::create_hard_link(outside, spare);
+    relink(spare, outside, Link::hard);
     two_tables();
     EXPECT_EQ(plat::read_file(outside).value_or(""), "outside");
     EXPECT_EQ(std::filesystem::hard_link_count(outside), 1u);
