@@ -200,9 +200,9 @@ int sys_open(const char* path, int flags, mode_t mode = 0) {
     note_fd(fd, path);
     return fd;
 }
-ssize_t sys_write(int fd, const char* data, size_t n, off_t at = -1) {
+ssize_t sys_write(int fd, const char* data, size_t n) {
     if (gate(io::Op::write, nullptr, fd)) return -1;
-    return noted(at < 0 ? ::write(fd, data, n) : ::pwrite(fd, data, n, at));
+    return noted(::write(fd, data, n));
 }
 ssize_t sys_read(int fd, char* buf, size_t n) {
     if (gate(io::Op::read, nullptr, fd)) return -1;
@@ -341,19 +341,34 @@ std::optional<std::string> read_file(const fs::path& p) {
 }
 
 namespace {
-// The bytes in a new file at p, the file left open; -1 on failure.
-int write_new(const fs::path& p, std::string_view bytes) {
-    int fd = sys_open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return -1;
+// Every byte written from the file's start on a freshly opened `fd`; false when a write failed.
+bool write_all(int fd, std::string_view bytes) {
     size_t off = 0;
     while (off < bytes.size()) {
         ssize_t n = sys_write(fd, bytes.data() + off, bytes.size() - off);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return -1;
+            return false;
         }
         off += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Only a start: the data of every file goes out together and each fsync then finds little to do.
+void start_writeback([[maybe_unused]] int fd) {
+#ifdef __linux__
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
+// The bytes in a new file at p, the file left open; -1 on failure.
+int write_new(const fs::path& p, std::string_view bytes) {
+    int fd = sys_open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return -1;
+    if (!write_all(fd, bytes)) {
+        ::close(fd);
+        return -1;
     }
     return fd;
 }
@@ -366,10 +381,7 @@ bool write_file_synced(const fs::path& p, std::string_view bytes) {
 
 int write_file_started(const fs::path& p, std::string_view bytes) {
     int fd = write_new(p, bytes);
-#ifdef __linux__
-    // Only a start: the data of every file goes out together and each fsync then finds little to do.
-    if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+    if (fd >= 0) start_writeback(fd);
     return fd;
 }
 
@@ -387,23 +399,12 @@ int overwrite_started(const fs::path& p, std::string_view bytes) {
         t_last_error = EMLINK;
         return -1;
     }
-    size_t off = 0;
-    while (off < bytes.size()) {
-        ssize_t n = sys_write(fd, bytes.data() + off, bytes.size() - off, static_cast<off_t>(off));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return -1;
-        }
-        off += static_cast<size_t>(n);
-    }
-    if (static_cast<uint64_t>(st.st_size) > bytes.size() && noted(::ftruncate(fd, static_cast<off_t>(bytes.size()))) != 0) {
+    if (!write_all(fd, bytes) ||
+        (static_cast<uint64_t>(st.st_size) > bytes.size() && noted(::ftruncate(fd, static_cast<off_t>(bytes.size()))) != 0)) {
         ::close(fd);
         return -1;
     }
-#ifdef __linux__
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+    start_writeback(fd);
     return fd;
 }
 
