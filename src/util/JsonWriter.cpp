@@ -227,6 +227,19 @@ constexpr size_t kSplitAt = 512;
 constexpr size_t kChunk = 64;
 constexpr unsigned kHelpers = 3;
 
+// Entries [b, e) of a list, each after its separating comma but the first of the list; false when
+// `entry_ok` (if any) refused one. Each is checked just after it is written, while its nodes are
+// still in this core's cache.
+bool append_entries(Out& o, const json::array_t& a, size_t b, size_t e, const EntryCheck& entry_ok) {
+    bool ok = true;
+    for (size_t i = b; i < e; ++i) {
+        if (i > 0) o.put(',');
+        append_value(o, a[i]);
+        if (entry_ok && !entry_ok(a[i])) ok = false;
+    }
+    return ok;
+}
+
 // Returns false when `entry_ok` (if any) refused an entry.
 bool append_list(Out& out, const json& list, size_t reserve, const EntryCheck& entry_ok) {
     const auto& a = list.get_ref<const json::array_t&>();
@@ -234,13 +247,8 @@ bool append_list(Out& out, const json& list, size_t reserve, const EntryCheck& e
     const unsigned hw = std::thread::hardware_concurrency();
     const unsigned helpers = n < kSplitAt || hw < 2 ? 0 : std::min(kHelpers, hw - 1);
     if (helpers == 0) {
-        bool ok = true;
         out.put('[');
-        for (size_t i = 0; i < n; ++i) {
-            if (i > 0) out.put(',');
-            append_value(out, a[i]);
-            if (entry_ok && !entry_ok(a[i])) ok = false;
-        }
+        const bool ok = append_entries(out, a, 0, n, entry_ok);
         out.put(']');
         return ok;
     }
@@ -256,13 +264,8 @@ bool append_list(Out& out, const json& list, size_t reserve, const EntryCheck& e
             try {
                 texts[c].reserve(per_chunk);
                 Out o(texts[c]);
-                const size_t end = std::min(n, (c + 1) * kChunk);
-                for (size_t i = c * kChunk; i < end; ++i) {
-                    if (i > 0) o.put(',');
-                    append_value(o, a[i]);
-                    // Checked while its nodes are still in this core's cache.
-                    if (entry_ok && !entry_ok(a[i])) all_ok.store(false, std::memory_order_relaxed);
-                }
+                if (!append_entries(o, a, c * kChunk, std::min(n, (c + 1) * kChunk), entry_ok))
+                    all_ok.store(false, std::memory_order_relaxed);
             } catch (...) {
                 errors[c] = std::current_exception();
             }
