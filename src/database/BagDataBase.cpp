@@ -19,13 +19,35 @@ BagDataBase::BagDataBase(game::Game& g) : game_(g) {
     // A list that never loaded is not the hero's: writing it would replace stored equipment. Once
     // loaded, the list is saved as it stands, empty too (the player sold or used every piece).
     game_.sqlite->register_table(
-        SqLiteDataBase::equ_table, [this]() -> const json* { return equ_loaded_ ? &equ_ : nullptr; },
+        SqLiteDataBase::equ_table,
+        [this]() -> const json* {
+            read_list();
+            return equ_loaded_ ? &equ_ : nullptr;
+        },
         [this] { return equ_mark_; },
         SqLiteDataBase::Appends{"equ_array", [this] { return equ_appends_since_; }});
 }
 
 void BagDataBase::put_bag(json record) { bag_rec() = std::move(record); }
-void BagDataBase::put_equ(json record) { equ_rec() = std::move(record); }
+void BagDataBase::put_equ(json record) {
+    unread_.reset();
+    equ_rec() = std::move(record);
+}
+
+void BagDataBase::read_list() const {
+    if (!unread_) return;
+    Unread u = std::move(*unread_);
+    unread_.reset();
+    auto list = saveread::parse(std::string_view(*u.text).substr(u.index.at, u.index.len));
+    auto it = equ_.is_object() ? equ_.find("equ_array") : equ_.end();
+    if (list && list->is_array() && it != equ_.end()) {
+        *it = std::move(*list);
+        return;
+    }
+    // Bytes known to read whole did not: the stored list is kept as it is, never written over.
+    equ_loaded_ = false;
+    game_.toast("装备列表读取失败，本次游戏不保存装备；存档文件未作改动");
+}
 
 json* BagDataBase::equ_data() {
     const json* list = equ_list();
@@ -35,6 +57,7 @@ json* BagDataBase::equ_data() {
 }
 
 const json* BagDataBase::equ_list() const {
+    read_list();
     if (!equ_.is_object()) return nullptr;
     auto it = equ_.find("equ_array");
     if (it == equ_.end() || !it->is_array()) return nullptr;
@@ -241,14 +264,18 @@ int64_t BagDataBase::slot_index(const std::string& slot_name) {
 }
 
 void BagDataBase::get_equdata() {
-    json data = stores::load_table(game_, "equ_table");
+    SqLiteDataBase::Deferral unread{"equ_array", {"id", "on_body"}, std::nullopt, nullptr};
+    json data = game_.sqlite ? game_.sqlite->LoadData(SqLiteDataBase::equ_table, stores::current_role_id(game_), &unread)
+                             : json();
     bool as_read = data.is_object();
     if (!data.is_object()) data = json{{"equ_array", json::array()}, {"role_id", stores::current_role_id(game_)}};
     if (auto it = data.find("equ_array"); it == data.end() || !it->is_array()) {
         data["equ_array"] = json::array();
         as_read = false;
     }
+    unread_.reset();
     equ_rec() = std::move(data);
+    if (unread.index) unread_ = Unread{std::move(unread.text), std::move(*unread.index)};
     equ_loaded_ = true;
 
     // A piece marked as worn that no preset holds would be lost to the player: give it back.
@@ -264,6 +291,18 @@ void BagDataBase::get_equdata() {
         }
         return false;
     };
+    // Of a list not read yet, only pieces marked as worn are looked at; one that no preset holds (or
+    // an unusual mark) has the list read, and then looked at as always.
+    if (unread_) {
+        for (const auto& e : unread_->index.entries) {
+            const json& worn = e.fields[1];
+            if (worn.is_discarded() || (worn.is_boolean() && !worn.get<bool>())) continue;
+            if (!worn.is_boolean() || !in_presets(e.fields[0].is_discarded() ? json() : e.fields[0])) {
+                read_list();
+                break;
+            }
+        }
+    }
     for (auto& entry : equ_rec()["equ_array"]) {
         if (!entry.is_object() || !entry.value("on_body", false)) continue;
         if (!in_presets(entry.value("id", json()))) {
@@ -402,13 +441,32 @@ bool BagDataBase::bless(int64_t id, const std::string& blessing_id, int64_t leve
 
 json BagDataBase::find_equ_array_id(const json& ids) const {
     json out = json::array();
-    const json* list = equ_list();
-    if (!list || !ids.is_array()) return out;
+    if (!ids.is_array()) return out;
     // The wanted ids once, not once per piece of a long list.
     std::vector<double> wanted;
     for (auto& want : ids)
         if (want.is_number()) wanted.push_back(double(util::whole(want)));
     if (wanted.empty()) return out;
+    if (unread_) {
+        // Only the entries wanted are read.
+        bool read = true;
+        for (const auto& e : unread_->index.entries) {
+            const json& id = e.fields[0];
+            if (!id.is_number()) continue;
+            const double eid = id.get<double>();
+            for (double want : wanted) {
+                if (want != eid) continue;
+                auto entry = saveread::parse(std::string_view(*unread_->text).substr(e.at, e.len));
+                if (!entry) read = false;
+                else out.push_back(std::move(*entry));
+            }
+            if (!read) break;
+        }
+        if (read) return out;
+        out = json::array();
+    }
+    const json* list = equ_list();
+    if (!list) return out;
     for (auto& e : *list) {
         if (!e.is_object()) continue;
         auto it = e.find("id");
@@ -421,6 +479,7 @@ json BagDataBase::find_equ_array_id(const json& ids) const {
 }
 
 bool BagDataBase::can_add_equ() const {
+    if (unread_) return int64_t(unread_->index.entries.size()) < EQU_MAX_SIZE;
     const json* list = equ_list();
     return !list || int64_t(list->size()) < EQU_MAX_SIZE;
 }
@@ -443,6 +502,7 @@ int64_t BagDataBase::unique_equ_id() {
 
 bool BagDataBase::addEqu(json body) {
     if (!body.is_object()) return false;
+    read_list();
     if (!can_add_equ()) {
         show_equ_bag_full_toast();
         return false;

@@ -3,9 +3,12 @@
 // Lookups hand out read-only views; changes go through the operations. Adding goods neither
 // broadcasts nor saves (the caller does both); spending goods broadcasts "bag_data" but does not save.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "database/SaveRead.h"
 #include "util/Json.h"
 
 namespace game { class Game; }
@@ -21,7 +24,10 @@ public:
     // Records of the current hero; null until loaded. `equ` is {equ_array, role_id}. Read here;
     // every change goes through the operations below, which move the change marks.
     const json& bag_data() const { return bag_data_; }
-    const json& equ() const { return equ_; }
+    const json& equ() const {
+        read_list();
+        return equ_;
+    }
     // Replace a record whole (a load, a restore). Whether the equipment list is saved still
     // follows from its having loaded for the hero (get_equdata).
     void put_bag(json record);
@@ -88,8 +94,17 @@ private:
     friend struct StoreTestAccess;  // tests only: tests/database/StoreTestAccess.h
     game::Game& game_;
     json bag_data_;
-    json equ_;
-    bool equ_loaded_ = false;  // get_equdata ran: the list is the hero's own
+    // Entering play reads of a long equipment list only what it shows (the worn pieces, the count):
+    // the rest is read from the loaded text on first need, into the tree a whole read gives. The
+    // list and the flag change then, from const reads too; the record's content does not.
+    mutable json equ_;
+    mutable bool equ_loaded_ = false;  // get_equdata ran: the list is the hero's own
+    struct Unread {
+        std::shared_ptr<const std::string> text;
+        saveread::ListIndex index;
+    };
+    mutable std::optional<Unread> unread_;
+    void read_list() const;
     uint64_t bag_mark_ = 0;
     uint64_t equ_mark_ = 0;
     uint64_t equ_appends_since_ = 0;

@@ -1,5 +1,6 @@
 #include "database/SaveRead.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -30,7 +31,193 @@ public:
         return p_ == end_;
     }
 
+    bool index(ListIndex& out, std::string_view list_key, const std::array<std::string_view, 2>& fields) {
+        if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) return false;
+        const char* const start = p_;
+        skip_ws();
+        if (p_ == end_ || *p_ != '{') return false;
+        ++p_;
+        json::object_t rec;
+        bool found = false;
+        skip_ws();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+        } else {
+            for (;;) {
+                if (p_ == end_ || *p_ != '"') return false;
+                std::string key;
+                if (!string(key)) return false;
+                skip_ws();
+                if (p_ == end_ || *p_ != ':') return false;
+                ++p_;
+                skip_ws();
+                json v;
+                if (key == list_key && !found) {
+                    found = true;
+                    out.at = static_cast<size_t>(p_ - start);
+                    if (!entries(out, start, fields)) return false;
+                    out.len = static_cast<size_t>(p_ - start) - out.at;
+                    v = json::array();
+                } else {
+                    depth_ = 1;
+                    if (!value(v)) return false;
+                }
+                for (auto& [k, _] : rec)
+                    if (k == key) return false;  // a repeated key: the whole reader's
+                rec.emplace_back(std::move(key), std::move(v));
+                skip_ws();
+                if (p_ == end_) return false;
+                if (*p_ == ',') {
+                    ++p_;
+                    skip_ws();
+                    continue;
+                }
+                if (*p_ != '}') return false;
+                ++p_;
+                break;
+            }
+        }
+        skip_ws();
+        if (!found || p_ != end_) return false;
+        out.record = json(std::move(rec));
+        return true;
+    }
+
 private:
+    // The list's entries, each a record whose text is passed over but for the values asked for.
+    bool entries(ListIndex& out, const char* start, const std::array<std::string_view, 2>& fields) {
+        if (p_ == end_ || *p_ != '[') return false;
+        ++p_;
+        skip_ws();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        std::string_view key;
+        for (;;) {
+            if (p_ == end_ || *p_ != '{') return false;
+            ListIndex::Entry e;
+            e.at = static_cast<size_t>(p_ - start);
+            for (auto& f : e.fields) f = json(json::value_t::discarded);
+            ++p_;
+            skip_ws();
+            if (p_ != end_ && *p_ == '}') {
+                ++p_;
+            } else {
+                for (;;) {
+                    if (p_ == end_ || *p_ != '"' || !plain_key(key)) return false;
+                    skip_ws();
+                    if (p_ == end_ || *p_ != ':') return false;
+                    ++p_;
+                    skip_ws();
+                    size_t f = 0;
+                    while (f < fields.size() && (fields[f].empty() || key != fields[f])) ++f;
+                    if (f < fields.size()) {
+                        json& v = e.fields[f];
+                        if (!v.is_discarded()) return false;  // a repeated key
+                        depth_ = 3;
+                        if (p_ == end_ || *p_ == '"' || *p_ == '{' || *p_ == '[' || !value(v)) return false;
+                    } else if (!pass_value()) {
+                        return false;
+                    }
+                    skip_ws();
+                    if (p_ == end_) return false;
+                    if (*p_ == ',') {
+                        ++p_;
+                        skip_ws();
+                        continue;
+                    }
+                    if (*p_ != '}') return false;
+                    ++p_;
+                    break;
+                }
+            }
+            e.len = static_cast<size_t>(p_ - start) - e.at;
+            out.entries.push_back(std::move(e));
+            skip_ws();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                skip_ws();
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            return true;
+        }
+    }
+
+    // A key spelt without escapes, as the game writes every key; false for any other.
+    bool plain_key(std::string_view& key) {
+        const char* const open = ++p_;
+        while (p_ != end_ && *p_ != '"') {
+            if (*p_ == '\\' || static_cast<unsigned char>(*p_) < 0x20) return false;
+            ++p_;
+        }
+        if (p_ == end_) return false;
+        key = std::string_view(open, static_cast<size_t>(p_ - open));
+        ++p_;
+        return true;
+    }
+
+    // Past the closing quote of a string whose text starts at `p`; nullptr when it has none. Eight
+    // bytes at a time: most of a list's text is in strings.
+    static const char* past_string(const char* p, const char* end) {
+        constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        for (;;) {
+            if constexpr (std::endian::native == std::endian::little) {
+                while (end - p >= 8) {
+                    uint64_t w;
+                    std::memcpy(&w, p, 8);
+                    const uint64_t q = w ^ (ones * '"'), b = w ^ (ones * '\\');
+                    // The lowest byte flagged is the first quote or backslash (higher flags may be false).
+                    const uint64_t m = ((q - ones) & ~q & highs) | ((b - ones) & ~b & highs);
+                    if (m) {
+                        p += std::countr_zero(m) / 8;
+                        break;
+                    }
+                    p += 8;
+                }
+            }
+            while (p != end && *p != '"' && *p != '\\') ++p;
+            if (p == end) return nullptr;
+            if (*p == '"') return p + 1;
+            if (end - p < 2) return nullptr;
+            p += 2;  // an escaped character
+        }
+    }
+
+    // Past one value, reading only its brackets and quotes (the text is known to read whole).
+    bool pass_value() {
+        const char* p = p_;
+        const char* const end = end_;
+        int depth = 0;
+        while (p != end) {
+            const char c = *p;
+            if (c == '"') {
+                p = past_string(p + 1, end);
+                if (!p) return false;
+                if (depth == 0) break;
+                continue;
+            }
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) break;  // the end of the record holding a plain value
+                if (--depth == 0) {
+                    ++p;
+                    break;
+                }
+            } else if (c == ',' && depth == 0) {
+                break;
+            }
+            ++p;
+        }
+        if (p == end && depth != 0) return false;
+        p_ = p;
+        return true;
+    }
+
     void skip_ws() {
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
@@ -296,6 +483,18 @@ std::optional<json> parse_plain(std::string_view text) {
         json out;
         Reader r(text);
         if (!r.document(out)) return std::nullopt;
+        return out;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ListIndex> index_list(std::string_view text, std::string_view list_key,
+                                    std::array<std::string_view, 2> fields) {
+    try {
+        ListIndex out;
+        Reader r(text);
+        if (!r.index(out, list_key, fields)) return std::nullopt;
         return out;
     } catch (const std::exception&) {
         return std::nullopt;

@@ -429,14 +429,14 @@ SqLiteDataBase::LoadResult SqLiteDataBase::load_json_file(const fs::path& path, 
 
 SqLiteDataBase::LoadResult SqLiteDataBase::load_table_file(const fs::path& path, const Form& form,
                                                            const std::string& table, uint64_t* size,
-                                                           uint64_t* fp) const {
-    LoadResult r = read_table_file(path, form, size, fp);
+                                                           uint64_t* fp, bool parse) const {
+    LoadResult r = read_table_file(path, form, size, fp, parse);
     if (r.read != Read::missing && r.read != Read::unreadable) ++parsed_[table];
     return r;
 }
 
 SqLiteDataBase::LoadResult SqLiteDataBase::read_table_file(const fs::path& path, const Form& form, uint64_t* size_out,
-                                                           uint64_t* fp) const {
+                                                           uint64_t* fp, bool parse) const {
     LoadResult r;
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
@@ -460,6 +460,11 @@ SqLiteDataBase::LoadResult SqLiteDataBase::read_table_file(const fs::path& path,
     if (!text) return r;
     r.text = std::move(*text);
     if (r.text.empty()) return r;
+    if (!parse) {
+        r.ok = true;
+        r.read = Read::ok;
+        return r;
+    }
     auto parsed = saveread::parse(r.text);
     if (!parsed) return r;
     r.ok = true;
@@ -493,6 +498,10 @@ std::optional<fs::path> SqLiteDataBase::keep_aside(const fs::path& path) {
 }
 
 util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_id) {
+    return LoadData(table, role_id, nullptr);
+}
+
+util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_id, Deferral* deferral) {
     auto path = get_save_file_path(table, role_id);
     auto hero = hero_number(role_id);
     if (!path || !hero) return nullptr;
@@ -539,9 +548,33 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
         if (!fs::exists(copies[i], ec)) continue;
         uint64_t size = 0, fp = 0;
         if (i == 0 && !file_identity(*path, as_read.dev, as_read.ino, as_read.size, as_read.mtime_ns)) as_read.size = 0;
-        LoadResult r = load_table_file(copies[i], form, table, vouched ? &size : nullptr, vouched ? &fp : nullptr);
+        const bool defer = deferral && i == 0 && vouched;
+        LoadResult r =
+            load_table_file(copies[i], form, table, vouched ? &size : nullptr, vouched ? &fp : nullptr, !defer);
         // The disk refused to read it: no damage, so nothing of it is reset, set aside or rewritten.
         if (r.read == Read::unreadable) return unreadable(table, role_id, copies[i], r.error);
+        if (defer && r.ok) {
+            if (known_vouches(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp)) {
+                if (auto index = saveread::index_list(r.text, deferral->list_key, deferral->fields)) {
+                    known_good_[path->string()] = true;
+                    if (!read_only_)
+                        write_known(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp);
+                    note_as_read(r);
+                    auto kept = loaded_.find(table);
+                    deferral->text = kept != loaded_.end() ? kept->second.text
+                                                           : std::make_shared<const std::string>(std::move(r.text));
+                    deferral->index = std::move(*index);
+                    return std::move(deferral->index->record);
+                }
+            }
+            // Not vouched for, or not such a record: read whole, as any other.
+            if (auto parsed = saveread::parse(r.text)) {
+                r.result = std::move(*parsed);
+            } else {
+                r.ok = false;
+                r.read = Read::unparsable;
+            }
+        }
         // Bytes known to pass as they stand need no examining.
         if (r.ok && i == 0 && vouched && known_vouches(path->parent_path(), path->filename().string(), *hero,
                                                        form.encrypted, size, fp)) {

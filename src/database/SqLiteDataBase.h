@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/SaveRead.h"
 #include "platform/Files.h"
 #include "util/Json.h"
 
@@ -136,6 +137,18 @@ public:
     // - any other table: its copies are kept aside under new names and null is returned, so that
     //   its store starts from its defaults; saving goes on.
     json LoadData(const std::string& table, const json& role_id);
+    // A long list read when first needed. Asked of LoadData for a record {list_key: [...], ...}:
+    // when the main file is one 'save.known' vouches for, the list's entries are not read. LoadData
+    // returns the record with the list empty, `index` tells where each entry stands in `text` (with
+    // its values of `fields`), and each entry's text parses (saveread::parse) to the entry a whole
+    // read gives. Otherwise LoadData reads the file whole as always and `index` stays empty.
+    struct Deferral {
+        std::string_view list_key;
+        std::array<std::string_view, 2> fields;
+        std::optional<saveread::ListIndex> index;
+        std::shared_ptr<const std::string> text;
+    };
+    json LoadData(const std::string& table, const json& role_id, Deferral* deferral);
     // The store now holds, unchanged, the record the last LoadData of `table` returned for the
     // current hero: when that record was its main file as it stands, the first save takes the text
     // it was read from and leaves the file as it is, instead of writing the record again.
@@ -244,10 +257,11 @@ private:
     Form current_form() const;
     LoadResult load_json_file(const std::filesystem::path& path, const Form& form) const;
     // The same, noting the parse of `table`, with the size and fingerprint of the bytes read.
+    // `parse` false: the text alone, ok when read and decoded (the result stays null).
     LoadResult load_table_file(const std::filesystem::path& path, const Form& form, const std::string& table,
-                               uint64_t* size = nullptr, uint64_t* fp = nullptr) const;
+                               uint64_t* size = nullptr, uint64_t* fp = nullptr, bool parse = true) const;
     LoadResult read_table_file(const std::filesystem::path& path, const Form& form, uint64_t* size,
-                               uint64_t* fp) const;
+                               uint64_t* fp, bool parse = true) const;
     // 'save.known' of `dir` vouches for `file` holding bytes of this size and fingerprint.
     bool known_vouches(const std::filesystem::path& dir, const std::string& file, int64_t hero, bool encrypted,
                        uint64_t size, uint64_t fp) const;
