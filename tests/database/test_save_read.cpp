@@ -175,3 +175,51 @@ TEST(SaveRead, MembersSpeltAlikeReadAsTheSameTrees) {
         ASSERT_TRUE(reads_alike(damaged(text, at, k, rng, junk))) << "case " << k;
     }
 }
+
+TEST(SaveRead, AListIndexedEntryByEntryReadsAsTheWholeText) {
+    json list = json::array();
+    for (int i = 0; i < 40; ++i) {
+        json e = {{"id", 1798754743447 + i}, {"last_equ", {{"name", "绝对不拉跨的长剑"}, {"img", "a\"b\\\\c/\u00e9"}}},
+                  {"on_body", i % 5 == 0}, {"lock", false}, {"tags", {1, json::array(), json::object(), "]}"}}};
+        if (i % 7 == 3) e.erase("on_body");                    // a field missing
+        if (i % 11 == 4) e["on_body"] = nullptr;               // another kind of value
+        if (i % 13 == 5) e["id"] = 2.5;                        // a real
+        if (i % 17 == 6) e = json{{"lock", true}};             // neither field
+        list.push_back(e);
+    }
+    const json record = {{"role_id", 1798754743447}, {"equ_array", list}, {"after", {{"x", "[{"}}}};
+    for (const std::string& text : {SqLiteDataBase::to_save_text(record), record.dump(2),
+                                    SqLiteDataBase::to_save_text(json{{"equ_array", json::array()}})}) {
+        auto whole = saveread::parse(text);
+        ASSERT_TRUE(whole);
+        auto ix = saveread::index_list(text, "equ_array", {"id", "on_body"});
+        ASSERT_TRUE(ix) << text.substr(0, 80);
+        json rest = *whole;
+        rest["equ_array"] = json::array();
+        EXPECT_TRUE(same_tree(ix->record, rest));
+        auto as_list = saveread::parse(std::string_view(text).substr(ix->at, ix->len));
+        ASSERT_TRUE(as_list);
+        EXPECT_TRUE(same_tree(*as_list, (*whole)["equ_array"]));
+        ASSERT_EQ(ix->entries.size(), (*whole)["equ_array"].size());
+        for (size_t k = 0; k < ix->entries.size(); ++k) {
+            const auto& e = ix->entries[k];
+            const json& want = (*whole)["equ_array"][k];
+            auto one = saveread::parse(std::string_view(text).substr(e.at, e.len));
+            ASSERT_TRUE(one) << k;
+            EXPECT_TRUE(same_tree(*one, want)) << k;
+            for (size_t f = 0; f < 2; ++f) {
+                const char* key = f == 0 ? "id" : "on_body";
+                if (want.contains(key)) EXPECT_TRUE(same_tree(e.fields[f], want[key])) << k << key;
+                else EXPECT_TRUE(e.fields[f].is_discarded()) << k << key;
+            }
+        }
+    }
+    // Texts it leaves to a whole read.
+    for (const std::string& text :
+         {std::string("[]"), std::string("{}"), std::string(R"({"equ_array":{}})"), std::string(R"({"equ_array":[1]})"),
+          std::string(R"({"equ_array":[{"id":"7"}]})"), std::string(R"({"equ_array":[{"id":[7]}]})"),
+          std::string(R"({"equ_array":[{"id":1,"id":2}]})"), std::string(R"({"equ_array":[{"i\u0064":1}]})"),
+          std::string(R"({"equ_array":[],"equ_array":[]})"), std::string(R"({"equ_array":[{"id":1}])"),
+          std::string(R"({"equ_array":[{"id":1}]} x)"), std::string("\xEF\xBB\xBF{\"equ_array\":[]}")})
+        EXPECT_FALSE(saveread::index_list(text, "equ_array", {"id", "on_body"})) << text;
+}

@@ -140,3 +140,93 @@ TEST(SlotListReads, WithoutAUsableRecordTheListReadsTheEquipmentListAsBefore) {
         EXPECT_EQ(list(p).parsed("equ_table"), 0u) << bytes;
     }
 }
+
+namespace {
+
+// A fresh start on `p` through the login screen and the hero's tile to the main scene.
+struct Entered {
+    std::unique_ptr<game::Game> g;
+    std::unique_ptr<shell::Shell> sh;
+    explicit Entered(const Played& p) {
+        game::Game::Options o;
+        o.user_data = p.user;
+        o.res_root = p.res;
+        g = std::make_unique<game::Game>(o);
+        sh = std::make_unique<shell::Shell>(*g);
+        StoreTestAccess::settings(*g->settings)["policy"] = true;
+        StoreTestAccess::settings(*g->settings)["tip"] = true;
+        auto* login = sh->change_to<Login>(false);
+        g->tree.step(1.0 / 60);
+        login->press_next_game();
+        login->press_tile(1);
+        for (int n = 0; n < 600 && !dynamic_cast<MainScene*>(g->tree.current_scene()); ++n) g->tree.step(1.0 / 60);
+        EXPECT_NE(dynamic_cast<MainScene*>(g->tree.current_scene()), nullptr);
+    }
+    ~Entered() {
+        if (g) g->sqlite->wait_idle();
+    }
+};
+
+json equ_text_record(const Played& p) { return util::parse(read_raw(equ_file(p))).value_or(json()); }
+
+}  // namespace
+
+TEST(SlotListReads, AVouchedListIsReadWhenFirstNeededAsAWholeReadGivesIt) {
+    const Played p = play_a_hero("entry_unread");
+    const json stored = equ_text_record(p);
+    ASSERT_TRUE(stored.is_object());
+    const json& list = stored["equ_array"];
+    ASSERT_GT(list.size(), 1u);
+    // The pieces each preset holds, in list order, as a whole read finds them.
+    auto held = [&](const json& ids) {
+        json out = json::array();
+        for (const auto& e : list)
+            for (const auto& id : ids)
+                if (id.is_number() && e["id"] == id) out.push_back(e);
+        return out;
+    };
+    {
+        Entered in(p);
+        const json& role = in.g->role->role_data();
+        bool worn = false;
+        for (const char* key : {"equ_1", "equ_2", "equ_3"}) {
+            EXPECT_EQ(in.g->bag->find_equ_array_id(role[key]), held(role[key])) << key;
+            worn = worn || !held(role[key]).empty();
+        }
+        EXPECT_TRUE(worn) << "the hero wears a piece";
+        EXPECT_TRUE(in.g->bag->can_add_equ());
+        EXPECT_EQ(in.g->bag->equ(), stored) << "the list read whole once needed";
+    }
+    // A piece added first thing: the list is read, the piece appended, and the file holds both.
+    json body = list.back()["last_equ"];
+    body["id"] = 4242;
+    {
+        Entered in(p);
+        ASSERT_TRUE(in.g->bag->addEqu(body));
+    }
+    const json after = equ_text_record(p);
+    ASSERT_EQ(after["equ_array"].size(), list.size() + 1);
+    EXPECT_EQ(json(after["equ_array"].begin(), after["equ_array"].end() - 1), list);
+    EXPECT_EQ(after["equ_array"].back()["last_equ"], body);
+    Entered again(p);
+    EXPECT_EQ(again.g->bag->equ(), after);
+}
+
+TEST(SlotListReads, APieceWornByNoPresetIsGivenBackFromAVouchedList) {
+    const Played p = play_a_hero("entry_lost");
+    const fs::path role_file = hero_folder(p) / "batev3role_table.json";
+    json role = util::parse(read_raw(role_file)).value_or(json());
+    ASSERT_TRUE(role["equ_1"].is_array() && role["equ_1"][0].is_number()) << "the starting weapon is worn";
+    const json lost = role["equ_1"][0];
+    role["equ_1"][0] = nullptr;  // the role record no longer holds it; the list, untouched, still says worn
+    fs::remove(plat::bak_path(role_file));
+    ASSERT_TRUE(plat::write_file_synced(role_file, SqLiteDataBase::to_save_text(role)));
+    {
+        Entered in(p);
+        const auto& log = in.g->toast_log;
+        EXPECT_NE(std::find(log.begin(), log.end(), "检测玩家穿戴装备丢失，已恢复至背包！"), log.end());
+        in.g->sqlite->post();
+    }
+    for (const auto& e : equ_text_record(p)["equ_array"])
+        if (e["id"] == lost) EXPECT_EQ(e["on_body"], false);
+}
