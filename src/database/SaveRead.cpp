@@ -44,13 +44,8 @@ public:
             ++p_;
         } else {
             for (;;) {
-                if (p_ == end_ || *p_ != '"') return false;
                 std::string key;
-                if (!string(key)) return false;
-                skip_ws();
-                if (p_ == end_ || *p_ != ':') return false;
-                ++p_;
-                skip_ws();
+                if (!member_key(key)) return false;
                 json v;
                 if (key == list_key && !found) {
                     found = true;
@@ -65,15 +60,9 @@ public:
                 for (auto& [k, _] : rec)
                     if (k == key) return false;  // a repeated key: the whole reader's
                 rec.emplace_back(std::move(key), std::move(v));
-                skip_ws();
-                if (p_ == end_) return false;
-                if (*p_ == ',') {
-                    ++p_;
-                    skip_ws();
-                    continue;
-                }
-                if (*p_ != '}') return false;
-                ++p_;
+                const Next next = after_item('}');
+                if (next == Next::fault) return false;
+                if (next == Next::more) continue;
                 break;
             }
         }
@@ -120,29 +109,17 @@ private:
                     } else if (!pass_value()) {
                         return false;
                     }
-                    skip_ws();
-                    if (p_ == end_) return false;
-                    if (*p_ == ',') {
-                        ++p_;
-                        skip_ws();
-                        continue;
-                    }
-                    if (*p_ != '}') return false;
-                    ++p_;
+                    const Next next = after_item('}');
+                    if (next == Next::fault) return false;
+                    if (next == Next::more) continue;
                     break;
                 }
             }
             e.len = static_cast<size_t>(p_ - start) - e.at;
             out.entries.push_back(std::move(e));
-            skip_ws();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
-                ++p_;
-                skip_ws();
-                continue;
-            }
-            if (*p_ != ']') return false;
-            ++p_;
+            const Next next = after_item(']');
+            if (next == Next::fault) return false;
+            if (next == Next::more) continue;
             return true;
         }
     }
@@ -216,6 +193,31 @@ private:
         if (p == end && depth != 0) return false;
         p_ = p;
         return true;
+    }
+
+    // A member's key and the colon after it, up to its value.
+    bool member_key(std::string& key) {
+        if (p_ == end_ || *p_ != '"' || !string(key)) return false;
+        skip_ws();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        skip_ws();
+        return true;
+    }
+
+    // After a member or an item: past the comma to the next (more), or past the closing bracket.
+    enum class Next { more, done, fault };
+    Next after_item(char close) {
+        skip_ws();
+        if (p_ == end_) return Next::fault;
+        if (*p_ == ',') {
+            ++p_;
+            skip_ws();
+            return Next::more;
+        }
+        if (*p_ != close) return Next::fault;
+        ++p_;
+        return Next::done;
     }
 
     void skip_ws() {
@@ -383,15 +385,9 @@ private:
             for (;;) {
                 items.emplace_back();
                 if (!value(items.back())) return false;
-                skip_ws();
-                if (p_ == end_) return false;
-                if (*p_ == ',') {
-                    ++p_;
-                    skip_ws();
-                    continue;
-                }
-                if (*p_ != ']') return false;
-                ++p_;
+                const Next next = after_item(']');
+                if (next == Next::fault) return false;
+                if (next == Next::more) continue;
                 break;
             }
         }
@@ -421,13 +417,8 @@ private:
             ++p_;
         } else {
             for (;;) {
-                if (p_ == end_ || *p_ != '"') return false;
                 m.emplace_back();
-                if (!string(m.back().first)) return false;
-                skip_ws();
-                if (p_ == end_ || *p_ != ':') return false;
-                ++p_;
-                skip_ws();
+                if (!member_key(m.back().first)) return false;
                 const char* at = p_;
                 bool copied = false;
                 if (p_ != end_ && (*p_ == '{' || *p_ == '[')) {
@@ -445,15 +436,9 @@ private:
                     const size_t len = static_cast<size_t>(p_ - at);
                     if (len >= 64 && (*at == '{' || *at == '[') && n_spans < 4) spans[n_spans++] = {at, len, m.size() - 1};
                 }
-                skip_ws();
-                if (p_ == end_) return false;
-                if (*p_ == ',') {
-                    ++p_;
-                    skip_ws();
-                    continue;
-                }
-                if (*p_ != '}') return false;
-                ++p_;
+                const Next next = after_item('}');
+                if (next == Next::fault) return false;
+                if (next == Next::more) continue;
                 break;
             }
         }
