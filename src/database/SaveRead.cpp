@@ -37,6 +37,7 @@ public:
         skip_ws();
         if (p_ == end_ || *p_ != '{') return false;
         ++p_;
+        depth_ = 1;  // inside the record, for the nesting cap of the values read
         json::object_t rec;
         bool found = false;
         skip_ws();
@@ -53,9 +54,8 @@ public:
                     if (!entries(out, start, fields)) return false;
                     out.len = static_cast<size_t>(p_ - start) - out.at;
                     v = json::array();
-                } else {
-                    depth_ = 1;
-                    if (!value(v)) return false;
+                } else if (!value(v)) {
+                    return false;
                 }
                 for (auto& [k, _] : rec)
                     if (k == key) return false;  // a repeated key: the whole reader's
@@ -94,17 +94,12 @@ private:
                 ++p_;
             } else {
                 for (;;) {
-                    if (p_ == end_ || *p_ != '"' || !plain_key(key)) return false;
-                    skip_ws();
-                    if (p_ == end_ || *p_ != ':') return false;
-                    ++p_;
-                    skip_ws();
+                    if (!plain_key(key) || !colon()) return false;
                     size_t f = 0;
                     while (f < fields.size() && (fields[f].empty() || key != fields[f])) ++f;
                     if (f < fields.size()) {
                         json& v = e.fields[f];
                         if (!v.is_discarded()) return false;  // a repeated key
-                        depth_ = 3;
                         if (p_ == end_ || *p_ == '"' || *p_ == '{' || *p_ == '[' || !value(v)) return false;
                     } else if (!pass_value()) {
                         return false;
@@ -126,6 +121,7 @@ private:
 
     // A key spelt without escapes, as the game writes every key; false for any other.
     bool plain_key(std::string_view& key) {
+        if (p_ == end_ || *p_ != '"') return false;
         const char* const open = ++p_;
         while (p_ != end_ && *p_ != '"') {
             if (*p_ == '\\' || static_cast<unsigned char>(*p_) < 0x20) return false;
@@ -196,8 +192,10 @@ private:
     }
 
     // A member's key and the colon after it, up to its value.
-    bool member_key(std::string& key) {
-        if (p_ == end_ || *p_ != '"' || !string(key)) return false;
+    bool member_key(std::string& key) { return p_ != end_ && *p_ == '"' && string(key) && colon(); }
+
+    // The colon between a member's key and its value.
+    bool colon() {
         skip_ws();
         if (p_ == end_ || *p_ != ':') return false;
         ++p_;

@@ -460,17 +460,20 @@ SqLiteDataBase::LoadResult SqLiteDataBase::read_table_file(const fs::path& path,
     if (!text) return r;
     r.text = std::move(*text);
     if (r.text.empty()) return r;
-    if (!parse) {
+    if (parse) {
+        parse_text(r);
+    } else {
         r.ok = true;
         r.read = Read::ok;
-        return r;
     }
-    auto parsed = saveread::parse(r.text);
-    if (!parsed) return r;
-    r.ok = true;
-    r.read = Read::ok;
-    r.result = std::move(*parsed);
     return r;
+}
+
+void SqLiteDataBase::parse_text(LoadResult& r) {
+    auto parsed = saveread::parse(r.text);
+    r.ok = parsed.has_value();
+    r.read = r.ok ? Read::ok : Read::unparsable;
+    if (parsed) r.result = std::move(*parsed);
 }
 
 SqLiteDataBase::LoadResult SqLiteDataBase::load_checked(const fs::path& path, const Form& form,
@@ -533,55 +536,47 @@ util::json SqLiteDataBase::LoadData(const std::string& table, const json& role_i
     loaded_.erase(table);
     // The main file returned as it stands: its text and identity, when it did not change while read.
     Loaded as_read;
-    auto note_as_read = [&](LoadResult& r) {
+    // The text kept (nullptr when the file changed meanwhile and the text stays in `r`).
+    auto note_as_read = [&](LoadResult& r) -> Text {
         Loaded now;
         if (as_read.size == 0 || !file_identity(*path, now.dev, now.ino, now.size, now.mtime_ns) ||
             now.dev != as_read.dev || now.ino != as_read.ino || now.size != as_read.size ||
             now.mtime_ns != as_read.mtime_ns)
-            return;
+            return nullptr;
         as_read.folder = *hero_folder_name(role_id);
         as_read.encrypted = form.encrypted;
         as_read.text = std::make_shared<const std::string>(std::move(r.text));
+        Text kept = as_read.text;
         loaded_[table] = std::move(as_read);
+        return kept;
     };
     for (size_t i = 0; i < 3; ++i) {
         if (!fs::exists(copies[i], ec)) continue;
         uint64_t size = 0, fp = 0;
         if (i == 0 && !file_identity(*path, as_read.dev, as_read.ino, as_read.size, as_read.mtime_ns)) as_read.size = 0;
+        // A list read when first needed is read here only to the index, and only from bytes known to pass.
         const bool defer = deferral && i == 0 && vouched;
         LoadResult r =
             load_table_file(copies[i], form, table, vouched ? &size : nullptr, vouched ? &fp : nullptr, !defer);
         // The disk refused to read it: no damage, so nothing of it is reset, set aside or rewritten.
         if (r.read == Read::unreadable) return unreadable(table, role_id, copies[i], r.error);
+        const bool known = r.ok && i == 0 && vouched &&
+                           known_vouches(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp);
         if (defer && r.ok) {
-            if (known_vouches(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp)) {
-                if (auto index = saveread::index_list(r.text, deferral->list_key, deferral->fields)) {
-                    known_good_[path->string()] = true;
-                    if (!read_only_)
-                        write_known(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp);
-                    note_as_read(r);
-                    auto kept = loaded_.find(table);
-                    deferral->text = kept != loaded_.end() ? kept->second.text
-                                                           : std::make_shared<const std::string>(std::move(r.text));
-                    deferral->index = std::move(*index);
-                    return std::move(deferral->index->record);
-                }
-            }
+            if (known) deferral->index = saveread::index_list(r.text, deferral->list_key, deferral->fields);
             // Not vouched for, or not such a record: read whole, as any other.
-            if (auto parsed = saveread::parse(r.text)) {
-                r.result = std::move(*parsed);
-            } else {
-                r.ok = false;
-                r.read = Read::unparsable;
-            }
+            if (!deferral->index) parse_text(r);
         }
         // Bytes known to pass as they stand need no examining.
-        if (r.ok && i == 0 && vouched && known_vouches(path->parent_path(), path->filename().string(), *hero,
-                                                       form.encrypted, size, fp)) {
+        if (known && r.ok) {
             known_good_[path->string()] = true;
             // The same bytes under another identity (a copied folder): noted, so the list stats it.
             if (!read_only_) write_known(path->parent_path(), path->filename().string(), *hero, form.encrypted, size, fp);
-            note_as_read(r);
+            Text kept = note_as_read(r);
+            if (defer && deferral->index) {
+                deferral->text = kept ? kept : std::make_shared<const std::string>(std::move(r.text));
+                return std::move(deferral->index->record);
+            }
             return std::move(r.result);
         }
         savetables::Examined ex;

@@ -262,6 +262,8 @@ private:
                                uint64_t* size = nullptr, uint64_t* fp = nullptr, bool parse = true) const;
     LoadResult read_table_file(const std::filesystem::path& path, const Form& form, uint64_t* size,
                                uint64_t* fp, bool parse = true) const;
+    // The text read into `r` parsed into its result: ok, or unparsable.
+    static void parse_text(LoadResult& r);
     // 'save.known' of `dir` vouches for `file` holding bytes of this size and fingerprint.
     bool known_vouches(const std::filesystem::path& dir, const std::string& file, int64_t hero, bool encrypted,
                        uint64_t size, uint64_t fp) const;
