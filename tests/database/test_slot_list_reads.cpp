@@ -58,6 +58,36 @@ std::string damaged(const std::string& good, bool syntax) {
     return bad;
 }
 
+// A fresh start on `p` at the login screen (its list read), then through the hero's tile to the main scene.
+struct AtLogin {
+    std::unique_ptr<game::Game> g;
+    std::unique_ptr<shell::Shell> sh;
+    Login* login = nullptr;
+    explicit AtLogin(const Played& p) {
+        game::Game::Options o;
+        o.user_data = p.user;
+        o.res_root = p.res;
+        g = std::make_unique<game::Game>(o);
+        sh = std::make_unique<shell::Shell>(*g);
+        StoreTestAccess::settings(*g->settings)["policy"] = true;
+        StoreTestAccess::settings(*g->settings)["tip"] = true;
+        login = sh->change_to<Login>(false);
+        g->tree.step(1.0 / 60);
+    }
+    bool enter() {
+        login->press_next_game();
+        login->press_tile(1);
+        for (int n = 0; n < 600 && !dynamic_cast<MainScene*>(g->tree.current_scene()); ++n) g->tree.step(1.0 / 60);
+        return dynamic_cast<MainScene*>(g->tree.current_scene()) != nullptr;
+    }
+    ~AtLogin() { g->sqlite->wait_idle(); }
+};
+
+// The same, entered.
+struct Entered : AtLogin {
+    explicit Entered(const Played& p) : AtLogin(p) { EXPECT_TRUE(enter()); }
+};
+
 }  // namespace
 
 TEST(SlotListReads, TheListSkipsAVouchedEquipmentListAndEntryReadsEachTableOnce) {
@@ -65,29 +95,19 @@ TEST(SlotListReads, TheListSkipsAVouchedEquipmentListAndEntryReadsEachTableOnce)
     ASSERT_TRUE(fs::exists(hero_folder(p) / SqLiteDataBase::known_file)) << "the saver records the list it wrote";
     for (bool aged : {false, true}) {
         if (aged) age(equ_file(p));
-        game::Game::Options o;
-        o.user_data = p.user;
-        o.res_root = p.res;
-        game::Game g(o);
-        shell::Shell sh(g);
-        StoreTestAccess::settings(*g.settings)["policy"] = true;
-        StoreTestAccess::settings(*g.settings)["tip"] = true;
-        auto* login = sh.change_to<Login>(false);
-        g.tree.step(1.0 / 60);
+        AtLogin at(p);
+        game::Game& g = *at.g;
+        Login* login = at.login;
         ASSERT_EQ(login->roleData().size(), 1u);
         EXPECT_TRUE(login->roleData()[0].damaged.empty());
         EXPECT_EQ(g.sqlite->tables_parsed("role_table"), 1u);
         EXPECT_EQ(g.sqlite->tables_parsed("equ_table"), 0u) << "aged " << aged;
-        login->press_next_game();
-        login->press_tile(1);
-        for (int n = 0; n < 600 && !dynamic_cast<MainScene*>(g.tree.current_scene()); ++n) g.tree.step(1.0 / 60);
-        ASSERT_NE(dynamic_cast<MainScene*>(g.tree.current_scene()), nullptr);
+        ASSERT_TRUE(at.enter());
         EXPECT_EQ(util::whole(StoreTestAccess::role(*g.role), "id", -1), p.hero);
         ASSERT_NE(g.bag->equ_list(), nullptr);
         EXPECT_FALSE(g.bag->equ_list()->empty());
         for (const char* t : {"role_table", "equ_table", "bag_table", "map_table", "ys_table", "skill_table"})
             EXPECT_EQ(g.sqlite->tables_parsed(t), 1u) << t << " aged " << aged;
-        g.sqlite->wait_idle();
     }
 }
 
@@ -142,30 +162,6 @@ TEST(SlotListReads, WithoutAUsableRecordTheListReadsTheEquipmentListAsBefore) {
 }
 
 namespace {
-
-// A fresh start on `p` through the login screen and the hero's tile to the main scene.
-struct Entered {
-    std::unique_ptr<game::Game> g;
-    std::unique_ptr<shell::Shell> sh;
-    explicit Entered(const Played& p) {
-        game::Game::Options o;
-        o.user_data = p.user;
-        o.res_root = p.res;
-        g = std::make_unique<game::Game>(o);
-        sh = std::make_unique<shell::Shell>(*g);
-        StoreTestAccess::settings(*g->settings)["policy"] = true;
-        StoreTestAccess::settings(*g->settings)["tip"] = true;
-        auto* login = sh->change_to<Login>(false);
-        g->tree.step(1.0 / 60);
-        login->press_next_game();
-        login->press_tile(1);
-        for (int n = 0; n < 600 && !dynamic_cast<MainScene*>(g->tree.current_scene()); ++n) g->tree.step(1.0 / 60);
-        EXPECT_NE(dynamic_cast<MainScene*>(g->tree.current_scene()), nullptr);
-    }
-    ~Entered() {
-        if (g) g->sqlite->wait_idle();
-    }
-};
 
 json equ_text_record(const Played& p) { return util::parse(read_raw(equ_file(p))).value_or(json()); }
 
@@ -227,6 +223,12 @@ TEST(SlotListReads, APieceWornByNoPresetIsGivenBackFromAVouchedList) {
         EXPECT_NE(std::find(log.begin(), log.end(), "检测玩家穿戴装备丢失，已恢复至背包！"), log.end());
         in.g->sqlite->post();
     }
-    for (const auto& e : equ_text_record(p)["equ_array"])
-        if (e["id"] == lost) EXPECT_EQ(e["on_body"], false);
+    size_t found = 0;
+    const json stored = equ_text_record(p);
+    for (const auto& e : stored["equ_array"]) {
+        if (e["id"] != lost) continue;
+        ++found;
+        EXPECT_EQ(e["on_body"], false);
+    }
+    EXPECT_EQ(found, 1u) << "the piece stays in the bag";
 }
