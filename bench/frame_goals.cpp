@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "EquippedHero.h"
 #include "HeadlessPlay.h"
 #include "database/SqLiteDataBase.h"
 #include "game/App.h"
@@ -38,18 +39,10 @@ std::string shq(const fs::path& p) {
 
 bool run(const std::string& cmd) { return std::system(cmd.c_str()) == 0; }
 
-fs::path hero_dir(const fs::path& user_data) {
-    for (auto& e : fs::directory_iterator(user_data))
-        if (e.is_directory() && e.path().filename().string().rfind("v1role_", 0) == 0) return e.path();
-    return {};
-}
-
-json read_json(const fs::path& p) { return util::parse(plat::read_file(p).value_or("")).value_or(json()); }
-
 // The hero's equipment list cut or filled to `count` pieces (copies of its unworn pieces).
 size_t set_pieces(const fs::path& user_data, size_t count) {
-    const fs::path file = hero_dir(user_data) / "batev3equ_table.json";
-    json equ = read_json(file);
+    const fs::path file = bench_hero::hero_dir(user_data) / "batev3equ_table.json";
+    json equ = bench_hero::read(file);
     json& list = equ["equ_array"];
     json kept = json::array();
     std::vector<json> spare;

@@ -51,14 +51,6 @@ std::string quoted(const fs::path& p) {
 
 fs::path res_root() { return fs::path(buildpaths::source_dir()) / "res"; }
 
-fs::path hero_dir(const fs::path& user_data) {
-    for (auto& e : fs::directory_iterator(user_data))
-        if (e.is_directory() && e.path().filename().string().rfind("v1role_", 0) == 0) return e.path();
-    return {};
-}
-
-json read_json(const fs::path& p) { return util::parse(plat::read_file(p).value_or("")).value_or(json()); }
-
 std::string table_file(const std::string& table) { return std::string("batev3") + table + ".json"; }
 
 // A folder of `n` heroes, each a copy of the hero of `from` under its own number (every table's
@@ -66,7 +58,7 @@ std::string table_file(const std::string& table) { return std::string("batev3") 
 void hero_list(const fs::path& from, const fs::path& to, int n) {
     fs::remove_all(to);
     fs::create_directories(to);
-    const fs::path src = hero_dir(from);
+    const fs::path src = bench_hero::hero_dir(from);
     for (auto& e : fs::directory_iterator(from))
         if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename());
     const int64_t base = *SqLiteDataBase::hero_number(src.filename().string().substr(7));
@@ -77,7 +69,7 @@ void hero_list(const fs::path& from, const fs::path& to, int n) {
         for (const savetables::Table* t : savetables::save_tables()) {
             const fs::path file = src / table_file(t->name);
             if (!fs::exists(file)) continue;
-            json rec = read_json(file);
+            json rec = bench_hero::read(file);
             if (rec.is_object()) {
                 if (rec.contains(t->owner)) rec[t->owner] = id;
             } else if (rec.is_array()) {
@@ -245,7 +237,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "load_goals: the headless game failed on %s\n", played.c_str());
         return 1;
     }
-    const size_t small_pieces = read_json(hero_dir(played) / table_file("equ_table"))["equ_array"].size();
+    const size_t small_pieces = bench_hero::read(bench_hero::hero_dir(played) / table_file("equ_table"))["equ_array"].size();
     fs::copy(played, big, fs::copy_options::recursive);
     const size_t big_pieces = bench_hero::fill_equipment(big, 1000);
     hero_list(played, list_small, 8);

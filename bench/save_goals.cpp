@@ -87,14 +87,6 @@ Run headless(const fs::path& dir, double seconds, uint64_t seed, bool saves, con
     return r;
 }
 
-fs::path hero_dir(const fs::path& user_data) {
-    for (auto& e : fs::directory_iterator(user_data))
-        if (e.is_directory() && e.path().filename().string().rfind("v1role_", 0) == 0) return e.path();
-    return {};
-}
-
-json read_json(const fs::path& p) { return util::parse(plat::read_file(p).value_or("")).value_or(json()); }
-
 void copy_tree(const fs::path& from, const fs::path& to) {
     fs::remove_all(to);
     fs::copy(from, to, fs::copy_options::recursive);
@@ -222,7 +214,7 @@ struct FullVsRaw {
 FullVsRaw full_vs_raw(const fs::path& user_data, uint64_t seed, int iterations) {
     Loaded l = load(user_data, seed);
     auto& db = *l.g->sqlite;
-    const fs::path hero = hero_dir(user_data);
+    const fs::path hero = bench_hero::hero_dir(user_data);
     const fs::path raw = user_data / "raw";
     fs::create_directories(raw);
     std::vector<double> full, rawt, ratio;
@@ -426,7 +418,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the headless game failed on %s\n", st.played.c_str());
         return 1;
     }
-    const size_t small_pieces = read_json(hero_dir(st.played) / "batev3equ_table.json")["equ_array"].size();
+    const size_t small_pieces = bench_hero::read(bench_hero::hero_dir(st.played) / "batev3equ_table.json")["equ_array"].size();
     copy_tree(st.played, st.big);
     const size_t big_pieces = bench_hero::fill_equipment(st.big, 1000);
     std::printf("played hero: %zu pieces; filled hero: %zu pieces; %g game seconds per run\n", small_pieces,
